@@ -1,0 +1,60 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/EngineTypes.h"
+
+namespace lantern {
+
+Engine::Engine(Log& log, SettingsStore& store)
+    : log_(&log), store_(&store), time_(log), scheduler_(log), input_(log), app_(log),
+      world_(*this, log, scheduler_, types_, tags_), scenes_(world_, log) {
+    registerEngineTypes(types_);
+    scheduler_.setCallHandler([this](void* owner, std::string_view operation) {
+        auto* component = static_cast<Component*>(owner);
+        const OperationInfo* op = component->type().operation(operation);
+        if (!op || op->arg != ArgKind::None) {
+            log_->warning("{} on '{}' has no operation '{}' to call later; the delayed call is dropped.",
+                          component->type().name, component->gameObject().name(), operation);
+            return false;
+        }
+        op->call(*component, OpArg{});
+        return true;
+    });
+}
+
+Engine::~Engine() {
+    // Scenes go first, while every service their components may call still exists.
+    for (Scene* scene : world_.scenes())
+        world_.unloadScene(*scene);
+    world_.endOfFrame();
+}
+
+void Engine::frame(double realSeconds) {
+    time_.beginFrame(realSeconds);
+    log_->setStamp(time_.frameCount(), time_.gameTime());
+    scheduler_.setClock(time_.gameTime(), time_.frameCount());
+    input_.beginFrame(time_.realDeltaTime());
+
+    world_.runFirstFrames();
+    runPhysicsSteps();
+    world_.runFrame(time_.deltaTime());
+    scheduler_.runDue();
+    world_.runAfterFrame(time_.deltaTime());
+    world_.runOverlay();
+
+    world_.endOfFrame();
+    scenes_.applyPending();
+    world_.endOfFrame(); // frees what the scene change destroyed
+}
+
+void Engine::runPhysicsSteps() {
+    const float step = time_.fixedDeltaTime();
+    // Bounded by the frame-time cap: at most maximumDeltaTime / step steps per frame.
+    while (physicsTime_ + step <= time_.gameTime() + 1e-9) {
+        physicsTime_ += step;
+        world_.runPhysicsStep(step);
+        // Simulation and trigger callbacks join here once a physics world exists.
+    }
+}
+
+} // namespace lantern

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/app/Application.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TagsAndLayers.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
+
+namespace lantern {
+
+class Log;
+class SettingsStore;
+
+// The engine: its services and the frame loop. The log and the settings store are injected so
+// that tests and the player own them.
+//
+// One frame, in order:
+//  1. time advances (scale applied once) and input takes its snapshot;
+//  2. first-frame callbacks of components that have not had theirs;
+//  3. physics steps on game time at the fixed rate, as many as the elapsed game time holds
+//     (none while the time scale is 0): physics-step callbacks, simulation, trigger callbacks;
+//  4. frame ticks;
+//  5. due frame routines and delayed calls;
+//  6. after-frame ticks;
+//  7. overlay passes;
+//  8. end of frame: deferred destroys, then a pending scene load.
+class Engine {
+public:
+    Engine(Log& log, SettingsStore& store);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Log& log() const { return *log_; }
+    SettingsStore& store() const { return *store_; }
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    Scheduler& scheduler() { return scheduler_; }
+    TypeRegistry& types() { return types_; }
+    TagsAndLayers& tags() { return tags_; }
+    World& world() { return world_; }
+    SceneManager& scenes() { return scenes_; }
+    Input& input() { return input_; }
+    UiSystem& ui() { return ui_; }
+    Application& app() { return app_; }
+    Assets& assets() { return assets_; }
+
+    // Runs one frame that took realSeconds of real time.
+    void frame(double realSeconds);
+
+private:
+    void runPhysicsSteps();
+
+    Log* log_;
+    SettingsStore* store_;
+    TypeRegistry types_;
+    TagsAndLayers tags_;
+    Time time_;
+    Random random_;
+    Scheduler scheduler_;
+    Input input_;
+    UiSystem ui_;
+    Application app_;
+    Assets assets_;
+    World world_;
+    SceneManager scenes_;
+    double physicsTime_ = 0.0; // game time that physics has caught up to
+};
+
+} // namespace lantern

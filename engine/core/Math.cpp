@@ -1,0 +1,80 @@
+#include "engine/core/Math.h"
+
+#include <algorithm>
+
+namespace lantern {
+
+Quat eulerToRotation(const Vec3& degrees) {
+    const Vec3 r = glm::radians(degrees);
+    const Quat pitch = glm::angleAxis(r.x, axes::right);
+    const Quat yaw = glm::angleAxis(r.y, axes::up);
+    const Quat roll = glm::angleAxis(r.z, axes::forward);
+    return yaw * pitch * roll;
+}
+
+namespace {
+float wrapDegrees(float d) {
+    d = std::fmod(d, 360.0f);
+    if (d < 0.0f)
+        d += 360.0f;
+    if (d >= 360.0f)
+        d -= 360.0f;
+    return d;
+}
+} // namespace
+
+Vec3 rotationToEuler(const Quat& q) {
+    // For R = Ry(yaw) * Rx(pitch) * Rz(roll): m[2][1] (row 1, column 2) = -sin(pitch).
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    const float sinPitch = std::clamp(-m[2][1], -1.0f, 1.0f);
+    float pitch = std::asin(sinPitch);
+    float yaw = 0.0f;
+    float roll = 0.0f;
+    if (std::abs(sinPitch) < 0.9999f) {
+        yaw = std::atan2(m[2][0], m[2][2]);
+        roll = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Gimbal lock: fold roll into yaw.
+        yaw = std::atan2(-m[0][2], m[0][0]);
+    }
+    return {wrapDegrees(glm::degrees(pitch)), wrapDegrees(glm::degrees(yaw)), wrapDegrees(glm::degrees(roll))};
+}
+
+Quat lookRotation(const Vec3& direction, const Vec3& up) {
+    const float length = glm::length(direction);
+    if (!(length > 1e-6f))
+        return identityRotation();
+    const Vec3 f = direction / length;
+    Vec3 r = glm::cross(up, f);
+    if (glm::length(r) < 1e-6f) {
+        // Looking straight along up: any right axis perpendicular to f will do.
+        r = glm::cross(std::abs(f.x) < 0.9f ? axes::right : axes::forward, f);
+    }
+    r = glm::normalize(r);
+    const Vec3 u = glm::cross(f, r);
+    glm::mat3 m;
+    m[0] = r;
+    m[1] = u;
+    m[2] = f;
+    return glm::normalize(glm::quat_cast(m));
+}
+
+Quat slerpClamped(const Quat& from, const Quat& to, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    Quat target = to;
+    if (glm::dot(from, to) < 0.0f)
+        target = -to;
+    return glm::normalize(glm::slerp(from, target, t));
+}
+
+float angleBetween(const Quat& a, const Quat& b) {
+    const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
+    return glm::degrees(2.0f * std::acos(d));
+}
+
+bool isFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool isFinite(const Quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+} // namespace lantern

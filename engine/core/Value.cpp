@@ -1,0 +1,85 @@
+#include "engine/core/Value.h"
+
+#include <fmt/format.h>
+
+namespace lantern {
+
+const Value* Value::find(std::string_view key) const {
+    if (!isObject())
+        return nullptr;
+    for (const auto& [name, value] : asObject())
+        if (name == key)
+            return &value;
+    return nullptr;
+}
+
+std::string_view Value::kindName() const {
+    if (isNull())
+        return "null";
+    if (isBool())
+        return "bool";
+    if (isInt())
+        return "integer";
+    if (isNumber())
+        return "number";
+    if (isString())
+        return "string";
+    if (isArray())
+        return "array";
+    return "object";
+}
+
+namespace {
+void appendQuoted(std::string& out, const std::string& s) {
+    out += '"';
+    for (char c : s) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    out += '"';
+}
+} // namespace
+
+std::string Value::toText() const {
+    if (isNull())
+        return "null";
+    if (isBool())
+        return asBool() ? "true" : "false";
+    if (isInt())
+        return fmt::format("{}", asInt());
+    if (isNumber())
+        return fmt::format("{}", asNumber());
+    if (isString()) {
+        std::string out;
+        appendQuoted(out, asString());
+        return out;
+    }
+    std::string out;
+    if (isArray()) {
+        out += '[';
+        bool first = true;
+        for (const auto& v : asArray()) {
+            if (!first)
+                out += ", ";
+            first = false;
+            out += v.toText();
+        }
+        out += ']';
+        return out;
+    }
+    out += '{';
+    bool first = true;
+    for (const auto& [k, v] : asObject()) {
+        if (!first)
+            out += ", ";
+        first = false;
+        appendQuoted(out, k);
+        out += ": ";
+        out += v.toText();
+    }
+    out += '}';
+    return out;
+}
+
+} // namespace lantern

@@ -1,0 +1,14 @@
+#include "engine/scene/EngineTypes.h"
+
+#include "engine/scene/EventLog.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Button.h"
+
+namespace lantern {
+
+void registerEngineTypes(TypeRegistry& types) {
+    types.add<Button>("Button");
+    types.add<EventLog>("EventLog");
+}
+
+} // namespace lantern

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
+
+#include <string>
+
+namespace lantern {
+
+// Writes its argument to the engine log, so that event hooks in scene data can tell what
+// happened ("Door opened").
+class EventLog : public Component {
+public:
+    void info(const std::string& text);
+    void warning(const std::string& text);
+
+    static void reflect(TypeBuilder<EventLog>& t) {
+        t.operation("Info", &EventLog::info).operation("Warning", &EventLog::warning);
+    }
+};
+
+} // namespace lantern

@@ -1,0 +1,241 @@
+#pragma once
+
+// Field codecs: how each field type is read from scene data and formatted for dumps.
+// Numbers format in their shortest exact form; floats always show a decimal point ("95.0").
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Value.h"
+#include "engine/scene/TypeRegistry.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace lantern {
+
+class GameObject;
+std::string formatFloat(double value);
+std::string formatObjectRef(const GameObject* object);
+std::string formatComponentRef(const Component* component);
+bool readNumber(double& out, const Value& value, FieldContext& ctx, std::string_view wanted);
+bool readVector(float* out, int count, const Value& value, FieldContext& ctx, std::string_view wanted);
+
+template <> struct FieldCodec<bool> {
+    static std::string_view name() { return "bool"; }
+    static bool read(bool& out, const Value& v, FieldContext& ctx) {
+        if (!v.isBool()) {
+            ctx.error(fmt::format("expected bool, got {}", v.kindName()));
+            return false;
+        }
+        out = v.asBool();
+        return true;
+    }
+    static std::string format(bool b) { return b ? "true" : "false"; }
+};
+
+template <> struct FieldCodec<int> {
+    static std::string_view name() { return "int"; }
+    static bool read(int& out, const Value& v, FieldContext& ctx) {
+        if (!v.isInt()) {
+            ctx.error(fmt::format("expected int, got {}", v.kindName()));
+            return false;
+        }
+        const auto i = v.asInt();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {
+            ctx.error(fmt::format("int out of range: {}", i));
+            return false;
+        }
+        out = static_cast<int>(i);
+        return true;
+    }
+    static std::string format(int i) { return std::to_string(i); }
+};
+
+template <> struct FieldCodec<float> {
+    static std::string_view name() { return "float"; }
+    static bool read(float& out, const Value& v, FieldContext& ctx) {
+        double d = 0.0;
+        if (!readNumber(d, v, ctx, "float"))
+            return false;
+        if (std::abs(d) > std::numeric_limits<float>::max()) {
+            ctx.error(fmt::format("float out of range: {}", d));
+            return false;
+        }
+        out = static_cast<float>(d);
+        return true;
+    }
+    static std::string format(float f) { return formatFloat(f); }
+};
+
+template <> struct FieldCodec<std::string> {
+    static std::string_view name() { return "string"; }
+    static bool read(std::string& out, const Value& v, FieldContext& ctx) {
+        if (!v.isString()) {
+            ctx.error(fmt::format("expected string, got {}", v.kindName()));
+            return false;
+        }
+        out = v.asString();
+        return true;
+    }
+    static std::string format(const std::string& s) { return Value(s).toText(); }
+};
+
+template <> struct FieldCodec<Vec2> {
+    static std::string_view name() { return "vector2"; }
+    static bool read(Vec2& out, const Value& v, FieldContext& ctx) { return readVector(&out.x, 2, v, ctx, name()); }
+    static std::string format(const Vec2& p) { return fmt::format("({}, {})", formatFloat(p.x), formatFloat(p.y)); }
+};
+
+template <> struct FieldCodec<Vec3> {
+    static std::string_view name() { return "vector3"; }
+    static bool read(Vec3& out, const Value& v, FieldContext& ctx) { return readVector(&out.x, 3, v, ctx, name()); }
+    static std::string format(const Vec3& p) {
+        return fmt::format("({}, {}, {})", formatFloat(p.x), formatFloat(p.y), formatFloat(p.z));
+    }
+};
+
+template <> struct FieldCodec<Vec4> {
+    static std::string_view name() { return "vector4"; }
+    static bool read(Vec4& out, const Value& v, FieldContext& ctx) { return readVector(&out.x, 4, v, ctx, name()); }
+    static std::string format(const Vec4& p) {
+        return fmt::format("({}, {}, {}, {})", formatFloat(p.x), formatFloat(p.y), formatFloat(p.z), formatFloat(p.w));
+    }
+};
+
+// A rotation in data: [pitch, yaw, roll] in degrees, or a quaternion [x, y, z, w].
+template <> struct FieldCodec<Quat> {
+    static std::string_view name() { return "rotation"; }
+    static bool read(Quat& out, const Value& v, FieldContext& ctx);
+    static std::string format(const Quat& q) { return FieldCodec<Vec3>::format(rotationToEuler(q)); }
+};
+
+template <> struct FieldCodec<Ref<GameObject>> {
+    static std::string_view name() { return "object"; }
+    static bool read(Ref<GameObject>& out, const Value& v, FieldContext& ctx);
+    static std::string format(const Ref<GameObject>& r);
+};
+
+template <class C> struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+    static std::string_view name() { return "component"; }
+    static bool read(Ref<C>& out, const Value& v, FieldContext& ctx) {
+        Component* c = ctx.resolveComponent(
+            v, [](Component& candidate) { return dynamic_cast<C*>(&candidate) != nullptr; }, "component");
+        out = Ref<C>(dynamic_cast<C*>(c));
+        return c != nullptr || v.isNull();
+    }
+    static std::string format(const Ref<C>& r) { return formatComponentRef(r.get()); }
+};
+
+template <> struct FieldCodec<const Prefab*> {
+    static std::string_view name() { return "template"; }
+    static bool read(const Prefab*& out, const Value& v, FieldContext& ctx) {
+        out = ctx.resolvePrefab(v);
+        return out != nullptr || v.isNull();
+    }
+    static std::string format(const Prefab* p);
+};
+
+template <class T> struct FieldCodec<std::vector<T>> {
+    static std::string name() { return fmt::format("list of {}", FieldCodec<T>::name()); }
+    static bool read(std::vector<T>& out, const Value& v, FieldContext& ctx) {
+        if (!v.isArray()) {
+            ctx.error(fmt::format("expected a list, got {}", v.kindName()));
+            return false;
+        }
+        std::vector<T> items;
+        items.reserve(v.asArray().size());
+        bool ok = true;
+        for (std::size_t i = 0; i < v.asArray().size(); ++i) {
+            ctx.push(fmt::format("[{}]", i));
+            T item{};
+            // A bad element is reported and left at its default, so list positions hold.
+            ok = FieldCodec<T>::read(item, v.asArray()[i], ctx) && ok;
+            items.push_back(std::move(item));
+            ctx.pop();
+        }
+        out = std::move(items);
+        return ok;
+    }
+    static std::string format(const std::vector<T>& items) {
+        std::string out = "[";
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i)
+                out += ", ";
+            out += FieldCodec<T>::format(items[i]);
+        }
+        return out + "]";
+    }
+};
+
+// Records: a JSON object whose members are the record's declared fields.
+template <class R> struct FieldCodec<R, std::enable_if_t<ReflectedRecord<R>>> {
+    static std::string_view name() { return R::kRecordName; }
+    static const RecordInfo& info() { return recordInfo<R>(R::kRecordName); }
+    static bool read(R& out, const Value& v, FieldContext& ctx) {
+        if (!v.isObject()) {
+            ctx.error(fmt::format("expected {} (an object), got {}", name(), v.kindName()));
+            return false;
+        }
+        bool ok = true;
+        for (const auto& [key, member] : v.asObject()) {
+            const FieldInfo* field = info().field(key);
+            if (!field) {
+                ctx.error(fmt::format("unknown field '{}' of {}", key, name()));
+                ok = false;
+                continue;
+            }
+            ctx.push("." + key);
+            ok = field->read(&out, member, ctx) && ok;
+            ctx.pop();
+        }
+        return ok;
+    }
+    static std::string format(const R& r) {
+        std::string out = "{";
+        bool first = true;
+        for (const auto& field : info().fields) {
+            if (!first)
+                out += ", ";
+            first = false;
+            out += field.name + ": " + field.format(&r);
+        }
+        return out + "}";
+    }
+};
+
+// Enumerations: declare `template <> struct EnumNames<E> { static constexpr std::array names{...}; };`
+// with the names in enumerator order. Data may give the name or the number.
+template <class E> struct EnumNames;
+
+template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static std::string_view name() { return EnumNames<E>::typeName; }
+    static bool read(E& out, const Value& v, FieldContext& ctx) {
+        const auto& names = EnumNames<E>::names;
+        if (v.isString()) {
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (v.asString() == names[i]) {
+                    out = static_cast<E>(i);
+                    return true;
+                }
+            ctx.error(fmt::format("unknown {} '{}'", name(), v.asString()));
+            return false;
+        }
+        if (v.isInt() && v.asInt() >= 0 && static_cast<std::size_t>(v.asInt()) < names.size()) {
+            out = static_cast<E>(v.asInt());
+            return true;
+        }
+        ctx.error(fmt::format("expected a {} name, got {}", name(), v.toText()));
+        return false;
+    }
+    static std::string format(E e) {
+        const auto i = static_cast<std::size_t>(e);
+        return i < EnumNames<E>::names.size() ? std::string(EnumNames<E>::names[i]) : std::to_string(i);
+    }
+};
+
+} // namespace lantern

@@ -1,0 +1,321 @@
+#include "engine/scene/TypeRegistry.h"
+
+#include "engine/scene/EventHook.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefab.h"
+
+#include <cmath>
+
+namespace lantern {
+
+std::string_view argKindName(ArgKind kind) {
+    switch (kind) {
+    case ArgKind::None:
+        return "none";
+    case ArgKind::String:
+        return "string";
+    case ArgKind::Int:
+        return "int";
+    case ArgKind::Float:
+        return "float";
+    case ArgKind::Bool:
+        return "bool";
+    }
+    return "none";
+}
+
+ArgKind argKindOf(const OpArg& arg) { return static_cast<ArgKind>(arg.index()); }
+
+std::string FieldContext::path() const {
+    std::string out;
+    for (const auto& part : path_)
+        out += part;
+    return out;
+}
+
+const FieldInfo* TypeInfo::field(std::string_view name) const {
+    for (const auto& f : fields)
+        if (f.name == name)
+            return &f;
+    return nullptr;
+}
+
+const OperationInfo* TypeInfo::operation(std::string_view name) const {
+    for (const auto& op : operations)
+        if (op.name == name)
+            return &op;
+    return nullptr;
+}
+
+const FieldInfo* RecordInfo::field(std::string_view name) const {
+    for (const auto& f : fields)
+        if (f.name == name)
+            return &f;
+    return nullptr;
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+    for (const auto& t : types_)
+        if (t->name == name)
+            return t.get();
+    return nullptr;
+}
+
+const TypeInfo* TypeRegistry::find(std::type_index type) const {
+    for (const auto& t : types_)
+        if (t->type == type)
+            return t.get();
+    return nullptr;
+}
+
+TypeInfo& TypeRegistry::insert(std::unique_ptr<TypeInfo> info) {
+    types_.push_back(std::move(info));
+    return *types_.back();
+}
+
+// ---- codecs ----
+
+std::string formatFloat(double value) {
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "Infinity" : "-Infinity";
+    std::string text = fmt::format("{}", static_cast<float>(value));
+    if (text.find_first_of(".e") == std::string::npos)
+        text += ".0";
+    return text;
+}
+
+std::string formatObjectRef(const GameObject* object) { return object ? object->path() : "null"; }
+
+std::string formatComponentRef(const Component* component) {
+    if (!component)
+        return "null";
+    return fmt::format("{} ({})", component->gameObject().path(), component->type().name);
+}
+
+std::string FieldCodec<const Prefab*>::format(const Prefab* p) { return p ? p->name() : "null"; }
+
+bool readNumber(double& out, const Value& value, FieldContext& ctx, std::string_view wanted) {
+    if (!value.isNumber()) {
+        ctx.error(fmt::format("expected {}, got {}", wanted, value.kindName()));
+        return false;
+    }
+    out = value.asNumber();
+    if (!std::isfinite(out)) {
+        ctx.error(fmt::format("expected a finite {}", wanted));
+        return false;
+    }
+    return true;
+}
+
+bool readVector(float* out, int count, const Value& value, FieldContext& ctx, std::string_view wanted) {
+    static constexpr const char* kNames[] = {"x", "y", "z", "w"};
+    float parts[4] = {0, 0, 0, 0};
+    if (value.isArray() && static_cast<int>(value.asArray().size()) == count) {
+        for (int i = 0; i < count; ++i) {
+            double d = 0;
+            if (!readNumber(d, value.asArray()[static_cast<std::size_t>(i)], ctx, wanted))
+                return false;
+            parts[i] = static_cast<float>(d);
+        }
+    } else if (value.isObject()) {
+        for (int i = 0; i < count; ++i) {
+            const Value* part = value.find(kNames[i]);
+            double d = 0;
+            if (part && !readNumber(d, *part, ctx, wanted))
+                return false;
+            parts[i] = static_cast<float>(d);
+        }
+    } else {
+        ctx.error(fmt::format("expected {} (a list of {} numbers), got {}", wanted, count, value.toText()));
+        return false;
+    }
+    for (int i = 0; i < count; ++i)
+        out[i] = parts[i];
+    return true;
+}
+
+bool FieldCodec<Quat>::read(Quat& out, const Value& v, FieldContext& ctx) {
+    if (v.isArray() && v.asArray().size() == 4) {
+        Vec4 q;
+        if (!readVector(&q.x, 4, v, ctx, "quaternion"))
+            return false;
+        const float length = glm::length(q);
+        if (length < 1e-6f) {
+            ctx.error("a rotation quaternion cannot be zero");
+            return false;
+        }
+        q /= length;
+        out = Quat(q.w, q.x, q.y, q.z);
+        return true;
+    }
+    Vec3 euler;
+    if (!readVector(&euler.x, 3, v, ctx, "rotation"))
+        return false;
+    out = eulerToRotation(euler);
+    return true;
+}
+
+bool FieldCodec<Ref<GameObject>>::read(Ref<GameObject>& out, const Value& v, FieldContext& ctx) {
+    GameObject* o = ctx.resolveObject(v);
+    out = Ref<GameObject>(o);
+    return o != nullptr || v.isNull();
+}
+
+std::string FieldCodec<Ref<GameObject>>::format(const Ref<GameObject>& r) { return formatObjectRef(r.get()); }
+
+// ---- event hooks ----
+
+void Connection::disconnect() {
+    if (auto state = state_.lock())
+        disconnect_(state.get(), id_);
+    state_.reset();
+}
+
+bool Connection::connected() const { return !state_.expired(); }
+
+void EventHookBase::invokeEntries(const OpArg& dynamicArg) const {
+    // By index, on a copy of nothing: entries come from scene data and code does not edit them.
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const HookEntry& entry = entries_[i];
+        GameObject* target = entry.target.get();
+        if (!target || !entry.type || !entry.operation)
+            continue; // the target is gone: nothing to call
+        for (const auto& c : target->components())
+            if (!c->destroyed() && entry.type->isInstance(*c)) {
+                entry.operation->call(*c, entry.dynamic ? dynamicArg : entry.constant);
+                break;
+            }
+    }
+}
+
+namespace {
+bool readConstant(OpArg& out, ArgKind kind, const Value& v, FieldContext& ctx) {
+    switch (kind) {
+    case ArgKind::None:
+        out = std::monostate{};
+        return true;
+    case ArgKind::String:
+        if (v.isString()) {
+            out = v.asString();
+            return true;
+        }
+        break;
+    case ArgKind::Int:
+        if (v.isInt() && v.asInt() >= INT32_MIN && v.asInt() <= INT32_MAX) {
+            out = static_cast<int>(v.asInt());
+            return true;
+        }
+        break;
+    case ArgKind::Float:
+        if (v.isNumber()) {
+            out = static_cast<float>(v.asNumber());
+            return true;
+        }
+        break;
+    case ArgKind::Bool:
+        if (v.isBool()) {
+            out = v.asBool();
+            return true;
+        }
+        break;
+    }
+    ctx.error(fmt::format("argument {} does not fit an operation taking {}", v.toText(), argKindName(kind)));
+    return false;
+}
+
+OpArg defaultArg(ArgKind kind) {
+    switch (kind) {
+    case ArgKind::String:
+        return std::string();
+    case ArgKind::Int:
+        return 0;
+    case ArgKind::Float:
+        return 0.0f;
+    case ArgKind::Bool:
+        return false;
+    case ArgKind::None:
+        break;
+    }
+    return std::monostate{};
+}
+} // namespace
+
+bool readHookEntries(EventHookBase& hook, ArgKind passes, const Value& v, FieldContext& ctx) {
+    if (!v.isArray()) {
+        ctx.error(fmt::format("expected a list of hook entries, got {}", v.kindName()));
+        return false;
+    }
+    hook.entries().clear();
+    bool ok = true;
+    for (std::size_t i = 0; i < v.asArray().size(); ++i) {
+        const Value& item = v.asArray()[i];
+        ctx.push(fmt::format("[{}]", i));
+        auto fail = [&](std::string message) {
+            ctx.error(std::move(message));
+            ok = false;
+            ctx.pop();
+        };
+        const Value* target = item.find("target");
+        const Value* component = item.find("component");
+        const Value* operation = item.find("operation");
+        if (!target || !component || !component->isString() || !operation || !operation->isString()) {
+            fail("a hook entry needs \"target\", \"component\" and \"operation\"");
+            continue;
+        }
+        const TypeInfo* type = ctx.types().find(component->asString());
+        if (!type) {
+            fail(fmt::format("unknown component type '{}'", component->asString()));
+            continue;
+        }
+        const OperationInfo* op = type->operation(operation->asString());
+        if (!op) {
+            fail(fmt::format("{} has no operation '{}'", type->name, operation->asString()));
+            continue;
+        }
+        HookEntry entry;
+        entry.type = type;
+        entry.operation = op;
+        const Value* dynamic = item.find("dynamic");
+        entry.dynamic = dynamic && dynamic->isBool() && dynamic->asBool();
+        if (entry.dynamic && op->arg != passes) {
+            fail(fmt::format("{}.{} takes {}, but this hook passes {}", type->name, op->name, argKindName(op->arg),
+                             argKindName(passes)));
+            continue;
+        }
+        entry.constant = defaultArg(op->arg);
+        if (const Value* arg = item.find("arg"); arg && !entry.dynamic) {
+            if (!readConstant(entry.constant, op->arg, *arg, ctx)) {
+                ok = false;
+                ctx.pop();
+                continue;
+            }
+        }
+        GameObject* object = ctx.resolveObject(*target);
+        if (!object) {
+            ok = false; // resolveObject has reported it
+            ctx.pop();
+            continue;
+        }
+        entry.target = Ref<GameObject>(object);
+        hook.entries().push_back(std::move(entry));
+        ctx.pop();
+    }
+    return ok;
+}
+
+std::string formatHookEntries(const EventHookBase& hook) {
+    std::string out = "[";
+    bool first = true;
+    for (const auto& entry : hook.entries()) {
+        if (!first)
+            out += ", ";
+        first = false;
+        out += fmt::format("{} {}.{}", formatObjectRef(entry.target.get()), entry.type ? entry.type->name : "?",
+                           entry.operation ? entry.operation->name : "?");
+    }
+    return out + "]";
+}
+
+} // namespace lantern

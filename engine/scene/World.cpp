@@ -1,0 +1,544 @@
+#include "engine/scene/World.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/TagsAndLayers.h"
+
+#include <algorithm>
+
+namespace lantern {
+
+World::World(Engine& engine, Log& log, Scheduler& scheduler, TypeRegistry& types, TagsAndLayers& tags)
+    : engine_(&engine), log_(&log), scheduler_(&scheduler), types_(&types), tags_(&tags),
+      survivors_(std::make_unique<Scene>()) {
+    survivors_->name = "DontDestroyOnLoad";
+    survivors_->buildIndex = -1;
+}
+
+World::~World() {
+    std::vector<GameObject*> everything;
+    for (Scene* scene : scenes())
+        for (auto& root : scene->roots)
+            everything.push_back(root.get());
+    destroySet(everything);
+    endOfFrame();
+}
+
+// ---- scenes ----
+
+Scene& World::createScene(std::string name, int buildIndex) {
+    auto scene = std::make_unique<Scene>();
+    scene->name = std::move(name);
+    scene->buildIndex = buildIndex;
+    scenes_.push_back(std::move(scene));
+    return *scenes_.back();
+}
+
+std::vector<Scene*> World::scenes() const {
+    std::vector<Scene*> out;
+    for (const auto& scene : scenes_)
+        out.push_back(scene.get());
+    out.push_back(survivors_.get());
+    return out;
+}
+
+void World::unloadScene(Scene& scene) {
+    std::vector<GameObject*> roots;
+    for (auto& root : scene.roots)
+        roots.push_back(root.get());
+    destroySet(roots);
+    if (active_ == &scene)
+        active_ = nullptr;
+    if (&scene != survivors_.get())
+        std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
+}
+
+// ---- objects ----
+
+GameObject* World::createObject(std::string name, Scene* scene, GameObject* parent, bool awake) {
+    if (parent && parent->destroying_)
+        parent = nullptr;
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = object.get();
+    raw->awake_ = awake;
+    if (parent) {
+        raw->scene_ = parent->scene_;
+        raw->parent_ = parent;
+        parent->children_.push_back(std::move(object));
+    } else {
+        if (!scene)
+            scene = active_;
+        if (!scene) {
+            // Code that builds objects before any scene loads gets a scene of its own.
+            scene = &createScene("Untitled", -1);
+            active_ = scene;
+        }
+        raw->scene_ = scene;
+        scene->roots.push_back(std::move(object));
+    }
+    indexTag(*raw);
+    ++objectCount_;
+    if (awake)
+        raw->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+    return raw;
+}
+
+namespace {
+void markAwake(GameObject& object, bool parentActive, const std::function<void(GameObject&, bool)>& set) {
+    set(object, parentActive);
+    const bool active = object.activeInHierarchy();
+    for (std::size_t i = 0; i < object.children().size(); ++i)
+        markAwake(*object.children()[i], active, set);
+}
+} // namespace
+
+void World::bringUp(GameObject& root) {
+    // Flags first for the whole tree, so that onCreated anywhere sees the true hierarchy state.
+    markAwake(root, root.parent_ ? root.parent_->activeInHierarchy_ : true, [](GameObject& o, bool parentActive) {
+        o.awake_ = true;
+        o.activeInHierarchy_ = parentActive && o.activeSelf_;
+    });
+    createAndRefresh(root);
+}
+
+void World::bringUp(Scene& scene) {
+    for (auto& root : scene.roots)
+        markAwake(*root, true, [](GameObject& o, bool parentActive) {
+            o.awake_ = true;
+            o.activeInHierarchy_ = parentActive && o.activeSelf_;
+        });
+    // By index: callbacks may add objects to the scene; those are already up.
+    for (std::size_t i = 0; i < scene.roots.size(); ++i)
+        createAndRefresh(*scene.roots[i]);
+}
+
+GameObject* World::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, GameObject* parent) {
+    Scene* scene = parent ? parent->scene_ : active_;
+    if (!scene) {
+        scene = &createScene("Untitled", -1);
+        active_ = scene;
+    }
+    GameObject* root = prefab.build(*this, *scene, parent);
+    if (!root)
+        return nullptr;
+    root->transform().setPositionAndRotation(position, rotation);
+    bringUp(*root);
+    return root;
+}
+
+// Creates components of an active object that have not been created, and brings every
+// component's live state in line with the flags; then the same for the children. Callbacks may
+// change anything, so every step re-reads the flags.
+void World::createAndRefresh(GameObject& object) {
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.destroying_)
+            continue;
+        if (object.activeInHierarchy_ && !object.destroying_ && !c.created_) {
+            c.created_ = true;
+            c.onCreated();
+        }
+        refreshLive(c);
+        if (!object.activeInHierarchy_)
+            scheduler_->stopRoutines(&c);
+    }
+    for (std::size_t i = 0; i < object.children_.size(); ++i)
+        createAndRefresh(*object.children_[i]);
+}
+
+void World::updateHierarchyActive(GameObject& object, bool parentActive) {
+    const bool before = object.activeInHierarchy_;
+    markAwake(object, parentActive, [](GameObject& o, bool pa) {
+        if (o.awake_)
+            o.activeInHierarchy_ = pa && o.activeSelf_;
+    });
+    if (before != object.activeInHierarchy_)
+        createAndRefresh(object);
+}
+
+void World::setActive(GameObject& object, bool active) {
+    if (object.destroying_ || object.activeSelf_ == active)
+        return;
+    object.activeSelf_ = active;
+    if (!object.awake_)
+        return; // under construction: bringUp applies it
+    updateHierarchyActive(object, object.parent_ ? object.parent_->activeInHierarchy_ : true);
+}
+
+void World::setEnabled(Component& component, bool enabled) {
+    if (component.destroying_ || component.enabled_ == enabled)
+        return;
+    component.enabled_ = enabled;
+    refreshLive(component);
+}
+
+void World::refreshLive(Component& c) {
+    const GameObject& o = *c.owner_;
+    const bool want = c.created_ && c.enabled_ && !c.destroying_ && o.activeInHierarchy_ && !o.destroying_;
+    if (want == c.live_)
+        return;
+    c.live_ = want;
+    if (want) {
+        addTicks(c);
+        if ((c.type_->callbacks & kFirstFrameCallback) && !c.started_ && !c.firstFramePending_) {
+            c.firstFramePending_ = true;
+            firstFrame_.push_back(&c);
+        }
+        c.onEnabled();
+    } else {
+        removeTicks(c);
+        c.onDisabled();
+    }
+}
+
+namespace {
+constexpr std::uint32_t kTickBits[] = {kFrameCallback, kAfterFrameCallback, kPhysicsStepCallback, kOverlayCallback};
+}
+
+void World::addTicks(Component& c) {
+    for (std::size_t l = 0; l < ticks_.size(); ++l) {
+        if (!(c.type_->callbacks & kTickBits[l]) || c.tickSlots_[l] >= 0)
+            continue;
+        c.tickSlots_[l] = static_cast<std::int32_t>(ticks_[l].items.size());
+        ticks_[l].items.push_back(&c);
+    }
+}
+
+void World::removeTicks(Component& c) {
+    for (std::size_t l = 0; l < ticks_.size(); ++l) {
+        const std::int32_t slot = c.tickSlots_[l];
+        if (slot < 0)
+            continue;
+        ticks_[l].items[static_cast<std::size_t>(slot)] = nullptr;
+        ticks_[l].holes = true;
+        c.tickSlots_[l] = -1;
+        if (ticks_[l].walking == 0)
+            compact(ticks_[l]);
+    }
+}
+
+void World::compact(Tick& tick) {
+    if (!tick.holes)
+        return;
+    const std::size_t list = static_cast<std::size_t>(&tick - ticks_.data());
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < tick.items.size(); ++i) {
+        Component* c = tick.items[i];
+        if (!c)
+            continue;
+        c->tickSlots_[list] = static_cast<std::int32_t>(out);
+        tick.items[out++] = c;
+    }
+    tick.items.resize(out);
+    tick.holes = false;
+}
+
+template <class F> void World::walk(TickList list, F&& call) {
+    Tick& tick = ticks_[static_cast<std::size_t>(list)];
+    ++tick.walking;
+    // Entries appended during the walk wait for the next one; removed ones are null.
+    const std::size_t count = tick.items.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (Component* c = tick.items[i])
+            call(*c);
+    --tick.walking;
+    if (tick.walking == 0)
+        compact(tick);
+}
+
+// ---- frame phases ----
+
+void World::runFirstFrames() {
+    // Components that come alive during this pass (made by another's first frame) get theirs too.
+    for (std::size_t i = 0; i < firstFrame_.size(); ++i) {
+        Component* c = firstFrame_[i];
+        if (!c)
+            continue;
+        c->firstFramePending_ = false;
+        if (c->live_ && !c->started_) {
+            c->started_ = true;
+            c->onFirstFrame();
+        }
+    }
+    firstFrame_.clear();
+}
+
+void World::runPhysicsStep(float dt) {
+    walk(TickList::PhysicsStep, [dt](Component& c) { c.onPhysicsStep(dt); });
+}
+
+void World::runFrame(float dt) {
+    walk(TickList::Frame, [dt](Component& c) { c.onFrame(dt); });
+}
+
+void World::runAfterFrame(float dt) {
+    walk(TickList::AfterFrame, [dt](Component& c) { c.onAfterFrame(dt); });
+}
+
+void World::runOverlay() {
+    walk(TickList::Overlay, [](Component& c) { c.onOverlay(); });
+}
+
+void World::endOfFrame() {
+    // Destroying may queue more (an onDestroyed that destroys others): run until settled.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Ref<GameObject>> objects;
+        objects.swap(destroyQueue_);
+        std::vector<GameObject*> roots;
+        for (const auto& ref : objects)
+            if (GameObject* o = ref.get(); o && !o->destroying_)
+                roots.push_back(o);
+        destroySet(roots);
+
+        std::vector<Ref<Component>> components;
+        components.swap(componentDestroyQueue_);
+        for (const auto& ref : components)
+            if (Component* c = ref.get())
+                destroyComponentNow(*c);
+    }
+    for (const auto& ref : componentHoles_)
+        if (GameObject* o = ref.get())
+            std::erase_if(o->components_, [](const auto& c) { return c->destroyed_; });
+    componentHoles_.clear();
+    graveyard_.clear();
+}
+
+// ---- destruction ----
+
+void World::destroy(GameObject& object) {
+    if (object.destroying_ || object.destroyQueued_)
+        return;
+    object.destroyQueued_ = true;
+    destroyQueue_.emplace_back(&object);
+}
+
+void World::destroy(Component& component) {
+    if (!component.destroying_)
+        componentDestroyQueue_.emplace_back(&component);
+}
+
+void World::destroyNow(GameObject& object) { destroySet({&object}); }
+
+void World::markDestroying(GameObject& object, std::vector<GameObject*>& out) {
+    object.destroying_ = true;
+    out.push_back(&object);
+    for (auto& child : object.children_)
+        markDestroying(*child, out);
+}
+
+void World::destroySet(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> doomed;
+    std::vector<GameObject*> doomedRoots;
+    for (GameObject* root : roots)
+        if (!root->destroying_) {
+            doomedRoots.push_back(root);
+            markDestroying(*root, doomed);
+        }
+    if (doomed.empty())
+        return;
+    // Everything in the set is disabled before anything is destroyed, so an onDisabled may still
+    // read every other object of the set.
+    for (GameObject* o : doomed)
+        for (std::size_t i = 0; i < o->components_.size(); ++i)
+            refreshLive(*o->components_[i]);
+    for (GameObject* o : doomed)
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.destroyed_)
+                continue;
+            c.destroying_ = true;
+            c.destroyed_ = true;
+            if (c.created_)
+                c.onDestroyed();
+        }
+    for (GameObject* o : doomed) {
+        for (auto& c : o->components_) {
+            removeTicks(*c);
+            if (c->firstFramePending_)
+                std::replace(firstFrame_.begin(), firstFrame_.end(), c.get(), static_cast<Component*>(nullptr));
+            scheduler_->ownerDestroyed(c.get());
+            c->dropToken();
+        }
+        unindexTag(*o);
+        o->dropToken();
+        --objectCount_;
+    }
+    for (GameObject* root : doomedRoots)
+        graveyard_.push_back(detach(*root));
+}
+
+void World::destroyNow(Component& component) { destroyComponentNow(component); }
+
+void World::destroyComponentNow(Component& c) {
+    if (c.destroying_)
+        return;
+    c.destroying_ = true;
+    refreshLive(c);
+    c.destroyed_ = true;
+    if (c.created_)
+        c.onDestroyed();
+    removeTicks(c);
+    if (c.firstFramePending_)
+        std::replace(firstFrame_.begin(), firstFrame_.end(), &c, static_cast<Component*>(nullptr));
+    scheduler_->ownerDestroyed(&c);
+    c.dropToken();
+    // Kept in its object's list (skipped by every lookup) until the frame ends, so that loops
+    // over the list by index stay valid.
+    if (!c.owner_->destroying_)
+        componentHoles_.emplace_back(c.owner_);
+}
+
+std::unique_ptr<GameObject> World::detach(GameObject& object) {
+    auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    list.erase(it);
+    object.parent_ = nullptr;
+    return owned;
+}
+
+void World::keepAcrossLoads(GameObject& object) {
+    if (object.destroying_ || object.scene_ == survivors_.get())
+        return;
+    if (object.parent_) {
+        log_->warning("'{}' is kept across scene loads only as a root object; it is not moved.", object.path());
+        return;
+    }
+    auto owned = detach(object);
+    survivors_->roots.push_back(std::move(owned));
+    markAwake(object, true, [this](GameObject& o, bool) { o.scene_ = survivors_.get(); });
+}
+
+void World::reparent(GameObject& object, GameObject* parent) {
+    if (object.destroying_ || (parent && parent->destroying_) || object.parent_ == parent)
+        return;
+    auto owned = detach(object);
+    Scene* scene = parent ? parent->scene_ : object.scene_;
+    if (parent) {
+        object.parent_ = parent;
+        parent->children_.push_back(std::move(owned));
+    } else {
+        scene->roots.push_back(std::move(owned));
+    }
+    markAwake(object, true, [scene](GameObject& o, bool) { o.scene_ = scene; });
+    if (object.awake_)
+        updateHierarchyActive(object, parent ? parent->activeInHierarchy_ : true);
+}
+
+Component* World::attach(GameObject& object, std::unique_ptr<Component> component, const TypeInfo& type) {
+    if (object.destroying_) {
+        log_->error("Cannot add {} to '{}': it is being destroyed.", type.name, object.name());
+        return nullptr;
+    }
+    Component* c = component.get();
+    c->owner_ = &object;
+    c->type_ = &type;
+    object.components_.push_back(std::move(component));
+    if (object.awake_ && object.activeInHierarchy_) {
+        c->created_ = true;
+        c->onCreated();
+        refreshLive(*c);
+    }
+    return c;
+}
+
+// ---- tags and finding ----
+
+void World::indexTag(GameObject& object) {
+    const auto id = static_cast<std::size_t>(object.tagId_);
+    if (tagged_.size() <= id)
+        tagged_.resize(id + 1);
+    tagged_[id].push_back(&object);
+}
+
+void World::unindexTag(GameObject& object) {
+    const auto id = static_cast<std::size_t>(object.tagId_);
+    if (id < tagged_.size())
+        std::erase(tagged_[id], &object);
+}
+
+void World::setTag(GameObject& object, int tagId) {
+    if (object.tagId_ == tagId)
+        return;
+    if (!object.destroying_)
+        unindexTag(object);
+    object.tagId_ = tagId;
+    if (!object.destroying_)
+        indexTag(object);
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    auto id = tags_->tagId(tag);
+    if (!id) {
+        log_->error("Tag '{}' is not defined.", tag);
+        return nullptr;
+    }
+    if (static_cast<std::size_t>(*id) >= tagged_.size())
+        return nullptr;
+    for (GameObject* o : tagged_[static_cast<std::size_t>(*id)])
+        if (o->activeInHierarchy_ && !o->destroying_)
+            return o;
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    auto id = tags_->tagId(tag);
+    if (!id) {
+        log_->error("Tag '{}' is not defined.", tag);
+        return out;
+    }
+    if (static_cast<std::size_t>(*id) >= tagged_.size())
+        return out;
+    for (GameObject* o : tagged_[static_cast<std::size_t>(*id)])
+        if (o->activeInHierarchy_ && !o->destroying_)
+            out.push_back(o);
+    return out;
+}
+
+void World::visit(GameObject& object, const std::function<void(GameObject&)>& fn) const {
+    if (object.destroying_)
+        return;
+    fn(object);
+    for (std::size_t i = 0; i < object.children_.size(); ++i)
+        visit(*object.children_[i], fn);
+}
+
+void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
+    for (Scene* scene : scenes())
+        for (std::size_t i = 0; i < scene->roots.size(); ++i)
+            visit(*scene->roots[i], fn);
+}
+
+GameObject* World::findByPath(std::string_view path, bool includeInactive) const {
+    const auto slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (Scene* scene : scenes())
+        for (const auto& root : scene->roots) {
+            if (root->destroying_ || root->name() != rootName)
+                continue;
+            GameObject* found = root.get();
+            if (slash != std::string_view::npos) {
+                Transform* t = root->transform().find(path.substr(slash + 1));
+                found = t ? &t->gameObject() : nullptr;
+            }
+            if (found && (includeInactive || found->activeInHierarchy_))
+                return found;
+        }
+    return nullptr;
+}
+
+GameObject* World::find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos)
+        return findByPath(nameOrPath, false);
+    GameObject* found = nullptr;
+    forEachObject([&](GameObject& o) {
+        if (!found && o.activeInHierarchy_ && o.name() == nameOrPath)
+            found = &o;
+    });
+    return found;
+}
+
+} // namespace lantern

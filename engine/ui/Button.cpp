@@ -1,0 +1,12 @@
+#include "engine/ui/Button.h"
+
+namespace lantern {
+
+bool Button::click() {
+    if (!live() || !interactable)
+        return false;
+    onClick.invoke();
+    return true;
+}
+
+} // namespace lantern
