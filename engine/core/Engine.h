@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/Application.h"
+#include "engine/app/Screen.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
@@ -50,6 +51,7 @@ public:
     UiSystem& ui() { return ui_; }
     Application& app() { return app_; }
     Assets& assets() { return assets_; }
+    Screen& screen() { return screen_; }
 
     // Runs one frame that took realSeconds of real time.
     void frame(double realSeconds);
@@ -68,6 +70,7 @@ private:
     UiSystem ui_;
     Application app_;
     Assets assets_;
+    Screen screen_;
     World world_;
     SceneManager scenes_;
     double physicsTime_ = 0.0; // game time that physics has caught up to

@@ -1,0 +1,29 @@
+#include "engine/ui/Dropdown.h"
+
+#include <algorithm>
+
+namespace lantern {
+
+int Dropdown::clamped(int index) const {
+    if (options.empty())
+        return 0;
+    return std::clamp(index, 0, static_cast<int>(options.size()) - 1);
+}
+
+void Dropdown::setValue(int index) {
+    const int next = clamped(index);
+    if (next == value)
+        return;
+    value = next;
+    onValueChanged.invoke(value);
+}
+
+void Dropdown::setValueWithoutNotify(int index) { value = clamped(index); }
+
+std::string Dropdown::caption() const {
+    if (options.empty())
+        return {};
+    return options[static_cast<std::size_t>(clamped(value))];
+}
+
+} // namespace lantern

@@ -1,0 +1,112 @@
+#include "player/Dump.h"
+
+#include "engine/core/Engine.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/store/SettingsStore.h"
+
+#include <fmt/format.h>
+
+namespace lantern {
+
+namespace {
+
+std::string quoted(const std::string& s) { return s.find(' ') == std::string::npos ? s : "\"" + s + "\""; }
+
+Component* findComponent(GameObject& object, std::string_view typeName) {
+    for (const auto& c : object.components())
+        if (!c->destroyed() && c->type().name == typeName)
+            return c.get();
+    return nullptr;
+}
+
+void dumpComponent(const std::string& prefix, Component& c, std::vector<std::string>& lines) {
+    lines.push_back(fmt::format("{} {}.enabled = {}", prefix, c.type().name, c.enabled() ? "true" : "false"));
+    for (const auto& field : c.type().fields)
+        lines.push_back(fmt::format("{} {}.{} = {}", prefix, c.type().name, field.name, field.format(&c)));
+}
+
+bool dumpObjectReading(GameObject& object, const std::string& prefix, const std::string& reading,
+                       std::vector<std::string>& lines, std::string& error) {
+    auto add = [&](std::string_view what, const std::string& value) {
+        lines.push_back(fmt::format("{} {} = {}", prefix, what, value));
+    };
+    if (reading == "activeSelf")
+        add(reading, object.activeSelf() ? "true" : "false");
+    else if (reading == "activeInHierarchy")
+        add(reading, object.activeInHierarchy() ? "true" : "false");
+    else if (reading == "position")
+        add(reading, FieldCodec<Vec3>::format(object.transform().position()));
+    else if (reading == "forward")
+        add(reading, FieldCodec<Vec3>::format(object.transform().forward()));
+    else if (reading == "tag")
+        add(reading, object.tag());
+    else {
+        const auto dot = reading.find('.');
+        Component* c = findComponent(object, reading.substr(0, dot));
+        if (!c) {
+            error = fmt::format("'{}' has no component '{}'", object.path(), reading.substr(0, dot));
+            return false;
+        }
+        if (dot == std::string::npos) {
+            dumpComponent(prefix, *c, lines);
+            return true;
+        }
+        const std::string fieldName = reading.substr(dot + 1);
+        if (fieldName == "enabled") {
+            add(reading, c->enabled() ? "true" : "false");
+            return true;
+        }
+        const FieldInfo* field = c->type().field(fieldName);
+        if (!field) {
+            error = fmt::format("{} has no field '{}'", c->type().name, fieldName);
+            return false;
+        }
+        add(reading, field->format(c));
+    }
+    return true;
+}
+
+} // namespace
+
+bool dumpReadings(Engine& engine, const std::vector<std::string>& args, std::vector<std::string>& lines,
+                  std::string& error) {
+    const std::string& subject = args.at(0);
+    if (subject == "selection") {
+        lines.push_back(fmt::format("dump selection = {}", formatObjectRef(engine.ui().selected())));
+        return true;
+    }
+    if (subject == "timescale") {
+        lines.push_back(fmt::format("dump timescale = {}", formatFloat(engine.time().timeScale())));
+        return true;
+    }
+    if (subject == "scene") {
+        lines.push_back(fmt::format("dump scene = {} {}", engine.scenes().activeBuildIndex(),
+                                    quoted(engine.scenes().activeScene() ? engine.scenes().activeScene()->name : "")));
+        return true;
+    }
+    if (subject == "store") {
+        if (args.size() < 2) {
+            error = "'dump store' needs a key";
+            return false;
+        }
+        auto described = engine.store().describe(args[1]);
+        lines.push_back(fmt::format("dump store {} = {}", quoted(args[1]), described ? *described : "absent"));
+        return true;
+    }
+    GameObject* object = engine.world().findByPath(subject, true);
+    if (!object) {
+        error = fmt::format("no object '{}'", subject);
+        return false;
+    }
+    const std::string prefix = "dump " + quoted(subject);
+    if (args.size() >= 2)
+        return dumpObjectReading(*object, prefix, args[1], lines, error);
+    for (const char* reading : {"activeSelf", "activeInHierarchy", "position", "forward"})
+        dumpObjectReading(*object, prefix, reading, lines, error);
+    for (const auto& c : object->components())
+        if (!c->destroyed())
+            dumpComponent(prefix, *c, lines);
+    return true;
+}
+
+} // namespace lantern

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+
+namespace lantern {
+
+struct RunOptions {
+    std::filesystem::path project;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::int64_t> frames; // default: to the end of the script, or 600 without one
+    double dt = 1.0 / 60.0;             // seconds per frame, real and unscaled
+    std::uint32_t seed = 0;
+    std::optional<std::filesystem::path> store;
+};
+
+// `lantern run`: the project headless at a fixed frame time. Every engine log line and every
+// dump goes to `out` as "frame N t=SECONDS LEVEL TEXT"; problems with the command line or the
+// files go to `err`. Returns the exit status.
+int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+// `lantern check`: validates the manifest and every scene; prints every problem. Exit status
+// 1 when there are errors.
+int checkProject(const std::filesystem::path& project, std::ostream& out, std::ostream& err);
+
+} // namespace lantern

@@ -1,0 +1,132 @@
+#include "player/HeadlessRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace lantern;
+
+namespace {
+
+const std::filesystem::path kDemo = std::filesystem::path(LANTERN_SOURCE_DIR) / "demo";
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        path = std::filesystem::temp_directory_path() /
+               ("lantern-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+std::string write(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+    return file.string();
+}
+
+struct Output {
+    int status;
+    std::string out;
+    std::string err;
+    bool has(const std::string& line) const { return out.find(line + "\n") != std::string::npos; }
+};
+
+Output run(RunOptions options) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runHeadless(options, out, err);
+    return {status, out.str(), err.str()};
+}
+
+} // namespace
+
+TEST(HeadlessRun, DemoContinuesAcrossTwoRunsOnOneStore) {
+    TempDir dir;
+    RunOptions first{kDemo, kDemo / "scripts/walkthrough.txt", {}, 1.0 / 60.0, 0, dir.path / "store.db"};
+    Output a = run(first);
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_TRUE(a.has("frame 2 t=0.033 dump scene = 0 \"Main Menu\""));
+    EXPECT_TRUE(a.has("frame 12 t=0.200 dump scene = 1 \"Scene 1\""));
+    EXPECT_TRUE(a.has("frame 31 t=0.517 dump store SavedScene = int 1"));
+    EXPECT_TRUE(a.has("frame 80 t=1.333 dump store GameObjectActive_Gate = int 0"));
+    EXPECT_TRUE(a.has("frame 114 t=1.717 dump store SavedScene = int 1")) << a.out;
+    EXPECT_TRUE(a.has("frame 114 t=1.717 dump store LoadSaved = int 1"));
+    EXPECT_TRUE(a.has("frame 124 t=1.717 dump store SavedScene = int 2"));
+    EXPECT_TRUE(a.has("frame 130 t=1.717 info Application quit requested."));
+    EXPECT_EQ(a.out.find(" error "), std::string::npos) << a.out;
+
+    RunOptions second = first;
+    second.script = kDemo / "scripts/continue.txt";
+    Output b = run(second);
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_TRUE(b.has("frame 2 t=0.033 dump store SavedScene = int 2"));
+    EXPECT_TRUE(b.has("frame 7 t=0.117 dump scene = 2 \"Scene 2\"")) << b.out;
+    EXPECT_TRUE(b.has("frame 7 t=0.117 dump World/Gate activeSelf = false"));
+    EXPECT_TRUE(b.has("frame 16 t=0.267 dump scene = 2 \"Scene 2\""));
+}
+
+TEST(HeadlessRun, SameInputsPrintTheSameLines) {
+    TempDir dir;
+    auto once = [&](const std::string& name) {
+        RunOptions o{kDemo, kDemo / "scripts/walkthrough.txt", {}, 1.0 / 60.0, 7, dir.path / name};
+        return run(o).out;
+    };
+    EXPECT_EQ(once("a.db"), once("b.db"));
+}
+
+TEST(HeadlessRun, ScriptProblemsGoToStandardErrorWithTheLine) {
+    TempDir dir;
+    RunOptions o{kDemo, write(dir.path / "bad.txt", "at 1 dump scene\nat 2 jump\n"), {}, 1.0 / 60.0, 0,
+                 dir.path / "s.db"};
+    Output r = run(o);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("bad.txt:2: unknown command 'jump'"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+}
+
+TEST(HeadlessRun, RuntimeScriptErrorsAreLoggedAndTheRunGoesOn) {
+    TempDir dir;
+    const std::string script = write(dir.path / "s.txt", "at 1 click Nowhere\n"
+                                                         "at 2 call Menu MainMenu.Fly\n"
+                                                         "at 3 set Menu UrlOpener.Url 5\n"
+                                                         "at 4 set Menu UrlOpener.Url \"\\\"https://x.org\\\"\"\n"
+                                                         "at 4 dump Menu UrlOpener.Url\n");
+    Output r = run({kDemo, script, {}, 1.0 / 60.0, 0, dir.path / "s.db"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string file = (dir.path / "s.txt").string();
+    EXPECT_TRUE(r.has("frame 0 t=0.000 error " + file + ":1: no object 'Nowhere'")) << r.out;
+    EXPECT_TRUE(r.has("frame 1 t=0.017 error " + file + ":2: 'Menu' has no operation 'MainMenu.Fly'")) << r.out;
+    EXPECT_TRUE(r.has("frame 2 t=0.033 error " + file + ":3: UrlOpener.Url: expected string, got integer")) << r.out;
+    EXPECT_TRUE(r.has("frame 4 t=0.067 dump Menu UrlOpener.Url = \"https://x.org\"")) << r.out;
+}
+
+TEST(HeadlessRun, StoreLinesAreWrittenBeforeTheGameStarts) {
+    TempDir dir;
+    const std::string script = write(dir.path / "s.txt", "store int SavedScene 3\nstore int LoadSaved 1\n"
+                                                         "at 1 click \"Canvas/Load Game\"\nat 2 dump scene\n");
+    Output r = run({kDemo, script, {}, 1.0 / 60.0, 0, dir.path / "s.db"});
+    EXPECT_TRUE(r.has("frame 2 t=0.033 dump scene = 3 \"Scene 3\"")) << r.out;
+}
+
+TEST(HeadlessRun, FramesLimitAndBadProject) {
+    TempDir dir;
+    Output r = run({kDemo, {}, 5, 1.0 / 60.0, 0, dir.path / "s.db"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.find("frame 6 "), std::string::npos);
+
+    Output missing = run({dir.path / "nothing-here", {}, 5, 1.0 / 60.0, 0, dir.path / "s.db"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_FALSE(missing.err.empty());
+}
+
+TEST(HeadlessRun, CheckPassesOnTheDemo) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(checkProject(kDemo, out, err), 0) << out.str() << err.str();
+    EXPECT_NE(out.str().find("Lantern Demo: 4 scenes, 0 errors, 0 warnings"), std::string::npos) << out.str();
+}

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and plays the demo headless twice on one settings store:
+# the second run continues where the first left.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DLANTERN_TESTS=OFF > /dev/null
+cmake --build build -j"$(nproc)" --target lantern
+store=build/demo-store.db
+rm -f "$store" "$store-wal" "$store-shm"
+echo "== First run: a new game =="
+./build/lantern run demo --script demo/scripts/walkthrough.txt --store "$store"
+echo "== Second run: continue =="
+./build/lantern run demo --script demo/scripts/continue.txt --store "$store"
