@@ -68,8 +68,11 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     for (std::int64_t frame = 1; frame <= limit; ++frame) {
         if (player && !options.frames && player->finished())
             break;
-        if (player)
+        if (player) {
+            // What the script does before a frame is part of that frame in the output.
+            session->log().setStamp(frame, engine.time().gameTime());
             player->beforeFrame(engine, frame, printDump);
+        }
         engine.frame(options.dt);
         if (player)
             player->afterFrame(engine, frame, printDump);

@@ -32,10 +32,23 @@ std::string_view Value::kindName() const {
 namespace {
 void appendQuoted(std::string& out, const std::string& s) {
     out += '"';
+    // Control characters are escaped so that a value never splits a log line.
     for (char c : s) {
-        if (c == '"' || c == '\\')
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
             out += '\\';
-        out += c;
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20) {
+            out += fmt::format("\\u{:04x}", byte);
+        } else {
+            out += c;
+        }
     }
     out += '"';
 }

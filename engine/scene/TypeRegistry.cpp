@@ -4,7 +4,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace lantern {
 
@@ -274,11 +276,33 @@ bool readHookEntries(EventHookBase& hook, ArgKind passes, const Value& v, FieldC
             fail(fmt::format("{} has no operation '{}'", type->name, operation->asString()));
             continue;
         }
+        static constexpr std::string_view kMembers[] = {"target", "component", "operation", "arg", "dynamic"};
+        std::string unknown;
+        for (const auto& [key, member] : item.asObject())
+            if (std::find(std::begin(kMembers), std::end(kMembers), key) == std::end(kMembers) && unknown.empty())
+                unknown = key;
+        if (!unknown.empty()) {
+            fail(fmt::format("unknown member '{}' in a hook entry", unknown));
+            continue;
+        }
         HookEntry entry;
         entry.type = type;
         entry.operation = op;
         const Value* dynamic = item.find("dynamic");
-        entry.dynamic = dynamic && dynamic->isBool() && dynamic->asBool();
+        if (dynamic && !dynamic->isBool()) {
+            fail("\"dynamic\" takes true or false");
+            continue;
+        }
+        entry.dynamic = dynamic && dynamic->asBool();
+        const Value* givenArg = item.find("arg");
+        if (givenArg && entry.dynamic) {
+            fail("an entry takes \"arg\" or \"dynamic\", not both");
+            continue;
+        }
+        if (givenArg && op->arg == ArgKind::None) {
+            fail(fmt::format("{}.{} takes no argument", type->name, op->name));
+            continue;
+        }
         if (entry.dynamic && op->arg != passes) {
             fail(fmt::format("{}.{} takes {}, but this hook passes {}", type->name, op->name, argKindName(op->arg),
                              argKindName(passes)));

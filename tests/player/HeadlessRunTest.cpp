@@ -52,12 +52,14 @@ TEST(HeadlessRun, DemoContinuesAcrossTwoRunsOnOneStore) {
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_TRUE(a.has("frame 2 t=0.033 dump scene = 0 \"Main Menu\""));
     EXPECT_TRUE(a.has("frame 12 t=0.200 dump scene = 1 \"Scene 1\""));
-    EXPECT_TRUE(a.has("frame 31 t=0.517 dump store SavedScene = int 1"));
-    EXPECT_TRUE(a.has("frame 80 t=1.333 dump store GameObjectActive_Gate = int 0"));
-    EXPECT_TRUE(a.has("frame 114 t=1.717 dump store SavedScene = int 1")) << a.out;
-    EXPECT_TRUE(a.has("frame 114 t=1.717 dump store LoadSaved = int 1"));
-    EXPECT_TRUE(a.has("frame 124 t=1.717 dump store SavedScene = int 2"));
-    EXPECT_TRUE(a.has("frame 130 t=1.717 info Application quit requested."));
+    EXPECT_TRUE(a.has("frame 30 t=0.333 info Scene 1: game saved"));
+    EXPECT_TRUE(a.has("frame 31 t=0.333 dump store SavedScene = int 1"));
+    EXPECT_TRUE(a.has("frame 80 t=1.083 dump store GameObjectActive_Gate = int 0"));
+    EXPECT_TRUE(a.has("frame 114 t=1.417 dump store SavedScene = int 1")) << a.out;
+    EXPECT_TRUE(a.has("frame 114 t=1.417 dump store LoadSaved = int 1"));
+    EXPECT_TRUE(a.has("frame 114 t=1.417 dump World/Gate activeSelf = false"));
+    EXPECT_TRUE(a.has("frame 124 t=1.417 dump store SavedScene = int 2"));
+    EXPECT_TRUE(a.has("frame 130 t=1.417 info Application quit requested."));
     EXPECT_EQ(a.out.find(" error "), std::string::npos) << a.out;
 
     RunOptions second = first;
@@ -67,7 +69,8 @@ TEST(HeadlessRun, DemoContinuesAcrossTwoRunsOnOneStore) {
     EXPECT_TRUE(b.has("frame 2 t=0.033 dump store SavedScene = int 2"));
     EXPECT_TRUE(b.has("frame 7 t=0.117 dump scene = 2 \"Scene 2\"")) << b.out;
     EXPECT_TRUE(b.has("frame 7 t=0.117 dump World/Gate activeSelf = false"));
-    EXPECT_TRUE(b.has("frame 16 t=0.267 dump scene = 2 \"Scene 2\""));
+    EXPECT_TRUE(b.has("frame 16 t=0.167 dump scene = 2 \"Scene 2\""));
+    EXPECT_TRUE(b.has("frame 22 t=0.167 info Application quit requested."));
 }
 
 TEST(HeadlessRun, SameInputsPrintTheSameLines) {
@@ -99,9 +102,9 @@ TEST(HeadlessRun, RuntimeScriptErrorsAreLoggedAndTheRunGoesOn) {
     Output r = run({kDemo, script, {}, 1.0 / 60.0, 0, dir.path / "s.db"});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string file = (dir.path / "s.txt").string();
-    EXPECT_TRUE(r.has("frame 0 t=0.000 error " + file + ":1: no object 'Nowhere'")) << r.out;
-    EXPECT_TRUE(r.has("frame 1 t=0.017 error " + file + ":2: 'Menu' has no operation 'MainMenu.Fly'")) << r.out;
-    EXPECT_TRUE(r.has("frame 2 t=0.033 error " + file + ":3: UrlOpener.Url: expected string, got integer")) << r.out;
+    EXPECT_TRUE(r.has("frame 1 t=0.000 error " + file + ":1: no object 'Nowhere'")) << r.out;
+    EXPECT_TRUE(r.has("frame 2 t=0.017 error " + file + ":2: 'Menu' has no operation 'MainMenu.Fly'")) << r.out;
+    EXPECT_TRUE(r.has("frame 3 t=0.033 error " + file + ":3: UrlOpener.Url: expected string, got integer")) << r.out;
     EXPECT_TRUE(r.has("frame 4 t=0.067 dump Menu UrlOpener.Url = \"https://x.org\"")) << r.out;
 }
 

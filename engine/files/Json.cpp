@@ -1,0 +1,237 @@
+#include "engine/files/Json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <limits>
+#include <unordered_set>
+#include <vector>
+
+namespace lantern {
+
+namespace {
+
+// Containers nested deeper than this are refused: every consumer of a Value walks it
+// recursively, and hand-written data never needs more.
+constexpr std::size_t kMaxDepth = 256;
+
+// Longest "last read" excerpt kept in a syntax error; an unterminated string would otherwise
+// quote the rest of the file.
+constexpr std::size_t kMaxExcerpt = 40;
+
+// Builds the Value with an explicit stack, so that nothing here recurses however the text nests.
+class ValueBuilder final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    enum class Stop { None, TooDeep, DuplicateKey, Syntax };
+
+    bool null() override { return put(Value()); }
+    bool boolean(bool b) override { return put(Value(b)); }
+    bool number_integer(number_integer_t i) override { return put(Value(static_cast<std::int64_t>(i))); }
+    bool number_unsigned(number_unsigned_t u) override {
+        if (u <= static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max()))
+            return put(Value(static_cast<std::int64_t>(u)));
+        return put(Value(static_cast<double>(u)));
+    }
+    bool number_float(number_float_t d, const string_t&) override {
+        return put(Value(static_cast<double>(d)));
+    }
+    bool string(string_t& s) override { return put(Value(std::move(s))); }
+    bool binary(binary_t&) override { return put(Value()); } // never produced by the text parser
+
+    bool start_object(std::size_t) override { return open(Value(Value::Object{})); }
+    bool start_array(std::size_t) override { return open(Value(Value::Array{})); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+
+    bool key(string_t& k) override {
+        ++keysSeen_;
+        Level& level = levels_.back();
+        if (!level.names.insert(k).second) {
+            stop_ = Stop::DuplicateKey;
+            stopOrdinal_ = keysSeen_;
+            duplicate_ = k;
+            return false;
+        }
+        level.key = std::move(k);
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& ex) override {
+        stop_ = Stop::Syntax;
+        errorPosition_ = position;
+        errorText_ = ex.what();
+        return false;
+    }
+
+    Stop stop() const { return stop_; }
+    std::size_t stopOrdinal() const { return stopOrdinal_; }
+    const std::string& duplicate() const { return duplicate_; }
+    std::size_t errorPosition() const { return errorPosition_; }
+    const std::string& errorText() const { return errorText_; }
+    Value take() { return std::move(root_); }
+
+private:
+    struct Level {
+        Value value;
+        std::string key;
+        std::unordered_set<std::string> names;
+    };
+
+    bool put(Value v) {
+        if (levels_.empty()) {
+            root_ = std::move(v);
+            return true;
+        }
+        Level& level = levels_.back();
+        if (level.value.isArray())
+            level.value.asArray().push_back(std::move(v));
+        else
+            level.value.asObject().emplace_back(std::move(level.key), std::move(v));
+        return true;
+    }
+    bool open(Value container) {
+        ++containersSeen_;
+        if (levels_.size() >= kMaxDepth) {
+            stop_ = Stop::TooDeep;
+            stopOrdinal_ = containersSeen_;
+            return false;
+        }
+        levels_.push_back(Level{std::move(container), {}, {}});
+        return true;
+    }
+    bool close() {
+        Value done = std::move(levels_.back().value);
+        levels_.pop_back();
+        return put(std::move(done));
+    }
+
+    std::vector<Level> levels_;
+    Value root_;
+    std::size_t containersSeen_ = 0;
+    std::size_t keysSeen_ = 0;
+    Stop stop_ = Stop::None;
+    std::size_t stopOrdinal_ = 0;
+    std::string duplicate_;
+    std::size_t errorPosition_ = 0;
+    std::string errorText_;
+};
+
+// Skips a comment starting at i (the parser accepts // and /* */); returns the offset after it,
+// or i when there is none.
+std::size_t skipComment(std::string_view text, std::size_t i) {
+    if (i + 1 >= text.size() || text[i] != '/')
+        return i;
+    if (text[i + 1] == '/') {
+        const std::size_t end = text.find('\n', i);
+        return end == std::string_view::npos ? text.size() : end;
+    }
+    if (text[i + 1] == '*') {
+        const std::size_t end = text.find("*/", i + 2);
+        return end == std::string_view::npos ? text.size() : end + 2;
+    }
+    return i;
+}
+
+// Offset of the n-th (1-based) container opening or object key in text that the parser has
+// accepted up to that point, so a plain scan of strings and comments finds it.
+std::size_t locate(std::string_view text, std::size_t n, bool keys) {
+    std::size_t seen = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (const std::size_t after = skipComment(text, i); after != i) {
+            i = after;
+            continue;
+        }
+        const char c = text[i];
+        if (c == '"') {
+            const std::size_t start = i++;
+            while (i < text.size() && text[i] != '"')
+                i += text[i] == '\\' ? 2 : 1;
+            ++i;
+            if (keys) {
+                std::size_t j = i;
+                while (j < text.size() &&
+                       (text[j] == ' ' || text[j] == '\t' || text[j] == '\n' || text[j] == '\r'))
+                    ++j;
+                if (j < text.size() && text[j] == ':' && ++seen == n)
+                    return start;
+            }
+            continue;
+        }
+        if (!keys && (c == '{' || c == '[') && ++seen == n)
+            return i;
+        ++i;
+    }
+    return text.size();
+}
+
+// "LINE:COLUMN", both 1-based; columns count characters (UTF-8 sequences), not bytes.
+std::string lineAndColumn(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\n') {
+            ++line;
+            column = 1;
+        } else if ((byte & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return fmt::format("{}:{}", line, column);
+}
+
+// The parser's message without its own prefix and position, with long excerpts shortened.
+std::string describeSyntaxError(const std::string& what) {
+    std::string message = what;
+    if (const std::size_t column = message.find("column "); column != std::string::npos)
+        if (const std::size_t colon = message.find(": ", column); colon != std::string::npos)
+            message = message.substr(colon + 2);
+    const std::string marker = "last read: '";
+    if (const std::size_t start = message.find(marker); start != std::string::npos) {
+        const std::size_t from = start + marker.size();
+        std::size_t end = message.find("'; expected", from);
+        if (end == std::string::npos)
+            end = message.rfind('\'');
+        if (end != std::string::npos && end > from && end - from > kMaxExcerpt)
+            message =
+                message.substr(0, from) + message.substr(from, kMaxExcerpt - 3) + "..." + message.substr(end);
+    }
+    return message;
+}
+
+} // namespace
+
+std::optional<Value> parseJson(std::string_view text, std::string& error) {
+    ValueBuilder builder;
+    const bool ok =
+        nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
+                                  /*strict*/ true, /*ignore_comments*/ true);
+    if (ok && builder.stop() == ValueBuilder::Stop::None)
+        return builder.take();
+    switch (builder.stop()) {
+    case ValueBuilder::Stop::TooDeep:
+        error = fmt::format("{}: nested deeper than {} levels",
+                            lineAndColumn(text, locate(text, builder.stopOrdinal(), false)), kMaxDepth);
+        break;
+    case ValueBuilder::Stop::DuplicateKey:
+        error = fmt::format("{}: duplicate key {}",
+                            lineAndColumn(text, locate(text, builder.stopOrdinal(), true)),
+                            Value(builder.duplicate()).toText());
+        break;
+    case ValueBuilder::Stop::Syntax:
+    case ValueBuilder::Stop::None:
+        // The parser reports how many bytes it had read; the offending byte is the last of them.
+        error = fmt::format("{}: {}",
+                            lineAndColumn(text, builder.errorPosition() ? builder.errorPosition() - 1 : 0),
+                            describeSyntaxError(builder.errorText()));
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace lantern

@@ -1,0 +1,510 @@
+#include "engine/files/Project.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/files/FilePaths.h"
+#include "engine/files/Json.h"
+#include "engine/files/SceneDocument.h"
+#include "engine/input/InputSettings.h"
+#include "engine/store/SettingsStore.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <map>
+
+namespace lantern {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kManifest = "project.json";
+// Physics steps shorter than a millisecond would run a thousand steps per second of game time.
+constexpr double kMinFixedStep = 0.001;
+constexpr double kMaxFixedStep = 1.0;
+
+// Data shown inside quotes in a message: control characters would garble the line.
+std::string printable(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    return out;
+}
+
+// Every scene document built so far, by file. A document stays while anything may point at its
+// templates (objects kept across loads, too); re-reading an unchanged file reuses its document.
+struct SceneCache {
+    std::map<std::string, std::vector<std::shared_ptr<SceneDocument>>> byFile;
+
+    std::shared_ptr<SceneDocument> get(const std::string& file, std::string text, const ProblemSink& report) {
+        auto& documents = byFile[file];
+        for (const auto& document : documents)
+            if (document->text() == text)
+                return document;
+        auto document = SceneDocument::parse(file, std::move(text), report);
+        if (document)
+            documents.push_back(document);
+        return document;
+    }
+};
+
+ProblemSink logSink(Log& log) {
+    return [&log](const Problem& problem) {
+        if (problem.severity == Problem::Severity::Error)
+            log.error(problem.text);
+        else
+            log.warning(problem.text);
+    };
+}
+
+} // namespace
+
+struct Project::Data {
+    struct SceneItem {
+        std::string name;
+        std::string file;     // relative to the project folder, '/'-separated
+        std::string where;    // "scenes[2]", for messages
+        bool refused = false; // the file path is unusable: the scene always starts empty
+        bool foundAtOpen = false;
+        std::string problem; // why it was refused
+    };
+
+    fs::path folder;
+    std::string name;
+    std::vector<SceneItem> scenes;
+    std::vector<std::string> sceneNames;
+    std::vector<std::string> tags;
+    std::vector<std::pair<int, std::string>> layers;
+    std::optional<float> fixedTimestep;
+    InputSettings input = InputSettings::defaults();
+    std::vector<AssetInfo> assets;
+    Value settings;
+    std::shared_ptr<SceneCache> cache = std::make_shared<SceneCache>();
+
+    std::vector<Problem>* problems = nullptr; // while reading the manifest
+
+    void error(std::string text) {
+        problems->push_back(
+            Problem{Problem::Severity::Error, fmt::format("{}: {}", kManifest, std::move(text))});
+    }
+    void warning(std::string text) {
+        problems->push_back(
+            Problem{Problem::Severity::Warning, fmt::format("{}: {}", kManifest, std::move(text))});
+    }
+
+    void readName(const Value& v);
+    void readScenes(const Value& v);
+    void readScene(const Value& v, std::size_t index);
+    void readTags(const Value& v);
+    void readLayers(const Value& v);
+    void readFixedTimestep(const Value& v);
+    void readAssets(const Value& v);
+    void readAssetKind(const Value& v, AssetKind kind, const std::string& where);
+    std::string notFound(const SceneItem& item) const {
+        return fmt::format("{}: {}: scene file '{}' not found", kManifest, item.where, printable(item.file));
+    }
+    void configure(Engine& engine) const;
+};
+
+void Project::Data::readName(const Value& v) {
+    if (v.isString() && !v.asString().empty())
+        name = v.asString();
+    else
+        error(fmt::format("name: expected a non-empty string, got {}; using the folder name '{}'",
+                          v.kindName(), name));
+}
+
+void Project::Data::readScenes(const Value& v) {
+    if (!v.isArray()) {
+        error(fmt::format("scenes: expected a list, got {}", v.kindName()));
+        return;
+    }
+    for (std::size_t i = 0; i < v.asArray().size(); ++i)
+        readScene(v.asArray()[i], i);
+    if (scenes.empty())
+        error("scenes: the list is empty; the project needs at least one scene");
+}
+
+void Project::Data::readScene(const Value& v, std::size_t index) {
+    SceneItem item;
+    item.where = fmt::format("scenes[{}]", index);
+    const Value* sceneName = &v;
+    const Value* file = nullptr;
+    if (v.isObject()) {
+        sceneName = v.find("name");
+        for (const auto& [key, member] : v.asObject())
+            if (key == "file")
+                file = &member;
+            else if (key != "name")
+                error(fmt::format("{}.{}: unknown member", item.where, key));
+    }
+    if (!sceneName || !sceneName->isString() || sceneName->asString().empty()) {
+        // The entry keeps its place, so the build indices of the scenes after it hold.
+        std::string got = !sceneName ? "no \"name\"" : std::string(sceneName->kindName());
+        if (sceneName && sceneName->isString())
+            got = "an empty name";
+        error(fmt::format(
+            "{}: expected a scene name or {{\"name\": ..., \"file\": ...}}, got {}; the scene starts "
+            "empty",
+            item.where, got));
+        item.refused = true;
+        item.problem = fmt::format("{}: {}: the scene entry is unusable", kManifest, item.where);
+        scenes.push_back(std::move(item));
+        sceneNames.emplace_back();
+        return;
+    }
+    item.name = sceneName->asString();
+    for (const auto& other : scenes)
+        if (other.name == item.name)
+            error(fmt::format("{}: scene name '{}' is listed twice; loading it by name reaches the first",
+                              item.where, printable(item.name)));
+    if (file && !file->isString()) {
+        error(fmt::format("{}.file: expected a path string, got {}", item.where, file->kindName()));
+        file = nullptr;
+    }
+    item.file = file ? file->asString() : "scenes/" + item.name + ".json";
+
+    if (auto why = relativePathProblem(item.file)) {
+        item.refused = true;
+        item.problem = fmt::format("{}: {}: scene file '{}' is refused: {}", kManifest, item.where,
+                                   printable(item.file), *why);
+    } else if (!resolvesInside(folder, folder / item.file)) {
+        item.refused = true;
+        item.problem =
+            fmt::format("{}: {}: scene file '{}' is refused: it resolves outside the project folder",
+                        kManifest, item.where, printable(item.file));
+    }
+    if (item.refused) {
+        problems->push_back(Problem{Problem::Severity::Error, item.problem});
+    } else {
+        std::error_code ec;
+        item.foundAtOpen = fs::is_regular_file(folder / item.file, ec);
+        if (!item.foundAtOpen)
+            problems->push_back(Problem{Problem::Severity::Error, notFound(item)});
+    }
+    sceneNames.push_back(item.name);
+    scenes.push_back(std::move(item));
+}
+
+void Project::Data::readTags(const Value& v) {
+    if (!v.isArray()) {
+        error(fmt::format("tags: expected a list of tag names, got {}", v.kindName()));
+        return;
+    }
+    for (std::size_t i = 0; i < v.asArray().size(); ++i) {
+        const Value& tag = v.asArray()[i];
+        if (!tag.isString() || tag.asString().empty()) {
+            error(fmt::format("tags[{}]: expected a non-empty string, got {}", i, tag.kindName()));
+            continue;
+        }
+        if (std::find(tags.begin(), tags.end(), tag.asString()) != tags.end()) {
+            warning(fmt::format("tags[{}]: tag '{}' is listed twice", i, printable(tag.asString())));
+            continue;
+        }
+        tags.push_back(tag.asString());
+    }
+}
+
+void Project::Data::readLayers(const Value& v) {
+    if (!v.isObject()) {
+        error(fmt::format("layers: expected an object of index: name, got {}", v.kindName()));
+        return;
+    }
+    const TagsAndLayers builtIn;
+    for (const auto& [key, member] : v.asObject()) {
+        const std::string where = "layers." + printable(key);
+        const bool digits =
+            !key.empty() && key.size() <= 4 && key.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits) {
+            error(fmt::format("{}: expected a layer index 0..31 as the key", where));
+            continue;
+        }
+        const int index = std::stoi(key);
+        if (index >= TagsAndLayers::kLayerCount) {
+            error(fmt::format("{}: layer index out of range 0..31", where));
+            continue;
+        }
+        if (!member.isString() || member.asString().empty()) {
+            error(fmt::format("{}: expected a non-empty layer name, got {}", where, member.kindName()));
+            continue;
+        }
+        const std::string& fixed = builtIn.layerName(index);
+        if (!fixed.empty() && fixed != member.asString()) {
+            error(fmt::format("{}: layer {} is built in as '{}' and cannot be renamed", where, index, fixed));
+            continue;
+        }
+        const int taken = builtIn.layer(member.asString());
+        auto same = std::find_if(layers.begin(), layers.end(),
+                                 [&](const auto& l) { return l.second == member.asString(); });
+        if ((taken >= 0 && taken != index) || same != layers.end()) {
+            error(fmt::format("{}: layer name '{}' is already layer {}", where, printable(member.asString()),
+                              taken >= 0 ? taken : same->first));
+            continue;
+        }
+        layers.emplace_back(index, member.asString());
+    }
+}
+
+void Project::Data::readFixedTimestep(const Value& v) {
+    if (!v.isNumber() || !std::isfinite(v.asNumber()) || v.asNumber() < kMinFixedStep ||
+        v.asNumber() > kMaxFixedStep) {
+        error(fmt::format("fixedTimestep: expected seconds in {}..{}, got {}", kMinFixedStep, kMaxFixedStep,
+                          v.isNumber() ? v.toText() : std::string(v.kindName())));
+        return;
+    }
+    fixedTimestep = static_cast<float>(v.asNumber());
+}
+
+void Project::Data::readAssets(const Value& v) {
+    if (!v.isObject()) {
+        error(fmt::format("assets: expected an object, got {}", v.kindName()));
+        return;
+    }
+    for (const auto& [key, member] : v.asObject()) {
+        if (key == "textures")
+            readAssetKind(member, AssetKind::Texture, "assets.textures");
+        else if (key == "sprites")
+            readAssetKind(member, AssetKind::Sprite, "assets.sprites");
+        else if (key == "clips")
+            readAssetKind(member, AssetKind::Clip, "assets.clips");
+        else
+            error(fmt::format("assets.{}: unknown member (the kinds are textures, sprites and clips)",
+                              printable(key)));
+    }
+}
+
+void Project::Data::readAssetKind(const Value& v, AssetKind kind, const std::string& where) {
+    if (!v.isObject()) {
+        error(fmt::format("{}: expected an object of name: description, got {}", where, v.kindName()));
+        return;
+    }
+    for (const auto& [assetName, description] : v.asObject()) {
+        const std::string at = where + "." + printable(assetName);
+        if (!description.isObject()) {
+            error(fmt::format("{}: expected an object, got {}", at, description.kindName()));
+            continue;
+        }
+        AssetInfo info;
+        info.kind = kind;
+        info.name = assetName;
+        auto size = [&](const char* member, int& out) {
+            const Value* value = description.find(member);
+            if (!value)
+                error(fmt::format("{}.{}: missing", at, member));
+            else if (!value->isInt() || value->asInt() <= 0 || value->asInt() > 65536)
+                error(fmt::format("{}.{}: expected a size in pixels 1..65536, got {}", at, member,
+                                  value->isNumber() ? value->toText() : std::string(value->kindName())));
+            else
+                out = static_cast<int>(value->asInt());
+        };
+        if (kind == AssetKind::Clip) {
+            const Value* length = description.find("length");
+            if (!length)
+                error(fmt::format("{}.length: missing", at));
+            else if (!length->isNumber() || !std::isfinite(length->asNumber()) || length->asNumber() < 0)
+                error(fmt::format("{}.length: expected seconds >= 0, got {}", at,
+                                  length->isNumber() ? length->toText() : std::string(length->kindName())));
+            else
+                info.length = static_cast<float>(length->asNumber());
+        } else {
+            size("width", info.width);
+            size("height", info.height);
+        }
+        for (const auto& [key, member] : description.asObject()) {
+            (void)member;
+            const bool known =
+                kind == AssetKind::Clip ? key == "length" : (key == "width" || key == "height");
+            if (!known)
+                error(fmt::format("{}.{}: unknown member", at, printable(key)));
+        }
+        assets.push_back(std::move(info));
+    }
+}
+
+void Project::Data::configure(Engine& engine) const {
+    for (const auto& tag : tags)
+        engine.tags().addTag(tag);
+    for (const auto& [index, layerName] : layers)
+        engine.tags().setLayerName(index, layerName);
+    if (fixedTimestep)
+        engine.time().setFixedDeltaTime(*fixedTimestep);
+    engine.input().setSettings(input);
+    engine.assets().clear();
+    for (const auto& asset : assets)
+        engine.assets().add(asset);
+}
+
+// ---- Project ----
+
+Project::Project(std::unique_ptr<Data> data) : data_(std::move(data)) {}
+
+Project::~Project() = default;
+
+std::unique_ptr<Project> Project::open(const fs::path& folder, std::vector<Problem>& problems) {
+    auto data = std::make_unique<Data>();
+    data->folder = folder;
+    data->problems = &problems;
+    data->name = fs::absolute(folder).lexically_normal().filename().string();
+    if (data->name.empty())
+        data->name = fs::absolute(folder).lexically_normal().parent_path().filename().string();
+
+    std::optional<std::string> text = readFileBytes(folder / kManifest);
+    if (!text) {
+        data->error(fmt::format("cannot read '{}'", (folder / kManifest).string()));
+        return nullptr;
+    }
+    std::string syntax;
+    std::optional<Value> root = parseJson(*text, syntax);
+    if (!root) {
+        problems.push_back(Problem{Problem::Severity::Error, fmt::format("{}:{}", kManifest, syntax)});
+        return nullptr;
+    }
+    if (!root->isObject()) {
+        data->error(fmt::format("expected an object, got {}", root->kindName()));
+        return nullptr;
+    }
+
+    bool sawName = false;
+    bool sawScenes = false;
+    for (const auto& [key, value] : root->asObject()) {
+        if (key == "name") {
+            sawName = true;
+            data->readName(value);
+        } else if (key == "scenes") {
+            sawScenes = true;
+            data->readScenes(value);
+        } else if (key == "tags") {
+            data->readTags(value);
+        } else if (key == "layers") {
+            data->readLayers(value);
+        } else if (key == "fixedTimestep") {
+            data->readFixedTimestep(value);
+        } else if (key == "input") {
+            std::vector<std::string> errors;
+            data->input = parseInputSettings(value, errors);
+            for (auto& e : errors)
+                data->error(std::move(e));
+        } else if (key == "assets") {
+            data->readAssets(value);
+        } else if (key == "settings") {
+            if (value.isObject())
+                data->settings = value;
+            else
+                data->error(fmt::format("settings: expected an object, got {}", value.kindName()));
+        } else {
+            data->error(fmt::format("{}: unknown member", printable(key)));
+        }
+    }
+    if (!sawName)
+        data->warning(fmt::format("name: missing; using the folder name '{}'", data->name));
+    if (!sawScenes)
+        data->error("scenes: missing; the project needs at least one scene");
+    data->problems = nullptr;
+    return std::unique_ptr<Project>(new Project(std::move(data)));
+}
+
+const std::string& Project::name() const {
+    return data_->name;
+}
+
+const fs::path& Project::folder() const {
+    return data_->folder;
+}
+
+const std::vector<std::string>& Project::sceneNames() const {
+    return data_->sceneNames;
+}
+
+const Value& Project::setting(std::string_view name) const {
+    static const Value none;
+    const Value* value = data_->settings.find(name);
+    return value ? *value : none;
+}
+
+void Project::apply(Engine& engine) const {
+    data_->configure(engine);
+    std::vector<SceneEntry> entries;
+    for (const auto& item : data_->scenes) {
+        SceneEntry entry;
+        entry.name = item.name;
+        entry.build = [item, folder = data_->folder, cache = data_->cache](World& world, Scene& scene) {
+            Log& log = world.log();
+            if (item.refused) {
+                log.error(item.problem);
+                return false;
+            }
+            // Read at every load, so edits to the file show on the next load.
+            std::optional<std::string> text = readFileBytes(folder / item.file);
+            if (!text) {
+                log.error(fmt::format("{}: {}: scene file '{}' not found", kManifest, item.where,
+                                      printable(item.file)));
+                return false;
+            }
+            const ProblemSink sink = logSink(log);
+            std::shared_ptr<SceneDocument> document = cache->get(item.file, std::move(*text), sink);
+            return document && document->buildScene(world, scene, sink);
+        };
+        entries.push_back(std::move(entry));
+    }
+    engine.scenes().setSceneList(std::move(entries));
+}
+
+std::optional<std::string> Project::readResource(std::string_view path) const {
+    if (relativePathProblem(path))
+        return std::nullopt;
+    const fs::path resources = data_->folder / "resources";
+    const fs::path file = resources / (std::string(path) + ".txt");
+    if (!resolvesInside(resources, file))
+        return std::nullopt;
+    return readFileBytes(file);
+}
+
+std::vector<Problem> Project::checkScenes() const {
+    return checkScenes({});
+}
+
+std::vector<Problem> Project::checkScenes(const std::function<void(TypeRegistry&)>& registerTypes) const {
+    std::vector<Problem> problems;
+    const ProblemSink collect = [&](const Problem& p) { problems.push_back(p); };
+
+    Log log;
+    SettingsStore store(":memory:", log);
+    Engine engine(log, store);
+    if (registerTypes)
+        registerTypes(engine.types());
+    data_->configure(engine);
+    World& world = engine.world();
+
+    for (std::size_t i = 0; i < data_->scenes.size(); ++i) {
+        const Data::SceneItem& item = data_->scenes[i];
+        if (item.refused || !item.foundAtOpen)
+            continue; // reported when the manifest was read
+        std::optional<std::string> text = readFileBytes(data_->folder / item.file);
+        if (!text) {
+            problems.push_back(Problem{Problem::Severity::Error, data_->notFound(item)});
+            continue;
+        }
+        // A document of its own: the check must not leave its scratch objects in the shared one.
+        std::shared_ptr<SceneDocument> document = SceneDocument::parse(item.file, std::move(*text), collect);
+        if (!document)
+            continue;
+        log.clear();
+        Scene& scene = world.createScene(item.name, static_cast<int>(i));
+        world.setActiveScene(&scene);
+        document->buildScene(world, scene, collect);
+        for (std::size_t t = 0; t < document->templateCount(); ++t)
+            document->buildTemplate(t, world, scene, nullptr, collect);
+        world.unloadScene(scene);
+        world.endOfFrame();
+        // Anything the engine itself complained of while building belongs to this file, too.
+        for (const LogLine& line : log.lines())
+            if (line.level != LogLevel::Info)
+                problems.push_back(Problem{line.level == LogLevel::Error ? Problem::Severity::Error
+                                                                         : Problem::Severity::Warning,
+                                           fmt::format("{}: {}", item.file, line.text)});
+    }
+    return problems;
+}
+
+} // namespace lantern

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/Value.h"
+#include "engine/files/Problem.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace lantern {
+
+class GameObject;
+class Prefab;
+class ScenePrefab;
+class World;
+struct Scene;
+
+using ProblemSink = std::function<void(const Problem&)>;
+
+// One parsed scene file: its objects and its templates. It owns the templates, so it must stay
+// alive for as long as any field may point at one of them (the project keeps every document it
+// has built a scene from).
+class SceneDocument {
+public:
+    // The object of the scene's latest build, by its path in the file, for references from
+    // templates out to the scene.
+    struct SceneObject {
+        std::string path;
+        std::optional<std::int64_t> id;
+        Ref<GameObject> object;
+    };
+
+    // `file` names the file in messages ("scenes/Scene 1.json"). A syntax error is reported as
+    // "<file>:LINE:COLUMN: ..." and gives nullptr; problems of the file's layout are reported
+    // by every build.
+    static std::shared_ptr<SceneDocument> parse(std::string file, std::string text,
+                                                const ProblemSink& report);
+    ~SceneDocument();
+    SceneDocument(const SceneDocument&) = delete;
+    SceneDocument& operator=(const SceneDocument&) = delete;
+
+    const std::string& file() const { return file_; }
+    const std::string& text() const { return text_; }
+
+    // Creates the scene's objects and components and sets their fields; nothing is brought up.
+    // Returns false when the file holds no usable scene at all.
+    bool buildScene(World& world, Scene& scene, const ProblemSink& report);
+    // Builds template `index` (file order) the way instantiating it does, without bringing it
+    // up. Returns the root, or nullptr.
+    GameObject* buildTemplate(std::size_t index, World& world, Scene& scene, GameObject* parent,
+                              const ProblemSink& report) const;
+
+    std::size_t templateCount() const { return templates_.size(); }
+    const Prefab* findTemplate(std::string_view name) const;
+    const Prefab& templateAt(std::size_t index) const;
+
+    // Whether the object entry `object` is the one that carries `id` (ids are unique within the
+    // file; a repeated id stays with its first object).
+    bool ownsId(const Value& object, std::int64_t id) const;
+    // The object of the latest scene build with this path (the first in file order) or id.
+    const SceneObject* findBuilt(const std::string& path) const;
+    const SceneObject* findBuilt(std::int64_t id) const;
+
+private:
+    struct Template {
+        std::string name;
+        const Value* data;
+        std::unique_ptr<ScenePrefab> prefab;
+    };
+    struct IdOwner {
+        const Value* object;
+        std::string label;
+    };
+
+    SceneDocument(std::string file, std::string text);
+    void readLayout();
+    void readTemplates(const Value& list);
+    void collectIds(const Value& object, const std::string& path, bool inTemplate,
+                    const std::string& templateName);
+    void layoutProblem(std::string text);
+
+    std::string file_;
+    std::string text_;
+    Value root_;
+    bool usable_ = false;
+    const Value* objects_ = nullptr;
+    std::vector<Template> templates_;
+    std::unordered_map<std::int64_t, IdOwner> ids_;
+    std::vector<Problem> layoutProblems_;
+    std::vector<SceneObject> lastBuild_;
+    std::unordered_map<std::string, std::size_t> builtByPath_;
+    std::unordered_map<std::int64_t, std::size_t> builtById_;
+};
+
+} // namespace lantern

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace lantern {
+
+// Continues from the saved scene; build index 0 (the menu itself, or nothing saved) does nothing.
+class ContinueButton : public Component {
+public:
+    void ContinueGame();
+
+    static void reflect(TypeBuilder<ContinueButton>& t) {
+        t.operation("ContinueGame", &ContinueButton::ContinueGame);
+    }
+
+private:
+    int sceneToContinue = 0; // the build index last read from "SavedScene"
+};
+
+} // namespace lantern

@@ -1,0 +1,15 @@
+#include "game/flow/PauseOnActive.h"
+
+#include "engine/core/Engine.h"
+
+namespace lantern {
+
+void PauseOnActive::onEnabled() {
+    engine().time().setTimeScale(0.0f);
+}
+
+void PauseOnActive::onDisabled() {
+    engine().time().setTimeScale(1.0f);
+}
+
+} // namespace lantern

@@ -1,0 +1,13 @@
+#include "game/flow/SaveButton.h"
+
+#include "engine/core/Engine.h"
+#include "engine/store/SettingsStore.h"
+
+namespace lantern {
+
+void SaveButton::SaveTheGame() {
+    currentSceneIndex = engine().scenes().activeBuildIndex();
+    engine().store().setInt("SavedScene", currentSceneIndex);
+}
+
+} // namespace lantern

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace lantern {
+
+// Saves the current scene as the one to continue from; loads nothing.
+class SaveButton : public Component {
+public:
+    void SaveTheGame();
+
+    static void reflect(TypeBuilder<SaveButton>& t) { t.operation("SaveTheGame", &SaveButton::SaveTheGame); }
+
+private:
+    int currentSceneIndex = 0; // the build index last written to "SavedScene"
+};
+
+} // namespace lantern

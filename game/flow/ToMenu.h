@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace lantern {
+
+// Back to the main menu, remembering the scene being left; "LoadSaved" is not touched.
+class ToMenu : public Component {
+public:
+    void LoadMainMenu();
+
+    static void reflect(TypeBuilder<ToMenu>& t) { t.operation("LoadMainMenu", &ToMenu::LoadMainMenu); }
+
+private:
+    int currentSceneIndex = 0; // the build index last written to "SavedScene"
+};
+
+} // namespace lantern

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
+
+#include <string>
+
+namespace lantern {
+
+// Opens a web page in the system's browser; the application refuses anything but http(s).
+class UrlOpener : public Component {
+public:
+    std::string Url;
+
+    void Open();
+
+    static void reflect(TypeBuilder<UrlOpener>& t) {
+        t.field("Url", &UrlOpener::Url).operation("Open", &UrlOpener::Open);
+    }
+};
+
+} // namespace lantern

@@ -1,0 +1,84 @@
+#include "engine/files/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lantern {
+namespace {
+
+TEST(JsonParse, KeepsMemberOrderAndNumberKinds) {
+    std::string error;
+    auto v = parseJson(R"({"z": 1, "a": [true, null, 2.5, -7, 1e2, 18446744073709551615], "m": {"k": "v"}})",
+                       error);
+    ASSERT_TRUE(v) << error;
+    const auto& members = v->asObject();
+    ASSERT_EQ(members.size(), 3u);
+    EXPECT_EQ(members[0].first, "z");
+    EXPECT_EQ(members[1].first, "a");
+    EXPECT_EQ(members[2].first, "m");
+    const auto& a = v->find("a")->asArray();
+    EXPECT_TRUE(a[0].asBool());
+    EXPECT_TRUE(a[1].isNull());
+    EXPECT_FALSE(a[2].isInt());
+    EXPECT_DOUBLE_EQ(a[2].asNumber(), 2.5);
+    EXPECT_TRUE(a[3].isInt());
+    EXPECT_EQ(a[3].asInt(), -7);
+    EXPECT_FALSE(a[4].isInt()) << "a number written with an exponent is not an integer";
+    EXPECT_FALSE(a[5].isInt()) << "too large for int64: kept as a double";
+    EXPECT_EQ(v->find("m")->find("k")->asString(), "v");
+}
+
+TEST(JsonParse, CommentsAreAllowed) {
+    std::string error;
+    auto v = parseJson("// a scene\n{ /* the list */ \"a\": 1 // one\n}", error);
+    ASSERT_TRUE(v) << error;
+    EXPECT_EQ(v->find("a")->asInt(), 1);
+}
+
+TEST(JsonParse, ErrorsGiveLineAndColumn) {
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"{,}", "1:2: syntax error while parsing object key - unexpected ','; expected string literal"},
+        {"{\n  \"a\": 1,\n  \"b\" 2}",
+         "3:7: syntax error while parsing object separator - unexpected number literal; expected ':'"},
+        {"",
+         "1:1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        {"[1, 2", "1:6: syntax error while parsing array - unexpected end of input; expected ']'"},
+        {"{\"a\": 1}\n\n  }",
+         "3:3: syntax error while parsing value - unexpected '}'; expected end of input"},
+        // Columns count characters: the two-byte 'é' is one column.
+        {"[\"é\", x]", "1:7: syntax error while parsing value - invalid literal; last read: '\"é\", x'"},
+        {"{\"a\": 1,\n \"a\": 2}", "2:2: duplicate key \"a\""},
+        // A long token is shortened in the message.
+        {"[\"" + std::string(100, 'x'),
+         "1:103: syntax error while parsing value - invalid string: missing closing quote; "
+         "last read: '\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseJson(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST(JsonParse, NestingIsBounded) {
+    std::string error;
+    const std::string ok = std::string(256, '[') + std::string(256, ']');
+    EXPECT_TRUE(parseJson(ok, error)) << error;
+
+    const std::string deep = "{\"a\":\n" + std::string(300, '[') + std::string(300, ']') + "}";
+    EXPECT_FALSE(parseJson(deep, error));
+    EXPECT_EQ(error, "2:256: nested deeper than 256 levels");
+
+    // Far deeper than any stack would take if anything here recursed.
+    const std::string huge(1'000'000, '[');
+    EXPECT_FALSE(parseJson(huge, error));
+    EXPECT_EQ(error, "1:257: nested deeper than 256 levels");
+}
+
+} // namespace
+} // namespace lantern

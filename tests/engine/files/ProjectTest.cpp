@@ -1,0 +1,284 @@
+#include "engine/files/Project.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+
+#include "engine/files/FilesFixture.h"
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace lantern {
+namespace {
+
+using test::TempFolder;
+using test::texts;
+
+const char* kManifest = R"({
+  "name": "Lantern Demo",
+  "scenes": ["Main Menu", {"name": "Level", "file": "scenes/levels/one.json"}],
+  "tags": ["Interact", "Door"],
+  "layers": {"8": "SettingsManager", "9": "Props"},
+  "fixedTimestep": 0.01,
+  "input": { "buttons": { "Kick": ["K"] } },
+  "assets": { "textures": {"crosshair": {"width": 64, "height": 32}},
+              "sprites": {"battery": {"width": 16, "height": 16}},
+              "clips": {"pickup": {"length": 0.8}} },
+  "settings": { "adUnit": "demo-unit", "volume": 0.5 }
+})";
+
+TEST(ProjectManifest, ReadsAndAppliesEveryMember) {
+    TempFolder folder;
+    folder.write("project.json", kManifest);
+    folder.write("scenes/Main Menu.json",
+                 R"({"objects": [{"name": "Menu", "tag": "Door", "layer": "Props"}]})");
+    folder.write("scenes/levels/one.json", R"({"objects": [{"name": "Level root"}]})");
+    std::vector<Problem> problems;
+    auto project = Project::open(folder.root(), problems);
+    ASSERT_TRUE(project);
+    EXPECT_TRUE(problems.empty()) << problems.front().text;
+    EXPECT_EQ(project->name(), "Lantern Demo");
+    EXPECT_EQ(project->sceneNames(), (std::vector<std::string>{"Main Menu", "Level"}));
+    EXPECT_EQ(project->setting("adUnit").asString(), "demo-unit");
+    EXPECT_DOUBLE_EQ(project->setting("volume").asNumber(), 0.5);
+    EXPECT_TRUE(project->setting("missing").isNull());
+
+    test::TestEngine t;
+    project->apply(t.engine);
+    EXPECT_TRUE(t.engine.tags().tagId("Interact"));
+    EXPECT_TRUE(t.engine.tags().tagId("Door"));
+    EXPECT_EQ(t.engine.tags().layer("SettingsManager"), 8);
+    EXPECT_EQ(t.engine.tags().layer("Props"), 9);
+    EXPECT_FLOAT_EQ(t.engine.time().fixedDeltaTime(), 0.01f);
+    t.engine.input().pressKey(Key::K);
+    t.run(1); // input settings take effect with the next frame
+    EXPECT_TRUE(t.engine.input().getButton("Kick"));
+    EXPECT_TRUE(t.engine.input().hasButton("Jump")) << "the defaults stay";
+    const AssetInfo* crosshair = t.engine.assets().find(AssetKind::Texture, "crosshair");
+    ASSERT_TRUE(crosshair);
+    EXPECT_EQ(crosshair->width, 64);
+    EXPECT_EQ(crosshair->height, 32);
+    ASSERT_TRUE(t.engine.assets().find(AssetKind::Sprite, "battery"));
+    ASSERT_TRUE(t.engine.assets().find(AssetKind::Clip, "pickup"));
+    EXPECT_FLOAT_EQ(t.engine.assets().find(AssetKind::Clip, "pickup")->length, 0.8f);
+
+    ASSERT_EQ(t.engine.scenes().sceneCount(), 2);
+    EXPECT_EQ(t.engine.scenes().sceneName(1), "Level");
+    ASSERT_TRUE(t.engine.scenes().loadNow(0));
+    GameObject* menu = t.engine.world().find("Menu");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->tag(), "Door");
+    EXPECT_EQ(menu->layer(), 9);
+    ASSERT_TRUE(t.engine.scenes().loadScene("Level"));
+    t.run(1);
+    EXPECT_FALSE(t.engine.world().find("Menu"));
+    EXPECT_TRUE(t.engine.world().find("Level root"));
+    EXPECT_EQ(t.engine.scenes().activeBuildIndex(), 1);
+    EXPECT_EQ(t.log.count(LogLevel::Error), 0u);
+}
+
+TEST(ProjectManifest, ProblemsNameTheMember) {
+    struct Case {
+        std::string manifest;
+        std::vector<std::string> problems;
+    };
+    const std::string scenes = R"("scenes": ["A"])";
+    const std::vector<Case> cases = {
+        {R"({"name": "X", "scenes": ["A"], "layers": {"40": "Far", "x": "Bad", "9": 3, "5": "Mine", "10": "UI", "8": "Ok"}})",
+         {"project.json: layers.40: layer index out of range 0..31",
+          "project.json: layers.x: expected a layer index 0..31 as the key",
+          "project.json: layers.9: expected a non-empty layer name, got integer",
+          "project.json: layers.5: layer 5 is built in as 'UI' and cannot be renamed",
+          "project.json: layers.10: layer name 'UI' is already layer 5"}},
+        {R"({"name": "X", "scenes": ["A", "Scene 9", "A"]})",
+         {"project.json: scenes[1]: scene file 'scenes/Scene 9.json' not found",
+          "project.json: scenes[2]: scene name 'A' is listed twice; loading it by name reaches the first"}},
+        {R"({"name": "X", "scenes": ["A", {"name": "B", "file": "../outside.json"}, {"name": "C", "file": "/etc/passwd"},
+                                     {"name": "../../x"}, {"name": "D", "file": "scenes\\d.json"}, 5, {"file": "a.json"}]})",
+         {"project.json: scenes[1]: scene file '../outside.json' is refused: the path must not hold a '..' "
+          "component",
+          "project.json: scenes[2]: scene file '/etc/passwd' is refused: the path must be relative to the "
+          "project folder",
+          "project.json: scenes[3]: scene file 'scenes/../../x.json' is refused: the path must not hold a "
+          "'..' component",
+          "project.json: scenes[4]: scene file 'scenes\\d.json' is refused: the path holds a '\\'; use '/' "
+          "between folders",
+          "project.json: scenes[5]: expected a scene name or {\"name\": ..., \"file\": ...}, got integer; "
+          "the scene starts empty",
+          "project.json: scenes[6]: expected a scene name or {\"name\": ..., \"file\": ...}, got no "
+          "\"name\"; the scene "
+          "starts empty"}},
+        {R"({"name": "X", "scenes": []})",
+         {"project.json: scenes: the list is empty; the project needs at least one scene"}},
+        {R"({"name": "X"})", {"project.json: scenes: missing; the project needs at least one scene"}},
+        {R"({"scenes": ["A"], "name": 3})",
+         {"project.json: name: expected a non-empty string, got integer; using the folder name '" +
+          std::string("F") + "'"}},
+        {R"({"name": "X", "scenes": ["A"], "tags": ["Door", 4, "Door", ""], "fixedTimestep": 0})",
+         {"project.json: tags[1]: expected a non-empty string, got integer",
+          "project.json: tags[2]: tag 'Door' is listed twice",
+          "project.json: tags[3]: expected a non-empty string, got string",
+          "project.json: fixedTimestep: expected seconds in 0.001..1, got 0"}},
+        {R"({"name": "X", "scenes": ["A"], "input": {"buttons": {"Fire3": ["LeftShfit"]}}, "settings": [], "colour": 1})",
+         {"project.json: input.buttons.Fire3: unknown key 'LeftShfit'",
+          "project.json: settings: expected an object, got array", "project.json: colour: unknown member"}},
+        {R"({"name": "X", "scenes": ["A"], "assets": {"textures": {"a": {"width": 0, "height": 2.5}, "b": {"height": 4, "depth": 1}},
+             "clips": {"c": {"length": -1}}, "fonts": {}}})",
+         {"project.json: assets.textures.a.width: expected a size in pixels 1..65536, got 0",
+          "project.json: assets.textures.a.height: expected a size in pixels 1..65536, got 2.5",
+          "project.json: assets.textures.b.width: missing",
+          "project.json: assets.textures.b.depth: unknown member",
+          "project.json: assets.clips.c.length: expected seconds >= 0, got -1",
+          "project.json: assets.fonts: unknown member (the kinds are textures, sprites and clips)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.manifest);
+        TempFolder parent;
+        const auto root = parent.root() / "F";
+        parent.write("F/project.json", c.manifest);
+        parent.write("F/scenes/A.json", R"({"objects": []})");
+        std::vector<Problem> problems;
+        auto project = Project::open(root, problems);
+        ASSERT_TRUE(project);
+        EXPECT_EQ(texts(problems), c.problems);
+    }
+}
+
+TEST(ProjectManifest, UnusableManifestGivesNoProject) {
+    struct Case {
+        const char* text; // nullptr: no manifest at all
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"{\n  \"name\": \"X\",\n  \"scenes\" [\"A\"]\n}",
+         "project.json:3:12: syntax error while parsing object separator - unexpected '['; expected ':'"},
+        {"[1]", "project.json: expected an object, got array"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        folder.write("project.json", c.text);
+        std::vector<Problem> problems;
+        EXPECT_FALSE(Project::open(folder.root(), problems));
+        EXPECT_EQ(texts(problems), std::vector<std::string>{c.problem});
+    }
+    TempFolder empty;
+    std::vector<Problem> problems;
+    EXPECT_FALSE(Project::open(empty.root(), problems));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(problems[0].text.starts_with("project.json: cannot read '")) << problems[0].text;
+}
+
+TEST(ProjectManifest, ScenesThatCannotBeReadStartEmptyAndKeepTheirIndex) {
+    TempFolder folder;
+    folder.write("project.json",
+                 R"({"name": "X", "scenes": [{"name": "Out", "file": "../x.json"}, "Later", "Ok"]})");
+    folder.write("scenes/Ok.json", R"({"objects": [{"name": "Here"}]})");
+    std::vector<Problem> problems;
+    auto project = Project::open(folder.root(), problems);
+    ASSERT_TRUE(project);
+    EXPECT_EQ(problems.size(), 2u);
+
+    test::TestEngine t;
+    project->apply(t.engine);
+    EXPECT_EQ(t.engine.scenes().buildIndexOf("Ok"), 2);
+    ASSERT_TRUE(t.engine.scenes().loadNow(0));
+    EXPECT_EQ(t.log.texts(LogLevel::Error),
+              (std::vector<std::string>{"project.json: scenes[0]: scene file '../x.json' is refused: the "
+                                        "path must not hold a '..' component",
+                                        "Scene 'Out' could not be read; it starts empty."}));
+    t.log.clear();
+    ASSERT_TRUE(t.engine.scenes().loadNow(1));
+    EXPECT_EQ(t.log.texts(LogLevel::Error),
+              (std::vector<std::string>{"project.json: scenes[1]: scene file 'scenes/Later.json' not found",
+                                        "Scene 'Later' could not be read; it starts empty."}));
+    // A file written after the project was opened is found at the next load.
+    folder.write("scenes/Later.json", R"({"objects": [{"name": "Late"}]})");
+    t.log.clear();
+    ASSERT_TRUE(t.engine.scenes().loadNow(1));
+    EXPECT_TRUE(t.engine.world().find("Late"));
+    EXPECT_EQ(t.log.count(LogLevel::Error), 0u);
+}
+
+TEST(ProjectManifest, SceneFileLinkedOutsideTheFolderIsRefused) {
+    TempFolder folder;
+    folder.write("project/project.json", R"({"name": "X", "scenes": ["A"]})");
+    folder.write("elsewhere.json", R"({"objects": []})");
+    std::filesystem::create_directories(folder.root() / "project" / "scenes");
+    std::filesystem::create_symlink(folder.root() / "elsewhere.json",
+                                    folder.root() / "project" / "scenes" / "A.json");
+    std::vector<Problem> problems;
+    ASSERT_TRUE(Project::open(folder.root() / "project", problems));
+    EXPECT_EQ(texts(problems),
+              std::vector<std::string>{"project.json: scenes[0]: scene file 'scenes/A.json' is refused: it "
+                                       "resolves outside the project folder"});
+}
+
+TEST(ProjectResources, ReadsBytesAndRefusesPathsLeavingTheFolder) {
+    TempFolder folder;
+    folder.write("project.json", R"({"name": "X", "scenes": ["A"]})");
+    folder.write("scenes/A.json", R"({})");
+    std::string bytes = "title=Lantern\r\nquit=Quit";
+    bytes += '\0';
+    bytes += "x\xff";
+    folder.write("resources/Languages/en.txt", bytes);
+    folder.write("secret.txt", "outside");
+    folder.write("x.txt", "outside");
+    std::filesystem::create_symlink(folder.root(), folder.root() / "resources" / "up");
+    std::filesystem::create_symlink(folder.root() / "secret.txt", folder.root() / "resources" / "link.txt");
+    std::vector<Problem> problems;
+    auto project = Project::open(folder.root(), problems);
+    ASSERT_TRUE(project);
+
+    EXPECT_EQ(project->readResource("Languages/en"), bytes);
+    EXPECT_EQ(project->readResource("Languages/./en"), project->readResource("Languages/en"));
+    const std::string refused[] = {"../x",
+                                   "/etc/passwd",
+                                   "a/../../x",
+                                   "Languages/../../secret",
+                                   "..",
+                                   "",
+                                   "Languages\\en",
+                                   std::string("Languages/en\0", 13),
+                                   "up/secret",
+                                   "link",
+                                   "Languages/fr",
+                                   "Languages"};
+    for (const auto& path : refused)
+        EXPECT_FALSE(project->readResource(path)) << path;
+}
+
+TEST(ProjectCheck, ReportsEveryProblemOfEveryScene) {
+    TempFolder folder;
+    folder.write("project.json", R"({"name": "X", "scenes": ["Broken", "Typed", "Fine", "Missing"]})");
+    folder.write("scenes/Broken.json", "{\"objects\": [\n  {\"name\": \"A\"\n]}");
+    folder.write("scenes/Typed.json",
+                 R"({"objects": [{"name": "B", "tag": "Nope", "components": [{"type": "Custom"}]}],
+        "templates": [{"name": "T", "components": [{"type": "Button", "fields": {"onClick": [
+            {"target": {"ref": "Lid"}, "component": "Button", "operation": "Click"}]}}]}]})");
+    folder.write("scenes/Fine.json", R"({"objects": [{"name": "C", "components": [{"type": "Button"}]}]})");
+    std::vector<Problem> problems;
+    auto project = Project::open(folder.root(), problems);
+    ASSERT_TRUE(project);
+    EXPECT_EQ(texts(problems), std::vector<std::string>{
+                                   "project.json: scenes[3]: scene file 'scenes/Missing.json' not found"});
+
+    const std::vector<std::string> common = {
+        "scenes/Broken.json:3:1: syntax error while parsing object - unexpected ']'; expected '}'",
+        "scenes/Typed.json: B: tag: tag 'Nope' is not defined by the project; the object keeps 'Untagged'",
+    };
+    auto expected = common;
+    expected.push_back("scenes/Typed.json: B: components[0]: unknown component type 'Custom'");
+    expected.push_back("scenes/Typed.json: template T: Button.onClick[0]: dangling reference 'Lid'");
+    EXPECT_EQ(texts(project->checkScenes()), expected);
+
+    // With the game's types registered, the custom component is known.
+    struct Custom : Component {};
+    expected = common;
+    expected.push_back("scenes/Typed.json: template T: Button.onClick[0]: dangling reference 'Lid'");
+    EXPECT_EQ(texts(project->checkScenes([](TypeRegistry& types) { types.add<Custom>("Custom"); })),
+              expected);
+    for (const auto& p : project->checkScenes())
+        EXPECT_EQ(p.severity, Problem::Severity::Error);
+}
+
+} // namespace
+} // namespace lantern
