@@ -3,6 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/EngineTypes.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace lantern {
 
 Engine::Engine(Log& log, SettingsStore& store)
@@ -49,8 +52,15 @@ void Engine::frame(double realSeconds) {
 
 void Engine::runPhysicsSteps() {
     const float step = time_.fixedDeltaTime();
-    // Bounded by the frame-time cap: at most maximumDeltaTime / step steps per frame.
+    // At most one capped frame's worth of steps: with a large time scale the simulation falls
+    // behind game time rather than letting one frame's work grow without bound.
+    const int maxSteps = std::max(1, static_cast<int>(std::ceil(time_.maximumDeltaTime() / step)));
+    int steps = 0;
     while (physicsTime_ + step <= time_.gameTime() + 1e-9) {
+        if (steps++ == maxSteps) {
+            physicsTime_ = time_.gameTime();
+            break;
+        }
         physicsTime_ += step;
         world_.runPhysicsStep(step);
         // Simulation and trigger callbacks join here once a physics world exists.

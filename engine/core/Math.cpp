@@ -19,18 +19,23 @@ float wrapDegrees(float d) {
         d += 360.0f;
     if (d >= 360.0f)
         d -= 360.0f;
-    return d;
+    return d + 0.0f; // -0 becomes 0: dumps must not print "-0.0"
 }
 } // namespace
 
 Vec3 rotationToEuler(const Quat& q) {
-    // For R = Ry(yaw) * Rx(pitch) * Rz(roll): m[2][1] (row 1, column 2) = -sin(pitch).
+    // For R = Ry(yaw) * Rx(pitch) * Rz(roll): m[2][1] (row 1, column 2) = -sin(pitch), and
+    // row 1's first two entries are cos(pitch) * (sin(roll), cos(roll)).
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     const float sinPitch = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float pitch = std::asin(sinPitch);
+    const float cosPitch = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
+    // atan2 stays exact near +-90 degrees, where asin loses half the digits.
+    float pitch = std::atan2(sinPitch, cosPitch);
     float yaw = 0.0f;
     float roll = 0.0f;
-    if (std::abs(sinPitch) < 0.9999f) {
+    // Below this cos(pitch) the yaw and roll entries are rounding noise; above it, folding roll
+    // into yaw would be off by up to this many radians (0.02 degrees).
+    if (cosPitch > 3e-4f) {
         yaw = std::atan2(m[2][0], m[2][2]);
         roll = std::atan2(m[0][1], m[1][1]);
     } else {
@@ -68,8 +73,10 @@ Quat slerpClamped(const Quat& from, const Quat& to, float t) {
 }
 
 float angleBetween(const Quat& a, const Quat& b) {
-    const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-    return glm::degrees(2.0f * std::acos(d));
+    // From the rotation that takes a to b: 2 atan2(|xyz|, |w|). The arc cosine of a dot product
+    // near 1 cannot tell apart angles below about 0.06 degrees.
+    const Quat d = glm::conjugate(glm::normalize(a)) * glm::normalize(b);
+    return glm::degrees(2.0f * std::atan2(glm::length(Vec3(d.x, d.y, d.z)), std::abs(d.w)));
 }
 
 bool isFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

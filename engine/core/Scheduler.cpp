@@ -186,14 +186,15 @@ void Scheduler::ownerDestroyed(void* owner) {
     cancelWhere(owner, [&](const Record& r) { return r.owner == owner; });
 }
 
-void Scheduler::fire(std::uint32_t index) {
+void Scheduler::fire(std::uint32_t index, double due) {
     Record& record = records_[index];
     void* owner = record.owner;
     std::string operation = record.name;
     if (record.repeatRate >= 0.0f) {
-        // Rescheduled before the call, so that the call may cancel itself.
+        // Rescheduled before the call, so that the call may cancel itself. The next call is due a
+        // rate after this one was due, not after the frame that ran it, so the rate does not drift.
         record.wakeTicket = nextTicket_++;
-        timed_.push_back(Wake{gameTime_ + record.repeatRate, record.wakeTicket, index});
+        timed_.push_back(Wake{due + record.repeatRate, record.wakeTicket, index});
         std::push_heap(timed_.begin(), timed_.end(), Later{});
     } else {
         release(index);
@@ -238,7 +239,7 @@ void Scheduler::runDue() {
         if (record.kind == Kind::Routine)
             step(top.index);
         else
-            fire(top.index);
+            fire(top.index, top.due);
     }
     for (const Wake& wake : deferred_) {
         timed_.push_back(wake);

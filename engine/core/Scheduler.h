@@ -92,7 +92,7 @@ private:
     void release(std::uint32_t index);
     void cancel(std::uint32_t index);
     void step(std::uint32_t index);
-    void fire(std::uint32_t index);
+    void fire(std::uint32_t index, double due);
     template <class Pred> void cancelWhere(void* owner, Pred pred);
 
     Log* log_;

@@ -233,8 +233,12 @@ private:
 };
 
 template <class T> TypeInfo& TypeRegistry::add(std::string name) {
-    if (const TypeInfo* existing = find(std::type_index(typeid(T))))
-        return const_cast<TypeInfo&>(*existing);
+    if (const TypeInfo* existing = find(std::type_index(typeid(T)))) {
+        // Made nameless by an earlier ensure<T>(): the registered name wins, so scenes find it.
+        auto& info = const_cast<TypeInfo&>(*existing);
+        info.name = std::move(name);
+        return info;
+    }
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->type = typeid(T);

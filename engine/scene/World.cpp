@@ -86,6 +86,18 @@ GameObject* World::createObject(std::string name, Scene* scene, GameObject* pare
 }
 
 namespace {
+// Visits a list of objects by index while callbacks may take entries out of it (destroy one,
+// keep it across loads, reparent it): when the entry just visited has gone, the next one has
+// moved into its place.
+template <class F> void visitLeaving(const std::vector<std::unique_ptr<GameObject>>& list, F&& visit) {
+    for (std::size_t i = 0; i < list.size();) {
+        GameObject* current = list[i].get();
+        visit(*current);
+        if (i < list.size() && list[i].get() == current)
+            ++i;
+    }
+}
+
 void markAwake(GameObject& object, bool parentActive, const std::function<void(GameObject&, bool)>& set) {
     set(object, parentActive);
     const bool active = object.activeInHierarchy();
@@ -109,9 +121,8 @@ void World::bringUp(Scene& scene) {
             o.awake_ = true;
             o.activeInHierarchy_ = parentActive && o.activeSelf_;
         });
-    // By index: callbacks may add objects to the scene; those are already up.
-    for (std::size_t i = 0; i < scene.roots.size(); ++i)
-        createAndRefresh(*scene.roots[i]);
+    // Callbacks may add objects to the scene (those are already up) or take them out.
+    visitLeaving(scene.roots, [this](GameObject& root) { createAndRefresh(root); });
 }
 
 GameObject* World::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, GameObject* parent) {
@@ -144,8 +155,7 @@ void World::createAndRefresh(GameObject& object) {
         if (!object.activeInHierarchy_)
             scheduler_->stopRoutines(&c);
     }
-    for (std::size_t i = 0; i < object.children_.size(); ++i)
-        createAndRefresh(*object.children_[i]);
+    visitLeaving(object.children_, [this](GameObject& child) { createAndRefresh(child); });
 }
 
 void World::updateHierarchyActive(GameObject& object, bool parentActive) {
@@ -174,6 +184,14 @@ void World::setEnabled(Component& component, bool enabled) {
     refreshLive(component);
 }
 
+namespace {
+constexpr std::uint32_t kTickBits[] = {kFrameCallback, kAfterFrameCallback, kPhysicsStepCallback, kOverlayCallback};
+// Types that tick wait for the first-frame point before their first tick, so that a component
+// made during a frame ticks in no phase of that frame and has onFirstFrame before any tick.
+constexpr std::uint32_t kStartBits =
+    kFirstFrameCallback | kFrameCallback | kAfterFrameCallback | kPhysicsStepCallback | kOverlayCallback;
+} // namespace
+
 void World::refreshLive(Component& c) {
     const GameObject& o = *c.owner_;
     const bool want = c.created_ && c.enabled_ && !c.destroying_ && o.activeInHierarchy_ && !o.destroying_;
@@ -182,7 +200,7 @@ void World::refreshLive(Component& c) {
     c.live_ = want;
     if (want) {
         addTicks(c);
-        if ((c.type_->callbacks & kFirstFrameCallback) && !c.started_ && !c.firstFramePending_) {
+        if ((c.type_->callbacks & kStartBits) && !c.started_ && !c.firstFramePending_) {
             c.firstFramePending_ = true;
             firstFrame_.push_back(&c);
         }
@@ -191,10 +209,6 @@ void World::refreshLive(Component& c) {
         removeTicks(c);
         c.onDisabled();
     }
-}
-
-namespace {
-constexpr std::uint32_t kTickBits[] = {kFrameCallback, kAfterFrameCallback, kPhysicsStepCallback, kOverlayCallback};
 }
 
 void World::addTicks(Component& c) {
@@ -238,10 +252,11 @@ void World::compact(Tick& tick) {
 template <class F> void World::walk(TickList list, F&& call) {
     Tick& tick = ticks_[static_cast<std::size_t>(list)];
     ++tick.walking;
-    // Entries appended during the walk wait for the next one; removed ones are null.
+    // Entries appended during the walk wait for the next one; removed ones are null; those that
+    // have not reached their first-frame point yet wait for the next frame.
     const std::size_t count = tick.items.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = tick.items[i])
+        if (Component* c = tick.items[i]; c && c->started_)
             call(*c);
     --tick.walking;
     if (tick.walking == 0)
@@ -259,7 +274,8 @@ void World::runFirstFrames() {
         c->firstFramePending_ = false;
         if (c->live_ && !c->started_) {
             c->started_ = true;
-            c->onFirstFrame();
+            if (c->type_->callbacks & kFirstFrameCallback)
+                c->onFirstFrame();
         }
     }
     firstFrame_.clear();
@@ -322,6 +338,8 @@ void World::destroy(Component& component) {
 void World::destroyNow(GameObject& object) { destroySet({&object}); }
 
 void World::markDestroying(GameObject& object, std::vector<GameObject*>& out) {
+    if (object.destroying_)
+        return; // already in the set: a child queued before its parent is a root of its own
     object.destroying_ = true;
     out.push_back(&object);
     for (auto& child : object.children_)
@@ -462,8 +480,8 @@ void World::unindexTag(GameObject& object) {
 void World::setTag(GameObject& object, int tagId) {
     if (object.tagId_ == tagId)
         return;
-    if (!object.destroying_)
-        unindexTag(object);
+    // Unindexed under the old id even while being destroyed: the teardown unindexes by the new one.
+    unindexTag(object);
     object.tagId_ = tagId;
     if (!object.destroying_)
         indexTag(object);

@@ -14,7 +14,7 @@ constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float inf = std::numeric_limits<float>::infinity();
 
 class InputTest : public testing::Test {
-  protected:
+protected:
     void frame(float dt = 1.0f / 60.0f) { input.beginFrame(dt); }
 
     // Down, held, up of a key in the current snapshot, as a three-letter code ("dh-", "-h-", "--u").

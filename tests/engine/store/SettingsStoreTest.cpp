@@ -41,19 +41,19 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
 
 // A plain connection to the same file, standing for another program or a hand-made database.
 class RawDatabase {
-  public:
+public:
     explicit RawDatabase(const fs::path& path) { sqlite3_open(path.c_str(), &db_); }
     ~RawDatabase() { sqlite3_close(db_); }
     RawDatabase(const RawDatabase&) = delete;
     RawDatabase& operator=(const RawDatabase&) = delete;
     int exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
 
-  private:
+private:
     sqlite3* db_ = nullptr;
 };
 
 class SettingsStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         static int counter = 0;
         dir_ = fs::temp_directory_path() /
@@ -553,7 +553,7 @@ TEST_F(SettingsStoreDeathTest, FullDiskMovesTheStoreToMemoryWithItsValues) {
 
 // Sets or clears environment variables for one test and puts them back afterwards.
 class EnvironmentGuard {
-  public:
+public:
     explicit EnvironmentGuard(std::vector<const char*> names) {
         for (const char* name : names) {
             const char* value = std::getenv(name);
@@ -574,7 +574,7 @@ class EnvironmentGuard {
             ::unsetenv(name);
     }
 
-  private:
+private:
     std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
