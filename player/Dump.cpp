@@ -10,7 +10,9 @@ namespace lantern {
 
 namespace {
 
-std::string quoted(const std::string& s) { return s.find(' ') == std::string::npos ? s : "\"" + s + "\""; }
+std::string quoted(const std::string& s) {
+    return s.find(' ') == std::string::npos ? s : "\"" + s + "\"";
+}
 
 Component* findComponent(GameObject& object, std::string_view typeName) {
     for (const auto& c : object.components())
@@ -80,8 +82,9 @@ bool dumpReadings(Engine& engine, const std::vector<std::string>& args, std::vec
         return true;
     }
     if (subject == "scene") {
-        lines.push_back(fmt::format("dump scene = {} {}", engine.scenes().activeBuildIndex(),
-                                    quoted(engine.scenes().activeScene() ? engine.scenes().activeScene()->name : "")));
+        lines.push_back(
+            fmt::format("dump scene = {} {}", engine.scenes().activeBuildIndex(),
+                        quoted(engine.scenes().activeScene() ? engine.scenes().activeScene()->name : "")));
         return true;
     }
     if (subject == "store") {
@@ -90,7 +93,8 @@ bool dumpReadings(Engine& engine, const std::vector<std::string>& args, std::vec
             return false;
         }
         auto described = engine.store().describe(args[1]);
-        lines.push_back(fmt::format("dump store {} = {}", quoted(args[1]), described ? *described : "absent"));
+        lines.push_back(
+            fmt::format("dump store {} = {}", quoted(args[1]), described ? *described : "absent"));
         return true;
     }
     GameObject* object = engine.world().findByPath(subject, true);

@@ -18,7 +18,9 @@ namespace {
 constexpr std::int64_t kFrameLimit = 50'000'000;
 constexpr std::int64_t kDefaultFrames = 600;
 
-std::string stamp(std::int64_t frame, double gameTime) { return fmt::format("frame {} t={:.3f}", frame, gameTime); }
+std::string stamp(std::int64_t frame, double gameTime) {
+    return fmt::format("frame {} t={:.3f}", frame, gameTime);
+}
 
 std::optional<InputScript> readScript(const std::filesystem::path& path, std::ostream& err) {
     std::ifstream in(path, std::ios::binary);
@@ -54,7 +56,8 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         return 2;
     Engine& engine = session->engine();
     session->log().addSink([&out](const LogLine& line) {
-        out << stamp(line.frame, line.gameTime) << ' ' << logLevelName(line.level) << ' ' << line.text << '\n';
+        out << stamp(line.frame, line.gameTime) << ' ' << logLevelName(line.level) << ' ' << line.text
+            << '\n';
     });
     if (player)
         player->writeStoreLines(session->store());
@@ -101,8 +104,8 @@ int checkProject(const std::filesystem::path& project, std::ostream& out, std::o
         err << "error: '" << project.string() << "' is not a usable project\n";
         return 1;
     }
-    out << fmt::format("{}: {} scenes, {} errors, {} warnings\n", opened->name(), opened->sceneNames().size(), errors,
-                       warnings);
+    out << fmt::format("{}: {} scenes, {} errors, {} warnings\n", opened->name(), opened->sceneNames().size(),
+                       errors, warnings);
     return errors > 0 ? 1 : 0;
 }
 

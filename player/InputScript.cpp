@@ -1,10 +1,10 @@
 #include "player/InputScript.h"
 
 #include <algorithm>
-#include <iterator>
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
+#include <iterator>
 
 namespace lantern {
 
@@ -52,10 +52,10 @@ struct Arity {
 
 // Words after the command name.
 constexpr Arity kCommands[] = {
-    {"press", 1, 1},      {"release", 1, 1},  {"tap", 1, 1},        {"axis", 2, 2},     {"touch", 2, 4},
-    {"pointer", 3, 4},    {"click", 1, 1},    {"call", 2, 3},       {"dump", 1, 2},     {"set-active", 2, 2},
-    {"enable", 3, 3},     {"place", 4, 4},    {"destroy", 1, 1},    {"set", 3, 3},      {"screen", 2, 2},
-    {"gamepad", 2, 3},    {"pick", 2, 2},     {"quit", 0, 0},       {"end", 0, 0},      {"log", 1, 1},
+    {"press", 1, 1},     {"release", 1, 1}, {"tap", 1, 1},     {"axis", 2, 2}, {"touch", 2, 4},
+    {"pointer", 3, 4},   {"click", 1, 1},   {"call", 2, 3},    {"dump", 1, 2}, {"set-active", 2, 2},
+    {"enable", 3, 3},    {"place", 4, 4},   {"destroy", 1, 1}, {"set", 3, 3},  {"screen", 2, 2},
+    {"gamepad", 2, 3},   {"pick", 2, 2},    {"quit", 0, 0},    {"end", 0, 0},  {"log", 1, 1},
     {"timescale", 1, 1},
 };
 
@@ -126,7 +126,9 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         const std::string_view line = text.substr(start, end - start);
         start = end + 1;
         ++lineNumber;
-        auto fail = [&](const std::string& what) { errors.push_back(fmt::format("{}:{}: {}", fileName, lineNumber, what)); };
+        auto fail = [&](const std::string& what) {
+            errors.push_back(fmt::format("{}:{}: {}", fileName, lineNumber, what));
+        };
         if (!splitWords(line, words)) {
             fail("unterminated quote");
             continue;

@@ -12,9 +12,9 @@ namespace lantern {
 struct ScriptCommand {
     enum class When { BeforeRun, Frame, Time };
     When when = When::BeforeRun;
-    std::int64_t frame = 0; // When::Frame: applied just before this frame (1 is the first)
-    double time = 0.0;      // When::Time: applied before the first frame that starts at or after it
-    int line = 0;           // 1-based line in the script file
+    std::int64_t frame = 0;         // When::Frame: applied just before this frame (1 is the first)
+    double time = 0.0;              // When::Time: applied before the first frame that starts at or after it
+    int line = 0;                   // 1-based line in the script file
     std::vector<std::string> words; // the command and its arguments, quotes removed
 };
 

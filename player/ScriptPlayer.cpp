@@ -56,7 +56,8 @@ public:
         if (ref.isNull())
             return nullptr;
         const Value* path = ref.find("ref");
-        GameObject* o = path && path->isString() ? engine_.world().findByPath(path->asString(), true) : nullptr;
+        GameObject* o =
+            path && path->isString() ? engine_.world().findByPath(path->asString(), true) : nullptr;
         if (!o)
             error(fmt::format("dangling reference {}", ref.toText()));
         return o;
@@ -68,7 +69,8 @@ public:
             return nullptr;
         const Value* type = ref.find("component");
         for (const auto& c : o->components())
-            if (!c->destroyed() && accepts(*c) && (!type || !type->isString() || c->type().name == type->asString()))
+            if (!c->destroyed() && accepts(*c) &&
+                (!type || !type->isString() || c->type().name == type->asString()))
                 return c.get();
         error(fmt::format("'{}' has no {}", o->path(), wanted));
         return nullptr;
@@ -91,7 +93,8 @@ private:
 
 } // namespace
 
-ScriptPlayer::ScriptPlayer(InputScript script) : script_(std::move(script)), done_(script_.commands().size(), false) {
+ScriptPlayer::ScriptPlayer(InputScript script)
+    : script_(std::move(script)), done_(script_.commands().size(), false) {
     for (std::size_t i = 0; i < script_.commands().size(); ++i) {
         if (script_.commands()[i].when == ScriptCommand::When::BeforeRun)
             done_[i] = true;
@@ -114,7 +117,9 @@ void ScriptPlayer::writeStoreLines(SettingsStore& store) const {
     }
 }
 
-bool ScriptPlayer::finished() const { return ended_ || remaining_ == 0; }
+bool ScriptPlayer::finished() const {
+    return ended_ || remaining_ == 0;
+}
 
 bool ScriptPlayer::due(const ScriptCommand& cmd, std::int64_t frame, double gameTime) const {
     if (cmd.when == ScriptCommand::When::Frame)
@@ -307,7 +312,8 @@ void ScriptPlayer::execute(Engine& engine, const ScriptCommand& cmd, const Print
         auto y = number(w[3]);
         auto z = number(w[4]);
         if (GameObject* o = x && y && z ? object(w[1]) : nullptr)
-            o->transform().setPosition(Vec3(static_cast<float>(*x), static_cast<float>(*y), static_cast<float>(*z)));
+            o->transform().setPosition(
+                Vec3(static_cast<float>(*x), static_cast<float>(*y), static_cast<float>(*z)));
     } else if (name == "destroy") {
         if (GameObject* o = object(w[1]))
             engine.world().destroy(*o);

@@ -17,10 +17,12 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options, std::ostre
         err << (isError ? "error: " : "warning: ") << problem.text << '\n';
     }
     if (fatal) {
-        err << "The project '" << options.project.string() << "' cannot run; `lantern check` lists its problems.\n";
+        err << "The project '" << options.project.string()
+            << "' cannot run; `lantern check` lists its problems.\n";
         return nullptr;
     }
-    const auto storePath = options.store ? *options.store : SettingsStore::defaultPath(session->project_->name());
+    const auto storePath =
+        options.store ? *options.store : SettingsStore::defaultPath(session->project_->name());
     session->store_ = std::make_unique<SettingsStore>(storePath, session->log_);
     session->engine_ = std::make_unique<Engine>(session->log_, *session->store_);
     registerGameTypes(session->engine_->types());

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
         command->add_option("PROJECT", run.project, "the game project folder")->required();
         command->add_option("--script", scriptPath, "input script to play");
         command->add_option("--frames", frames, "number of frames to run")->check(CLI::PositiveNumber);
-        command->add_option("--dt", run.dt, "seconds per frame (default 1/60)")->check(CLI::Range(0.0, 3600.0));
+        command->add_option("--dt", run.dt, "seconds per frame (default 1/60)")
+            ->check(CLI::Range(0.0, 3600.0));
         command->add_option("--seed", run.seed, "seed of the shared random generator");
         command->add_option("--store", storePath, "settings store file (default: the user's data folder)");
     };

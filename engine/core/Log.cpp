@@ -58,8 +58,8 @@ bool Log::contains(std::string_view text) const {
 }
 
 std::size_t Log::count(LogLevel level) const {
-    return static_cast<std::size_t>(
-        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& line) { return line.level == level; }));
+    return static_cast<std::size_t>(std::count_if(lines_.begin(), lines_.end(),
+                                                  [&](const LogLine& line) { return line.level == level; }));
 }
 
 } // namespace lantern

@@ -42,7 +42,8 @@ Vec3 rotationToEuler(const Quat& q) {
         // Gimbal lock: fold roll into yaw.
         yaw = std::atan2(-m[0][2], m[0][0]);
     }
-    return {wrapDegrees(glm::degrees(pitch)), wrapDegrees(glm::degrees(yaw)), wrapDegrees(glm::degrees(roll))};
+    return {wrapDegrees(glm::degrees(pitch)), wrapDegrees(glm::degrees(yaw)),
+            wrapDegrees(glm::degrees(roll))};
 }
 
 Quat lookRotation(const Vec3& direction, const Vec3& up) {
@@ -79,7 +80,9 @@ float angleBetween(const Quat& a, const Quat& b) {
     return glm::degrees(2.0f * std::atan2(glm::length(Vec3(d.x, d.y, d.z)), std::abs(d.w)));
 }
 
-bool isFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool isFinite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool isFinite(const Quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }

@@ -33,7 +33,9 @@ inline constexpr Vec3 right{1.0f, 0.0f, 0.0f};
 inline constexpr Vec3 up{0.0f, 1.0f, 0.0f};
 } // namespace axes
 
-inline Quat identityRotation() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat identityRotation() {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 // Degrees (pitch, yaw, roll) to a rotation: yaw * pitch * roll.
 Quat eulerToRotation(const Vec3& degrees);

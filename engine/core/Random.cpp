@@ -8,7 +8,8 @@ float Random::value() {
 }
 
 float Random::range(float min, float max) {
-    return static_cast<float>(min + (static_cast<double>(max) - min) * (static_cast<double>(engine_()) / 4294967295.0));
+    return static_cast<float>(min + (static_cast<double>(max) - min) *
+                                        (static_cast<double>(engine_()) / 4294967295.0));
 }
 
 int Random::range(int min, int max) {

@@ -33,7 +33,9 @@ public:
         Scheduler* scheduler = nullptr;
         RoutineHandle self;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -80,8 +82,12 @@ struct WaitSeconds {
 };
 
 // Resume in the routine phase of the next frame.
-inline WaitFrame nextFrame() { return {}; }
+inline WaitFrame nextFrame() {
+    return {};
+}
 // Resume once this many seconds of game time have passed.
-inline WaitSeconds waitSeconds(float seconds) { return {seconds}; }
+inline WaitSeconds waitSeconds(float seconds) {
+    return {seconds};
+}
 
 } // namespace lantern

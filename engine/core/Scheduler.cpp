@@ -12,7 +12,9 @@ namespace {
 constexpr double kDueTolerance = 1e-6;
 } // namespace
 
-void WaitFrame::await_suspend(Routine::Handle h) const { h.promise().scheduler->resumeNextFrame(h.promise().self); }
+void WaitFrame::await_suspend(Routine::Handle h) const {
+    h.promise().scheduler->resumeNextFrame(h.promise().self);
+}
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {
     h.promise().scheduler->resumeAfter(h.promise().self, seconds);
@@ -144,7 +146,9 @@ template <class Pred> void Scheduler::cancelWhere(void* owner, Pred pred) {
 }
 
 void Scheduler::stop(void* owner, std::string_view name) {
-    cancelWhere(owner, [&](const Record& r) { return r.kind == Kind::Routine && r.owner == owner && r.name == name; });
+    cancelWhere(owner, [&](const Record& r) {
+        return r.kind == Kind::Routine && r.owner == owner && r.name == name;
+    });
 }
 
 void Scheduler::stopRoutines(void* owner) {
@@ -167,7 +171,9 @@ void Scheduler::invoke(void* owner, std::string operation, float delay, float re
 }
 
 void Scheduler::cancelInvoke(void* owner, std::string_view operation) {
-    cancelWhere(owner, [&](const Record& r) { return r.kind == Kind::Call && r.owner == owner && r.name == operation; });
+    cancelWhere(owner, [&](const Record& r) {
+        return r.kind == Kind::Call && r.owner == owner && r.name == operation;
+    });
 }
 
 void Scheduler::cancelInvokes(void* owner) {

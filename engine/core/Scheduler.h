@@ -101,11 +101,11 @@ private:
     std::int64_t frame_ = 0;
     std::vector<Record> records_;
     std::vector<std::uint32_t> free_;
-    std::vector<Wake> timed_;                                  // binary heap, earliest first
-    std::vector<Wake> deferred_;                               // queued during a pass, for the next one
-    std::vector<std::pair<std::int64_t, Wake>> frameWaits_;    // (frame it was requested in, entry)
+    std::vector<Wake> timed_;                                   // binary heap, earliest first
+    std::vector<Wake> deferred_;                                // queued during a pass, for the next one
+    std::vector<std::pair<std::int64_t, Wake>> frameWaits_;     // (frame it was requested in, entry)
     std::vector<std::pair<std::int64_t, Wake>> frameWaitsNext_; // swap buffer, so no allocation per frame
-    std::unordered_map<void*, std::uint32_t> perOwner_; // records per owner: most owners have none
+    std::unordered_map<void*, std::uint32_t> perOwner_;         // records per owner: most owners have none
     std::uint64_t nextTicket_ = 1;
     std::size_t live_ = 0;
 };

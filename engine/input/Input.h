@@ -42,7 +42,7 @@ enum class CursorLock { None, Locked, Confined };
 // The steady-state frame does not allocate: names are resolved to slots when the settings are
 // applied or a name is first seen, and the queues keep their capacity.
 class Input {
-  public:
+public:
     explicit Input(Log& log);
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
@@ -113,7 +113,7 @@ class Input {
 
     const InputSettings& settings() const { return settings_; }
 
-  private:
+private:
     enum class EventType : std::uint8_t {
         KeyPress,
         KeyRelease,

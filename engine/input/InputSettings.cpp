@@ -25,7 +25,7 @@ std::string shown(const Value& v) {
 
 // Reads one manifest entry; collects its messages with the entry's path in front.
 class EntryReader {
-  public:
+public:
     EntryReader(std::string path, std::string suffix, std::vector<std::string>& errors)
         : path_(std::move(path)), suffix_(std::move(suffix)), errors_(errors) {}
 
@@ -78,7 +78,7 @@ class EntryReader {
         out = v.asBool();
     }
 
-  private:
+private:
     std::string path_;
     std::string suffix_;
     std::vector<std::string>& errors_;

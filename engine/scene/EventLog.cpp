@@ -4,7 +4,11 @@
 
 namespace lantern {
 
-void EventLog::info(const std::string& text) { log().info(text); }
-void EventLog::warning(const std::string& text) { log().warning(text); }
+void EventLog::info(const std::string& text) {
+    log().info(text);
+}
+void EventLog::warning(const std::string& text) {
+    log().warning(text);
+}
 
 } // namespace lantern

@@ -87,13 +87,19 @@ template <> struct FieldCodec<std::string> {
 
 template <> struct FieldCodec<Vec2> {
     static std::string_view name() { return "vector2"; }
-    static bool read(Vec2& out, const Value& v, FieldContext& ctx) { return readVector(&out.x, 2, v, ctx, name()); }
-    static std::string format(const Vec2& p) { return fmt::format("({}, {})", formatFloat(p.x), formatFloat(p.y)); }
+    static bool read(Vec2& out, const Value& v, FieldContext& ctx) {
+        return readVector(&out.x, 2, v, ctx, name());
+    }
+    static std::string format(const Vec2& p) {
+        return fmt::format("({}, {})", formatFloat(p.x), formatFloat(p.y));
+    }
 };
 
 template <> struct FieldCodec<Vec3> {
     static std::string_view name() { return "vector3"; }
-    static bool read(Vec3& out, const Value& v, FieldContext& ctx) { return readVector(&out.x, 3, v, ctx, name()); }
+    static bool read(Vec3& out, const Value& v, FieldContext& ctx) {
+        return readVector(&out.x, 3, v, ctx, name());
+    }
     static std::string format(const Vec3& p) {
         return fmt::format("({}, {}, {})", formatFloat(p.x), formatFloat(p.y), formatFloat(p.z));
     }
@@ -101,9 +107,12 @@ template <> struct FieldCodec<Vec3> {
 
 template <> struct FieldCodec<Vec4> {
     static std::string_view name() { return "vector4"; }
-    static bool read(Vec4& out, const Value& v, FieldContext& ctx) { return readVector(&out.x, 4, v, ctx, name()); }
+    static bool read(Vec4& out, const Value& v, FieldContext& ctx) {
+        return readVector(&out.x, 4, v, ctx, name());
+    }
     static std::string format(const Vec4& p) {
-        return fmt::format("({}, {}, {}, {})", formatFloat(p.x), formatFloat(p.y), formatFloat(p.z), formatFloat(p.w));
+        return fmt::format("({}, {}, {}, {})", formatFloat(p.x), formatFloat(p.y), formatFloat(p.z),
+                           formatFloat(p.w));
     }
 };
 

@@ -6,13 +6,18 @@
 
 namespace lantern {
 
-GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
-Engine& GameObject::engine() const { return world_->engine(); }
+Engine& GameObject::engine() const {
+    return world_->engine();
+}
 
-const std::string& GameObject::tag() const { return world_->tags().tagName(tagId_); }
+const std::string& GameObject::tag() const {
+    return world_->tags().tagName(tagId_);
+}
 
 void GameObject::setTag(std::string_view tag) {
     auto id = world_->tags().tagId(tag);
@@ -31,7 +36,9 @@ void GameObject::setLayer(int layer) {
     layer_ = layer;
 }
 
-void GameObject::setActive(bool active) { world_->setActive(*this, active); }
+void GameObject::setActive(bool active) {
+    world_->setActive(*this, active);
+}
 
 std::string GameObject::path() const {
     if (!parent_)

@@ -21,7 +21,8 @@ std::string_view SceneManager::sceneName(int buildIndex) const {
 std::optional<int> SceneManager::checkIndex(int buildIndex) const {
     if (buildIndex >= 0 && buildIndex < sceneCount())
         return buildIndex;
-    log_->error("Cannot load scene with build index {}: the scene list has {} scenes.", buildIndex, sceneCount());
+    log_->error("Cannot load scene with build index {}: the scene list has {} scenes.", buildIndex,
+                sceneCount());
     return std::nullopt;
 }
 
@@ -67,7 +68,9 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex) {
     return async;
 }
 
-Scene* SceneManager::activeScene() const { return world_->activeScene(); }
+Scene* SceneManager::activeScene() const {
+    return world_->activeScene();
+}
 
 int SceneManager::activeBuildIndex() const {
     const Scene* scene = world_->activeScene();

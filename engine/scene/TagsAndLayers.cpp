@@ -26,7 +26,8 @@ std::optional<int> TagsAndLayers::tagId(std::string_view name) const {
 
 const std::string& TagsAndLayers::tagName(int id) const {
     static const std::string none;
-    return id >= 0 && static_cast<std::size_t>(id) < tags_.size() ? tags_[static_cast<std::size_t>(id)] : none;
+    return id >= 0 && static_cast<std::size_t>(id) < tags_.size() ? tags_[static_cast<std::size_t>(id)]
+                                                                  : none;
 }
 
 bool TagsAndLayers::setLayerName(int index, std::string name) {

@@ -83,7 +83,9 @@ void Transform::lookAt(const Vec3& worldTarget, const Vec3& worldUp) {
         setRotation(lookRotation(direction, worldUp));
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_->children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner_->children().size());
+}
 
 Transform* Transform::child(int index) const {
     const auto& children = owner_->children();
@@ -130,7 +132,8 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         setRotation(worldRotation);
         if (const Transform* p = parent()) {
             const Vec3 ps = p->lossyScale();
-            setLocalScale(Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+            setLocalScale(Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                               ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                                ps.z != 0 ? worldScale.z / ps.z : worldScale.z));
         } else {
             setLocalScale(worldScale);

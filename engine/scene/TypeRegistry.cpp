@@ -26,7 +26,9 @@ std::string_view argKindName(ArgKind kind) {
     return "none";
 }
 
-ArgKind argKindOf(const OpArg& arg) { return static_cast<ArgKind>(arg.index()); }
+ArgKind argKindOf(const OpArg& arg) {
+    return static_cast<ArgKind>(arg.index());
+}
 
 std::string FieldContext::path() const {
     std::string out;
@@ -88,7 +90,9 @@ std::string formatFloat(double value) {
     return text;
 }
 
-std::string formatObjectRef(const GameObject* object) { return object ? object->path() : "null"; }
+std::string formatObjectRef(const GameObject* object) {
+    return object ? object->path() : "null";
+}
 
 std::string formatComponentRef(const Component* component) {
     if (!component)
@@ -96,7 +100,9 @@ std::string formatComponentRef(const Component* component) {
     return fmt::format("{} ({})", component->gameObject().path(), component->type().name);
 }
 
-std::string FieldCodec<const Prefab*>::format(const Prefab* p) { return p ? p->name() : "null"; }
+std::string FieldCodec<const Prefab*>::format(const Prefab* p) {
+    return p ? p->name() : "null";
+}
 
 bool readNumber(double& out, const Value& value, FieldContext& ctx, std::string_view wanted) {
     if (!value.isNumber()) {
@@ -165,7 +171,9 @@ bool FieldCodec<Ref<GameObject>>::read(Ref<GameObject>& out, const Value& v, Fie
     return o != nullptr || v.isNull();
 }
 
-std::string FieldCodec<Ref<GameObject>>::format(const Ref<GameObject>& r) { return formatObjectRef(r.get()); }
+std::string FieldCodec<Ref<GameObject>>::format(const Ref<GameObject>& r) {
+    return formatObjectRef(r.get());
+}
 
 // ---- event hooks ----
 
@@ -175,7 +183,9 @@ void Connection::disconnect() {
     state_.reset();
 }
 
-bool Connection::connected() const { return !state_.expired(); }
+bool Connection::connected() const {
+    return !state_.expired();
+}
 
 void EventHookBase::invokeEntries(const OpArg& dynamicArg) const {
     // By index, on a copy of nothing: entries come from scene data and code does not edit them.
@@ -279,7 +289,8 @@ bool readHookEntries(EventHookBase& hook, ArgKind passes, const Value& v, FieldC
         static constexpr std::string_view kMembers[] = {"target", "component", "operation", "arg", "dynamic"};
         std::string unknown;
         for (const auto& [key, member] : item.asObject())
-            if (std::find(std::begin(kMembers), std::end(kMembers), key) == std::end(kMembers) && unknown.empty())
+            if (std::find(std::begin(kMembers), std::end(kMembers), key) == std::end(kMembers) &&
+                unknown.empty())
                 unknown = key;
         if (!unknown.empty()) {
             fail(fmt::format("unknown member '{}' in a hook entry", unknown));
@@ -304,8 +315,8 @@ bool readHookEntries(EventHookBase& hook, ArgKind passes, const Value& v, FieldC
             continue;
         }
         if (entry.dynamic && op->arg != passes) {
-            fail(fmt::format("{}.{} takes {}, but this hook passes {}", type->name, op->name, argKindName(op->arg),
-                             argKindName(passes)));
+            fail(fmt::format("{}.{} takes {}, but this hook passes {}", type->name, op->name,
+                             argKindName(op->arg), argKindName(passes)));
             continue;
         }
         entry.constant = defaultArg(op->arg);
@@ -336,8 +347,9 @@ std::string formatHookEntries(const EventHookBase& hook) {
         if (!first)
             out += ", ";
         first = false;
-        out += fmt::format("{} {}.{}", formatObjectRef(entry.target.get()), entry.type ? entry.type->name : "?",
-                           entry.operation ? entry.operation->name : "?");
+        out +=
+            fmt::format("{} {}.{}", formatObjectRef(entry.target.get()), entry.type ? entry.type->name : "?",
+                        entry.operation ? entry.operation->name : "?");
     }
     return out + "]";
 }

@@ -142,7 +142,8 @@ public:
             return read(static_cast<Owner*>(static_cast<T*>(static_cast<Component*>(owner))), value, ctx);
         };
         info.format = [format](const void* owner) {
-            return format(static_cast<const Owner*>(static_cast<const T*>(static_cast<const Component*>(owner))));
+            return format(
+                static_cast<const Owner*>(static_cast<const T*>(static_cast<const Component*>(owner))));
         };
         info_->fields.push_back(std::move(info));
         return *this;
@@ -152,7 +153,8 @@ public:
         return add(std::move(name), ArgKind::None,
                    [method](Component& c, const OpArg&) { (static_cast<T&>(c).*method)(); });
     }
-    template <class Owner> TypeBuilder& operation(std::string name, void (Owner::*method)(const std::string&)) {
+    template <class Owner>
+    TypeBuilder& operation(std::string name, void (Owner::*method)(const std::string&)) {
         return add(std::move(name), ArgKind::String, [method](Component& c, const OpArg& a) {
             (static_cast<T&>(c).*method)(std::get<std::string>(a));
         });
@@ -163,16 +165,19 @@ public:
         });
     }
     template <class Owner> TypeBuilder& operation(std::string name, void (Owner::*method)(int)) {
-        return add(std::move(name), ArgKind::Int,
-                   [method](Component& c, const OpArg& a) { (static_cast<T&>(c).*method)(std::get<int>(a)); });
+        return add(std::move(name), ArgKind::Int, [method](Component& c, const OpArg& a) {
+            (static_cast<T&>(c).*method)(std::get<int>(a));
+        });
     }
     template <class Owner> TypeBuilder& operation(std::string name, void (Owner::*method)(float)) {
-        return add(std::move(name), ArgKind::Float,
-                   [method](Component& c, const OpArg& a) { (static_cast<T&>(c).*method)(std::get<float>(a)); });
+        return add(std::move(name), ArgKind::Float, [method](Component& c, const OpArg& a) {
+            (static_cast<T&>(c).*method)(std::get<float>(a));
+        });
     }
     template <class Owner> TypeBuilder& operation(std::string name, void (Owner::*method)(bool)) {
-        return add(std::move(name), ArgKind::Bool,
-                   [method](Component& c, const OpArg& a) { (static_cast<T&>(c).*method)(std::get<bool>(a)); });
+        return add(std::move(name), ArgKind::Bool, [method](Component& c, const OpArg& a) {
+            (static_cast<T&>(c).*method)(std::get<bool>(a));
+        });
     }
 
 private:
@@ -198,10 +203,14 @@ private:
 };
 
 template <class T>
-concept Reflected = requires(TypeBuilder<T>& b) { T::reflect(b); };
+concept Reflected = requires(TypeBuilder<T>& b) {
+    T::reflect(b);
+};
 
 template <class R>
-concept ReflectedRecord = requires(RecordBuilder<R>& b) { R::reflect(b); };
+concept ReflectedRecord = requires(RecordBuilder<R>& b) {
+    R::reflect(b);
+};
 
 template <class R> const RecordInfo& recordInfo(std::string_view name) {
     static const RecordInfo info = [&] {

@@ -108,10 +108,11 @@ void markAwake(GameObject& object, bool parentActive, const std::function<void(G
 
 void World::bringUp(GameObject& root) {
     // Flags first for the whole tree, so that onCreated anywhere sees the true hierarchy state.
-    markAwake(root, root.parent_ ? root.parent_->activeInHierarchy_ : true, [](GameObject& o, bool parentActive) {
-        o.awake_ = true;
-        o.activeInHierarchy_ = parentActive && o.activeSelf_;
-    });
+    markAwake(root, root.parent_ ? root.parent_->activeInHierarchy_ : true,
+              [](GameObject& o, bool parentActive) {
+                  o.awake_ = true;
+                  o.activeInHierarchy_ = parentActive && o.activeSelf_;
+              });
     createAndRefresh(root);
 }
 
@@ -125,7 +126,8 @@ void World::bringUp(Scene& scene) {
     visitLeaving(scene.roots, [this](GameObject& root) { createAndRefresh(root); });
 }
 
-GameObject* World::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, GameObject* parent) {
+GameObject* World::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                               GameObject* parent) {
     Scene* scene = parent ? parent->scene_ : active_;
     if (!scene) {
         scene = &createScene("Untitled", -1);
@@ -185,7 +187,8 @@ void World::setEnabled(Component& component, bool enabled) {
 }
 
 namespace {
-constexpr std::uint32_t kTickBits[] = {kFrameCallback, kAfterFrameCallback, kPhysicsStepCallback, kOverlayCallback};
+constexpr std::uint32_t kTickBits[] = {kFrameCallback, kAfterFrameCallback, kPhysicsStepCallback,
+                                       kOverlayCallback};
 // Types that tick wait for the first-frame point before their first tick, so that a component
 // made during a frame ticks in no phase of that frame and has onFirstFrame before any tick.
 constexpr std::uint32_t kStartBits =
@@ -335,7 +338,9 @@ void World::destroy(Component& component) {
         componentDestroyQueue_.emplace_back(&component);
 }
 
-void World::destroyNow(GameObject& object) { destroySet({&object}); }
+void World::destroyNow(GameObject& object) {
+    destroySet({&object});
+}
 
 void World::markDestroying(GameObject& object, std::vector<GameObject*>& out) {
     if (object.destroying_)
@@ -375,7 +380,8 @@ void World::destroySet(const std::vector<GameObject*>& roots) {
         for (auto& c : o->components_) {
             removeTicks(*c);
             if (c->firstFramePending_)
-                std::replace(firstFrame_.begin(), firstFrame_.end(), c.get(), static_cast<Component*>(nullptr));
+                std::replace(firstFrame_.begin(), firstFrame_.end(), c.get(),
+                             static_cast<Component*>(nullptr));
             scheduler_->ownerDestroyed(c.get());
             c->dropToken();
         }
@@ -387,7 +393,9 @@ void World::destroySet(const std::vector<GameObject*>& roots) {
         graveyard_.push_back(detach(*root));
 }
 
-void World::destroyNow(Component& component) { destroyComponentNow(component); }
+void World::destroyNow(Component& component) {
+    destroyComponentNow(component);
+}
 
 void World::destroyComponentNow(Component& c) {
     if (c.destroying_)
@@ -421,7 +429,8 @@ void World::keepAcrossLoads(GameObject& object) {
     if (object.destroying_ || object.scene_ == survivors_.get())
         return;
     if (object.parent_) {
-        log_->warning("'{}' is kept across scene loads only as a root object; it is not moved.", object.path());
+        log_->warning("'{}' is kept across scene loads only as a root object; it is not moved.",
+                      object.path());
         return;
     }
     auto owned = detach(object);

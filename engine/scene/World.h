@@ -135,7 +135,7 @@ private:
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
-    std::vector<Ref<GameObject>> componentHoles_; // objects whose component lists hold emptied slots
+    std::vector<Ref<GameObject>> componentHoles_;  // objects whose component lists hold emptied slots
     std::vector<std::vector<GameObject*>> tagged_; // by tag id, in creation order
 };
 

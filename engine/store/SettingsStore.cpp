@@ -293,7 +293,7 @@ std::string describeOperation(const Operation& operation) {
 } // namespace
 
 class SettingsStore::Impl {
-  public:
+public:
     Impl(std::filesystem::path file, Log& log);
     ~Impl();
 
@@ -315,7 +315,7 @@ class SettingsStore::Impl {
     int batchDepth_ = 0;
     bool savePending_ = false;
 
-  private:
+private:
     bool attach(Connection connection);
     void detach(bool untouched = false);
     void openMemory();

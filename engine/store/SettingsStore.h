@@ -21,11 +21,11 @@ class Log;
 //
 // A store is used from one thread. The log must outlive the store, and a batch must end before its store.
 class SettingsStore {
-  public:
+public:
     // A scoped transaction: the sets made while it is alive are committed once when it ends (at
     // destruction or commit()). A batch made while another is alive joins the outer one.
     class [[nodiscard]] Batch {
-      public:
+    public:
         Batch(Batch&& other) noexcept;
         Batch& operator=(Batch&& other) noexcept;
         Batch(const Batch&) = delete;
@@ -35,7 +35,7 @@ class SettingsStore {
         // Ends the batch now; for a nested batch that only leaves it (the outer one commits).
         void commit();
 
-      private:
+    private:
         friend class SettingsStore;
         explicit Batch(SettingsStore* store) : store_(store) {}
         SettingsStore* store_ = nullptr;
@@ -80,7 +80,7 @@ class SettingsStore {
     // component (letters, digits, '-', '_', '.', space kept; anything else '_').
     static std::filesystem::path defaultPath(std::string_view projectName);
 
-  private:
+private:
     class Impl;
     void endBatch();
     std::unique_ptr<Impl> impl_;

@@ -16,7 +16,9 @@ public:
     bool click();
 
     static void reflect(TypeBuilder<Button>& t) {
-        t.field("interactable", &Button::interactable).field("onClick", &Button::onClick).operation("Click", &Button::press);
+        t.field("interactable", &Button::interactable)
+            .field("onClick", &Button::onClick)
+            .operation("Click", &Button::press);
     }
 
 private:

@@ -18,7 +18,9 @@ void Dropdown::setValue(int index) {
     onValueChanged.invoke(value);
 }
 
-void Dropdown::setValueWithoutNotify(int index) { value = clamped(index); }
+void Dropdown::setValueWithoutNotify(int index) {
+    value = clamped(index);
+}
 
 std::string Dropdown::caption() const {
     if (options.empty())

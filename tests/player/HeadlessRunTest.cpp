@@ -84,8 +84,9 @@ TEST(HeadlessRun, SameInputsPrintTheSameLines) {
 
 TEST(HeadlessRun, ScriptProblemsGoToStandardErrorWithTheLine) {
     TempDir dir;
-    RunOptions o{kDemo, write(dir.path / "bad.txt", "at 1 dump scene\nat 2 jump\n"), {}, 1.0 / 60.0, 0,
-                 dir.path / "s.db"};
+    RunOptions o{kDemo, write(dir.path / "bad.txt", "at 1 dump scene\nat 2 jump\n"),
+                 {},    1.0 / 60.0,
+                 0,     dir.path / "s.db"};
     Output r = run(o);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("bad.txt:2: unknown command 'jump'"), std::string::npos) << r.err;
@@ -94,24 +95,28 @@ TEST(HeadlessRun, ScriptProblemsGoToStandardErrorWithTheLine) {
 
 TEST(HeadlessRun, RuntimeScriptErrorsAreLoggedAndTheRunGoesOn) {
     TempDir dir;
-    const std::string script = write(dir.path / "s.txt", "at 1 click Nowhere\n"
-                                                         "at 2 call Menu MainMenu.Fly\n"
-                                                         "at 3 set Menu UrlOpener.Url 5\n"
-                                                         "at 4 set Menu UrlOpener.Url \"\\\"https://x.org\\\"\"\n"
-                                                         "at 4 dump Menu UrlOpener.Url\n");
+    const std::string script =
+        write(dir.path / "s.txt", "at 1 click Nowhere\n"
+                                  "at 2 call Menu MainMenu.Fly\n"
+                                  "at 3 set Menu UrlOpener.Url 5\n"
+                                  "at 4 set Menu UrlOpener.Url \"\\\"https://x.org\\\"\"\n"
+                                  "at 4 dump Menu UrlOpener.Url\n");
     Output r = run({kDemo, script, {}, 1.0 / 60.0, 0, dir.path / "s.db"});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string file = (dir.path / "s.txt").string();
     EXPECT_TRUE(r.has("frame 1 t=0.000 error " + file + ":1: no object 'Nowhere'")) << r.out;
-    EXPECT_TRUE(r.has("frame 2 t=0.017 error " + file + ":2: 'Menu' has no operation 'MainMenu.Fly'")) << r.out;
-    EXPECT_TRUE(r.has("frame 3 t=0.033 error " + file + ":3: UrlOpener.Url: expected string, got integer")) << r.out;
+    EXPECT_TRUE(r.has("frame 2 t=0.017 error " + file + ":2: 'Menu' has no operation 'MainMenu.Fly'"))
+        << r.out;
+    EXPECT_TRUE(r.has("frame 3 t=0.033 error " + file + ":3: UrlOpener.Url: expected string, got integer"))
+        << r.out;
     EXPECT_TRUE(r.has("frame 4 t=0.067 dump Menu UrlOpener.Url = \"https://x.org\"")) << r.out;
 }
 
 TEST(HeadlessRun, StoreLinesAreWrittenBeforeTheGameStarts) {
     TempDir dir;
-    const std::string script = write(dir.path / "s.txt", "store int SavedScene 3\nstore int LoadSaved 1\n"
-                                                         "at 1 click \"Canvas/Load Game\"\nat 2 dump scene\n");
+    const std::string script =
+        write(dir.path / "s.txt", "store int SavedScene 3\nstore int LoadSaved 1\n"
+                                  "at 1 click \"Canvas/Load Game\"\nat 2 dump scene\n");
     Output r = run({kDemo, script, {}, 1.0 / 60.0, 0, dir.path / "s.db"});
     EXPECT_TRUE(r.has("frame 2 t=0.033 dump scene = 3 \"Scene 3\"")) << r.out;
 }

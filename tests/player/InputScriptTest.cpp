@@ -15,8 +15,8 @@ TEST(InputScript, SplitsWordsWithQuotesAndComments) {
 
 TEST(InputScript, ReadsTimesAndStoreLines) {
     std::vector<std::string> errors;
-    auto script = InputScript::parse("store int SavedScene 2\n\nat 10 press Escape\nat 2.5s dump scene\n", "s.txt",
-                                     errors);
+    auto script = InputScript::parse("store int SavedScene 2\n\nat 10 press Escape\nat 2.5s dump scene\n",
+                                     "s.txt", errors);
     ASSERT_TRUE(script) << (errors.empty() ? "" : errors[0]);
     const auto& c = script->commands();
     ASSERT_EQ(c.size(), 3u);
@@ -41,7 +41,8 @@ TEST(InputScript, ErrorsNameTheLine) {
         {"at 3 touch slide 1 2 3", "s.txt:1: touch phase must be begin, move, end or cancel, got 'slide'"},
         {"at 3 touch end 1 2 3", "s.txt:1: 'touch end' takes ID"},
         {"store bool X 1", "s.txt:1: expected 'store int|float|string KEY VALUE'"},
-        {"press Escape", "s.txt:1: expected 'at FRAME COMMAND ...', 'at SECONDSs COMMAND ...' or 'store ...'"},
+        {"press Escape",
+         "s.txt:1: expected 'at FRAME COMMAND ...', 'at SECONDSs COMMAND ...' or 'store ...'"},
         {"at 3 click \"open", "s.txt:1: unterminated quote"},
     };
     for (const auto& c : cases) {
