@@ -1,4 +1,5 @@
 #include "player/HeadlessRun.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +12,6 @@ using namespace lantern;
 namespace {
 
 const std::filesystem::path kDemo = std::filesystem::path(LANTERN_SOURCE_DIR) / "demo";
-
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        path = std::filesystem::temp_directory_path() /
-               ("lantern-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
-
-std::string write(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream(file) << text;
-    return file.string();
-}
 
 struct Output {
     int status;
@@ -46,8 +30,8 @@ Output run(RunOptions options) {
 } // namespace
 
 TEST(HeadlessRun, DemoContinuesAcrossTwoRunsOnOneStore) {
-    TempDir dir;
-    RunOptions first{kDemo, kDemo / "scripts/walkthrough.txt", {}, 1.0 / 60.0, 0, dir.path / "store.db"};
+    test::TempFolder dir;
+    RunOptions first{kDemo, kDemo / "scripts/walkthrough.txt", {}, 1.0 / 60.0, 0, dir.path() / "store.db"};
     Output a = run(first);
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_TRUE(a.has("frame 2 t=0.033 dump scene = 0 \"Main Menu\""));
@@ -74,19 +58,18 @@ TEST(HeadlessRun, DemoContinuesAcrossTwoRunsOnOneStore) {
 }
 
 TEST(HeadlessRun, SameInputsPrintTheSameLines) {
-    TempDir dir;
+    test::TempFolder dir;
     auto once = [&](const std::string& name) {
-        RunOptions o{kDemo, kDemo / "scripts/walkthrough.txt", {}, 1.0 / 60.0, 7, dir.path / name};
+        RunOptions o{kDemo, kDemo / "scripts/walkthrough.txt", {}, 1.0 / 60.0, 7, dir.path() / name};
         return run(o).out;
     };
     EXPECT_EQ(once("a.db"), once("b.db"));
 }
 
 TEST(HeadlessRun, ScriptProblemsGoToStandardErrorWithTheLine) {
-    TempDir dir;
-    RunOptions o{kDemo, write(dir.path / "bad.txt", "at 1 dump scene\nat 2 jump\n"),
-                 {},    1.0 / 60.0,
-                 0,     dir.path / "s.db"};
+    test::TempFolder dir;
+    RunOptions o{
+        kDemo, dir.write("bad.txt", "at 1 dump scene\nat 2 jump\n"), {}, 1.0 / 60.0, 0, dir.path() / "s.db"};
     Output r = run(o);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("bad.txt:2: unknown command 'jump'"), std::string::npos) << r.err;
@@ -94,16 +77,16 @@ TEST(HeadlessRun, ScriptProblemsGoToStandardErrorWithTheLine) {
 }
 
 TEST(HeadlessRun, RuntimeScriptErrorsAreLoggedAndTheRunGoesOn) {
-    TempDir dir;
-    const std::string script =
-        write(dir.path / "s.txt", "at 1 click Nowhere\n"
-                                  "at 2 call Menu MainMenu.Fly\n"
-                                  "at 3 set Menu UrlOpener.Url 5\n"
-                                  "at 4 set Menu UrlOpener.Url \"\\\"https://x.org\\\"\"\n"
-                                  "at 4 dump Menu UrlOpener.Url\n");
-    Output r = run({kDemo, script, {}, 1.0 / 60.0, 0, dir.path / "s.db"});
+    test::TempFolder dir;
+    const std::filesystem::path script =
+        dir.write("s.txt", "at 1 click Nowhere\n"
+                           "at 2 call Menu MainMenu.Fly\n"
+                           "at 3 set Menu UrlOpener.Url 5\n"
+                           "at 4 set Menu UrlOpener.Url \"\\\"https://x.org\\\"\"\n"
+                           "at 4 dump Menu UrlOpener.Url\n");
+    Output r = run({kDemo, script, {}, 1.0 / 60.0, 0, dir.path() / "s.db"});
     EXPECT_EQ(r.status, 0) << r.err;
-    const std::string file = (dir.path / "s.txt").string();
+    const std::string file = (dir.path() / "s.txt").string();
     EXPECT_TRUE(r.has("frame 1 t=0.000 error " + file + ":1: no object 'Nowhere'")) << r.out;
     EXPECT_TRUE(r.has("frame 2 t=0.017 error " + file + ":2: 'Menu' has no operation 'MainMenu.Fly'"))
         << r.out;
@@ -113,21 +96,21 @@ TEST(HeadlessRun, RuntimeScriptErrorsAreLoggedAndTheRunGoesOn) {
 }
 
 TEST(HeadlessRun, StoreLinesAreWrittenBeforeTheGameStarts) {
-    TempDir dir;
-    const std::string script =
-        write(dir.path / "s.txt", "store int SavedScene 3\nstore int LoadSaved 1\n"
-                                  "at 1 click \"Canvas/Load Game\"\nat 2 dump scene\n");
-    Output r = run({kDemo, script, {}, 1.0 / 60.0, 0, dir.path / "s.db"});
+    test::TempFolder dir;
+    const std::filesystem::path script =
+        dir.write("s.txt", "store int SavedScene 3\nstore int LoadSaved 1\n"
+                           "at 1 click \"Canvas/Load Game\"\nat 2 dump scene\n");
+    Output r = run({kDemo, script, {}, 1.0 / 60.0, 0, dir.path() / "s.db"});
     EXPECT_TRUE(r.has("frame 2 t=0.033 dump scene = 3 \"Scene 3\"")) << r.out;
 }
 
 TEST(HeadlessRun, FramesLimitAndBadProject) {
-    TempDir dir;
-    Output r = run({kDemo, {}, 5, 1.0 / 60.0, 0, dir.path / "s.db"});
+    test::TempFolder dir;
+    Output r = run({kDemo, {}, 5, 1.0 / 60.0, 0, dir.path() / "s.db"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.find("frame 6 "), std::string::npos);
 
-    Output missing = run({dir.path / "nothing-here", {}, 5, 1.0 / 60.0, 0, dir.path / "s.db"});
+    Output missing = run({dir.path() / "nothing-here", {}, 5, 1.0 / 60.0, 0, dir.path() / "s.db"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_FALSE(missing.err.empty());
 }

@@ -33,7 +33,7 @@ TEST(ProjectManifest, ReadsAndAppliesEveryMember) {
                  R"({"objects": [{"name": "Menu", "tag": "Door", "layer": "Props"}]})");
     folder.write("scenes/levels/one.json", R"({"objects": [{"name": "Level root"}]})");
     std::vector<Problem> problems;
-    auto project = Project::open(folder.root(), problems);
+    auto project = Project::open(folder.path(), problems);
     ASSERT_TRUE(project);
     EXPECT_TRUE(problems.empty()) << problems.front().text;
     EXPECT_EQ(project->name(), "Lantern Demo");
@@ -133,7 +133,7 @@ TEST(ProjectManifest, ProblemsNameTheMember) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.manifest);
         TempFolder parent;
-        const auto root = parent.root() / "F";
+        const auto root = parent.path() / "F";
         parent.write("F/project.json", c.manifest);
         parent.write("F/scenes/A.json", R"({"objects": []})");
         std::vector<Problem> problems;
@@ -157,12 +157,12 @@ TEST(ProjectManifest, UnusableManifestGivesNoProject) {
         TempFolder folder;
         folder.write("project.json", c.text);
         std::vector<Problem> problems;
-        EXPECT_FALSE(Project::open(folder.root(), problems));
+        EXPECT_FALSE(Project::open(folder.path(), problems));
         EXPECT_EQ(texts(problems), std::vector<std::string>{c.problem});
     }
     TempFolder empty;
     std::vector<Problem> problems;
-    EXPECT_FALSE(Project::open(empty.root(), problems));
+    EXPECT_FALSE(Project::open(empty.path(), problems));
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_TRUE(problems[0].text.starts_with("project.json: cannot read '")) << problems[0].text;
 }
@@ -173,7 +173,7 @@ TEST(ProjectManifest, ScenesThatCannotBeReadStartEmptyAndKeepTheirIndex) {
                  R"({"name": "X", "scenes": [{"name": "Out", "file": "../x.json"}, "Later", "Ok"]})");
     folder.write("scenes/Ok.json", R"({"objects": [{"name": "Here"}]})");
     std::vector<Problem> problems;
-    auto project = Project::open(folder.root(), problems);
+    auto project = Project::open(folder.path(), problems);
     ASSERT_TRUE(project);
     EXPECT_EQ(problems.size(), 2u);
 
@@ -202,11 +202,11 @@ TEST(ProjectManifest, SceneFileLinkedOutsideTheFolderIsRefused) {
     TempFolder folder;
     folder.write("project/project.json", R"({"name": "X", "scenes": ["A"]})");
     folder.write("elsewhere.json", R"({"objects": []})");
-    std::filesystem::create_directories(folder.root() / "project" / "scenes");
-    std::filesystem::create_symlink(folder.root() / "elsewhere.json",
-                                    folder.root() / "project" / "scenes" / "A.json");
+    std::filesystem::create_directories(folder.path() / "project" / "scenes");
+    std::filesystem::create_symlink(folder.path() / "elsewhere.json",
+                                    folder.path() / "project" / "scenes" / "A.json");
     std::vector<Problem> problems;
-    ASSERT_TRUE(Project::open(folder.root() / "project", problems));
+    ASSERT_TRUE(Project::open(folder.path() / "project", problems));
     EXPECT_EQ(texts(problems),
               std::vector<std::string>{"project.json: scenes[0]: scene file 'scenes/A.json' is refused: it "
                                        "resolves outside the project folder"});
@@ -222,10 +222,10 @@ TEST(ProjectResources, ReadsBytesAndRefusesPathsLeavingTheFolder) {
     folder.write("resources/Languages/en.txt", bytes);
     folder.write("secret.txt", "outside");
     folder.write("x.txt", "outside");
-    std::filesystem::create_symlink(folder.root(), folder.root() / "resources" / "up");
-    std::filesystem::create_symlink(folder.root() / "secret.txt", folder.root() / "resources" / "link.txt");
+    std::filesystem::create_symlink(folder.path(), folder.path() / "resources" / "up");
+    std::filesystem::create_symlink(folder.path() / "secret.txt", folder.path() / "resources" / "link.txt");
     std::vector<Problem> problems;
-    auto project = Project::open(folder.root(), problems);
+    auto project = Project::open(folder.path(), problems);
     ASSERT_TRUE(project);
 
     EXPECT_EQ(project->readResource("Languages/en"), bytes);
@@ -256,7 +256,7 @@ TEST(ProjectCheck, ReportsEveryProblemOfEveryScene) {
             {"target": {"ref": "Lid"}, "component": "Button", "operation": "Click"}]}}]}]})");
     folder.write("scenes/Fine.json", R"({"objects": [{"name": "C", "components": [{"type": "Button"}]}]})");
     std::vector<Problem> problems;
-    auto project = Project::open(folder.root(), problems);
+    auto project = Project::open(folder.path(), problems);
     ASSERT_TRUE(project);
     EXPECT_EQ(texts(problems), std::vector<std::string>{
                                    "project.json: scenes[3]: scene file 'scenes/Missing.json' not found"});

@@ -111,7 +111,7 @@ struct LoadedScene {
                                          "layers": {"8": "SettingsManager"}})");
         folder.write("scenes/S.json", scene);
         std::vector<Problem> problems;
-        project = Project::open(folder.root(), problems);
+        project = Project::open(folder.path(), problems);
         ASSERT_TRUE(project);
         ASSERT_TRUE(problems.empty()) << problems.front().text;
         t.engine.types().add<Probe>("Probe");

@@ -1,4 +1,5 @@
 #include "engine/store/SettingsStore.h"
+#include "support/TempFolder.h"
 
 #include "engine/core/Log.h"
 
@@ -55,16 +56,8 @@ private:
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        dir_ = fs::temp_directory_path() /
-               ("lantern-settings-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = folder_.path();
         file_ = dir_ / "settings.db";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     std::vector<std::string> problems() const {
@@ -74,6 +67,7 @@ protected:
         return out;
     }
 
+    test::TempFolder folder_;
     fs::path dir_;
     fs::path file_;
     Log log_;

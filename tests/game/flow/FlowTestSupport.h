@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "game/GameTypes.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <string>
@@ -11,28 +12,6 @@
 #include <unistd.h>
 
 namespace lantern::test {
-
-// A folder of its own under the system's temp folder, removed with everything in it at the end.
-class TempFolder {
-public:
-    TempFolder() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("lantern-flow-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // One run of the game on a settings file: a second session on the same file is the next start.
 // The engine goes first, so behaviours that save on their way out still find the store.
