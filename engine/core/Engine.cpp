@@ -9,7 +9,7 @@
 namespace lantern {
 
 Engine::Engine(Log& log, SettingsStore& store)
-    : log_(&log), store_(&store), time_(log), scheduler_(log), input_(log), app_(log),
+    : log_(&log), store_(&store), time_(log), input_(log), app_(log),
       world_(*this, log, scheduler_, types_, tags_), scenes_(world_, log) {
     registerEngineTypes(types_);
     scheduler_.setCallHandler([this](void* owner, std::string_view operation) {

@@ -1,7 +1,5 @@
 #include "engine/core/Scheduler.h"
 
-#include "engine/core/Log.h"
-
 #include <algorithm>
 
 namespace lantern {

@@ -11,8 +11,6 @@
 
 namespace lantern {
 
-class Log;
-
 // Frame routines and delayed calls of components. Pending entries wait in a queue ordered by
 // due time, so a frame costs O(due + log pending), not a scan of everything pending.
 //
@@ -22,7 +20,7 @@ class Scheduler {
 public:
     using Call = std::function<bool(void* owner, std::string_view operation)>;
 
-    explicit Scheduler(Log& log) : log_(&log) {}
+    Scheduler() = default;
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -95,7 +93,6 @@ private:
     void fire(std::uint32_t index, double due);
     template <class Pred> void cancelWhere(void* owner, Pred pred);
 
-    Log* log_;
     Call call_;
     double gameTime_ = 0.0;
     std::int64_t frame_ = 0;

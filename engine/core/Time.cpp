@@ -8,8 +8,10 @@
 namespace lantern {
 
 void Time::setTimeScale(float scale) {
-    if (!std::isfinite(scale) || scale < 0.0f) {
-        log_->warning("Time scale {} refused: it must be a finite number of at least 0.", scale);
+    // Above 100 the physics steps of a frame would no longer keep up and game time loses
+    // precision; no game needs more than fast-forward.
+    if (!(scale >= 0.0f && scale <= kMaximumTimeScale)) {
+        log_->warning("Time scale {} refused: it must be a number from 0 to {}.", scale, kMaximumTimeScale);
         return;
     }
     timeScale_ = scale;

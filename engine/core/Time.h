@@ -22,7 +22,8 @@ public:
     std::int64_t frameCount() const { return frameCount_; }
 
     float timeScale() const { return timeScale_; }
-    // A NaN, infinite or negative scale is refused with a warning. The scale outlives scenes.
+    static constexpr float kMaximumTimeScale = 100.0f;
+    // A NaN, negative or too large scale is refused with a warning. The scale outlives scenes.
     void setTimeScale(float scale);
 
     // The physics step in seconds (default 0.02).

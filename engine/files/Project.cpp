@@ -236,7 +236,7 @@ void Project::Data::readLayers(const Value& v) {
         }
         const int taken = builtIn.layer(member.asString());
         auto same = std::find_if(layers.begin(), layers.end(),
-                                 [&](const auto& l) { return l.second == member.asString(); });
+                                 [&name = member.asString()](const auto& l) { return l.second == name; });
         if ((taken >= 0 && taken != index) || same != layers.end()) {
             error(fmt::format("{}: layer name '{}' is already layer {}", where, printable(member.asString()),
                               taken >= 0 ? taken : same->first));
@@ -288,8 +288,8 @@ void Project::Data::readAssetKind(const Value& v, AssetKind kind, const std::str
         AssetInfo info;
         info.kind = kind;
         info.name = assetName;
-        auto size = [&](const char* member, int& out) {
-            const Value* value = description.find(member);
+        auto size = [&, &entry = description](const char* member, int& out) {
+            const Value* value = entry.find(member);
             if (!value)
                 error(fmt::format("{}.{}: missing", at, member));
             else if (!value->isInt() || value->asInt() <= 0 || value->asInt() > 65536)

@@ -66,9 +66,15 @@ public:
 protected:
     // dynamicArg is the invoker's value for entries that take it.
     void invokeEntries(const OpArg& dynamicArg) const;
+    // A hook whose entries lead back to itself (a button whose click clicks itself) would recurse
+    // until the stack runs out: past a few nested invocations the call is dropped with an error.
+    bool enter() const;
+    void leave() const { --depth_; }
 
 private:
+    static constexpr int kMaxDepth = 8;
     std::vector<HookEntry> entries_;
+    mutable int depth_ = 0;
 };
 
 // Code-added listeners, called in the order added. Listeners added while the signal is being
@@ -159,11 +165,14 @@ public:
     std::size_t listenerCount() const { return listeners_.listenerCount(); }
 
     void invoke(Args... args) const {
+        if (!enter())
+            return;
         if constexpr (sizeof...(Args) == 0)
             invokeEntries(OpArg{});
         else
             invokeEntries(OpArg{args...});
         listeners_.emit(args...);
+        leave();
     }
 
 private:

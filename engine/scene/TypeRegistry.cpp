@@ -1,5 +1,6 @@
 #include "engine/scene/TypeRegistry.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/EventHook.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
@@ -185,6 +186,22 @@ void Connection::disconnect() {
 
 bool Connection::connected() const {
     return !state_.expired();
+}
+
+bool EventHookBase::enter() const {
+    if (depth_ < kMaxDepth) {
+        ++depth_;
+        return true;
+    }
+    for (const auto& entry : entries_)
+        if (GameObject* target = entry.target.get()) {
+            target->world().log().error("An event hook calling {}.{} on '{}' invoked itself {} times over; the "
+                                        "nested call is dropped.",
+                                        entry.type ? entry.type->name : "?",
+                                        entry.operation ? entry.operation->name : "?", target->path(), kMaxDepth);
+            break;
+        }
+    return false;
 }
 
 void EventHookBase::invokeEntries(const OpArg& dynamicArg) const {

@@ -84,16 +84,19 @@ TEST_F(TimeTest, LongFramesAreCappedAndOnlyVeryLongOnesWarn) {
 TEST_F(TimeTest, InvalidTimeScaleIsRefusedAndTheOldOneKept) {
     time.setTimeScale(0.25f);
     const float refused[] = {std::numeric_limits<float>::quiet_NaN(), -1.0f,
-                             std::numeric_limits<float>::infinity()};
-    const char* warnings[] = {"Time scale nan refused: it must be a finite number of at least 0.",
-                              "Time scale -1 refused: it must be a finite number of at least 0.",
-                              "Time scale inf refused: it must be a finite number of at least 0."};
+                             std::numeric_limits<float>::infinity(), 100.5f};
+    const char* warnings[] = {"Time scale nan refused: it must be a number from 0 to 100.",
+                              "Time scale -1 refused: it must be a number from 0 to 100.",
+                              "Time scale inf refused: it must be a number from 0 to 100.",
+                              "Time scale 100.5 refused: it must be a number from 0 to 100."};
     for (float scale : refused)
         time.setTimeScale(scale);
     EXPECT_EQ(time.timeScale(), 0.25f);
     EXPECT_EQ(log.texts(LogLevel::Warning),
               std::vector<std::string>(std::begin(warnings), std::end(warnings)));
-    time.setTimeScale(0.0f); // pausing is fine
+    time.setTimeScale(100.0f); // fast-forward is fine
+    EXPECT_EQ(time.timeScale(), 100.0f);
+    time.setTimeScale(0.0f); // and so is pausing
     EXPECT_EQ(time.timeScale(), 0.0f);
 }
 
