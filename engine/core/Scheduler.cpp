@@ -41,7 +41,13 @@ RoutineHandle Scheduler::allocate(Kind kind, void* owner, std::string name) {
     record.cancelled = false;
     record.repeatRate = -1.0f;
     record.wakeTicket = 0;
-    ++perOwner_[owner];
+    auto [head, added] = perOwner_.try_emplace(owner, index);
+    record.ownerPrev = kNoRecord;
+    record.ownerNext = added ? kNoRecord : head->second;
+    if (!added) {
+        records_[head->second].ownerPrev = index;
+        head->second = index;
+    }
     ++live_;
     return {index, record.generation};
 }
@@ -62,8 +68,17 @@ const Scheduler::Record* Scheduler::lookup(RoutineHandle handle) const {
 void Scheduler::release(std::uint32_t index) {
     Record& record = records_[index];
     Routine::Handle coroutine = std::exchange(record.coroutine, {});
-    if (auto it = perOwner_.find(record.owner); it != perOwner_.end() && --it->second == 0)
-        perOwner_.erase(it);
+    if (record.ownerNext != kNoRecord)
+        records_[record.ownerNext].ownerPrev = record.ownerPrev;
+    if (record.ownerPrev != kNoRecord) {
+        records_[record.ownerPrev].ownerNext = record.ownerNext;
+    } else if (auto it = perOwner_.find(record.owner); it != perOwner_.end()) {
+        if (record.ownerNext == kNoRecord)
+            perOwner_.erase(it);
+        else
+            it->second = record.ownerNext;
+    }
+    record.ownerPrev = record.ownerNext = kNoRecord;
     record.kind = Kind::Free;
     record.owner = nullptr;
     record.name.clear();
@@ -136,11 +151,18 @@ void Scheduler::stop(RoutineHandle handle) {
 }
 
 template <class Pred> void Scheduler::cancelWhere(void* owner, Pred pred) {
-    if (!perOwner_.contains(owner))
+    auto it = perOwner_.find(owner);
+    if (it == perOwner_.end())
         return;
-    for (std::uint32_t i = 0; i < records_.size(); ++i)
-        if (records_[i].kind != Kind::Free && pred(records_[i]))
-            cancel(i);
+    // Collected first: cancelling unlinks records from the owner's list. Generations too, since a
+    // cancelled routine's locals may free and reuse a slot before its turn comes.
+    std::vector<RoutineHandle> matches;
+    for (std::uint32_t i = it->second; i != kNoRecord; i = records_[i].ownerNext)
+        if (pred(records_[i]))
+            matches.push_back({i, records_[i].generation});
+    for (const RoutineHandle& match : matches)
+        if (lookup(match))
+            cancel(match.index);
 }
 
 void Scheduler::stop(void* owner, std::string_view name) {
@@ -179,11 +201,15 @@ void Scheduler::cancelInvokes(void* owner) {
 }
 
 bool Scheduler::invoking(void* owner, std::string_view operation) const {
-    if (!perOwner_.contains(owner))
+    auto it = perOwner_.find(owner);
+    if (it == perOwner_.end())
         return false;
-    return std::any_of(records_.begin(), records_.end(), [&](const Record& r) {
-        return r.kind == Kind::Call && r.owner == owner && r.name == operation && !r.cancelled;
-    });
+    for (std::uint32_t i = it->second; i != kNoRecord; i = records_[i].ownerNext) {
+        const Record& r = records_[i];
+        if (r.kind == Kind::Call && r.name == operation && !r.cancelled)
+            return true;
+    }
+    return false;
 }
 
 void Scheduler::ownerDestroyed(void* owner) {
@@ -210,8 +236,14 @@ void Scheduler::fire(std::uint32_t index, double due) {
 
 void Scheduler::runDue() {
     // Entries queued while this pass runs wait for a later frame, so a routine that waits
-    // 0 seconds in a loop cannot spin the frame forever.
+    // 0 seconds in a loop cannot spin the frame forever: the due ones are taken off first.
     const std::uint64_t passTicket = nextTicket_;
+    dueNow_.clear();
+    while (!timed_.empty() && timed_.front().due <= gameTime_ + kDueTolerance) {
+        dueNow_.push_back(timed_.front());
+        std::pop_heap(timed_.begin(), timed_.end(), Later{});
+        timed_.pop_back();
+    }
 
     frameWaitsNext_.clear();
     std::swap(frameWaits_, frameWaitsNext_);
@@ -225,17 +257,22 @@ void Scheduler::runDue() {
             step(wake.index);
     }
 
-    while (!timed_.empty()) {
-        const Wake top = timed_.front();
-        if (top.due > gameTime_ + kDueTolerance)
-            break;
-        std::pop_heap(timed_.begin(), timed_.end(), Later{});
-        timed_.pop_back();
-        if (top.ticket >= passTicket) {
-            deferred_.push_back(top);
-            continue;
+    // Records, coroutine frames and owners of the entries a few ahead are fetched while this one
+    // runs: with many pending they are cache misses, and taking them one at a time triples the cost.
+    constexpr std::size_t kRecordsAhead = 8;
+    constexpr std::size_t kFramesAhead = 4;
+    const std::size_t count = dueNow_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kRecordsAhead < count && dueNow_[i + kRecordsAhead].index < records_.size())
+            __builtin_prefetch(&records_[dueNow_[i + kRecordsAhead].index]);
+        if (i + kFramesAhead < count && dueNow_[i + kFramesAhead].index < records_.size()) {
+            const Record& ahead = records_[dueNow_[i + kFramesAhead].index];
+            if (ahead.coroutine)
+                __builtin_prefetch(ahead.coroutine.address());
+            __builtin_prefetch(ahead.owner);
         }
-        if (top.index >= records_.size())
+        const Wake top = dueNow_[i];
+        if (top.ticket >= passTicket || top.index >= records_.size())
             continue;
         Record& record = records_[top.index];
         if (record.kind == Kind::Free || record.wakeTicket != top.ticket)
@@ -245,11 +282,6 @@ void Scheduler::runDue() {
         else
             fire(top.index, top.due);
     }
-    for (const Wake& wake : deferred_) {
-        timed_.push_back(wake);
-        std::push_heap(timed_.begin(), timed_.end(), Later{});
-    }
-    deferred_.clear();
 }
 
 } // namespace lantern

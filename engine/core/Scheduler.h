@@ -71,8 +71,11 @@ private:
         std::string name; // routine name, or the operation of a delayed call
         Routine::Handle coroutine;
         float repeatRate = -1.0f;
-        std::uint64_t wakeTicket = 0; // ticket of the queue entry that is current for it
+        std::uint64_t wakeTicket = 0;        // ticket of the queue entry that is current for it
+        std::uint32_t ownerPrev = kNoRecord; // the owner's records form a list, so that stopping
+        std::uint32_t ownerNext = kNoRecord; // them visits theirs alone
     };
+    static constexpr std::uint32_t kNoRecord = 0xffffffffu;
     struct Wake {
         double due;           // game time; frame waits use -frame-1 in frameWaits_
         std::uint64_t ticket; // tie-break in scheduling order, and stale-entry detection
@@ -99,10 +102,10 @@ private:
     std::vector<Record> records_;
     std::vector<std::uint32_t> free_;
     std::vector<Wake> timed_;                                   // binary heap, earliest first
-    std::vector<Wake> deferred_;                                // queued during a pass, for the next one
+    std::vector<Wake> dueNow_;                                  // taken off the queue at the start of a pass
     std::vector<std::pair<std::int64_t, Wake>> frameWaits_;     // (frame it was requested in, entry)
     std::vector<std::pair<std::int64_t, Wake>> frameWaitsNext_; // swap buffer, so no allocation per frame
-    std::unordered_map<void*, std::uint32_t> perOwner_;         // records per owner: most owners have none
+    std::unordered_map<void*, std::uint32_t> perOwner_;         // first record of each owner: most have none
     std::uint64_t nextTicket_ = 1;
     std::size_t live_ = 0;
 };

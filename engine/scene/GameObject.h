@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +83,7 @@ private:
     bool awake_ = false;
     bool destroying_ = false;
     bool destroyQueued_ = false;
+    std::int32_t tagSlot_ = -1; // index in the world's list for its tag
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;

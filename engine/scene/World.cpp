@@ -7,6 +7,7 @@
 #include "engine/scene/TagsAndLayers.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace lantern {
 
@@ -228,11 +229,13 @@ void World::removeTicks(Component& c) {
         const std::int32_t slot = c.tickSlots_[l];
         if (slot < 0)
             continue;
-        ticks_[l].items[static_cast<std::size_t>(slot)] = nullptr;
-        ticks_[l].holes = true;
+        Tick& tick = ticks_[l];
+        tick.items[static_cast<std::size_t>(slot)] = nullptr;
+        tick.holes = true;
         c.tickSlots_[l] = -1;
-        if (ticks_[l].walking == 0)
-            compact(ticks_[l]);
+        // Compacted after the next walk, or here once half the list is holes: O(1) a removal.
+        if (tick.walking == 0 && ++tick.holeCount * 2 > tick.items.size())
+            compact(tick);
     }
 }
 
@@ -250,6 +253,7 @@ void World::compact(Tick& tick) {
     }
     tick.items.resize(out);
     tick.holes = false;
+    tick.holeCount = 0;
 }
 
 template <class F> void World::walk(TickList list, F&& call) {
@@ -389,8 +393,37 @@ void World::destroySet(const std::vector<GameObject*>& roots) {
         o->dropToken();
         --objectCount_;
     }
-    for (GameObject* root : doomedRoots)
-        graveyard_.push_back(detach(*root));
+    detachRoots(doomedRoots);
+}
+
+// One pass per sibling list rather than a search and an erase per root (a scene unload detaches
+// every root of the scene).
+void World::detachRoots(const std::vector<GameObject*>& roots) {
+    if (roots.size() == 1) {
+        graveyard_.push_back(detach(*roots.front()));
+        return;
+    }
+    std::unordered_set<const GameObject*> going(roots.begin(), roots.end());
+    // Lists in the order their first root comes, so that the graveyard frees in a fixed order.
+    std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
+    std::unordered_set<const void*> seen;
+    for (GameObject* root : roots) {
+        auto* list = root->parent_ ? &root->parent_->children_ : &root->scene_->roots;
+        if (seen.insert(list).second)
+            lists.push_back(list);
+    }
+    for (auto* list : lists) {
+        std::size_t out = 0;
+        for (auto& p : *list) {
+            if (going.contains(p.get()))
+                graveyard_.push_back(std::move(p));
+            else
+                (*list)[out++] = std::move(p);
+        }
+        list->resize(out);
+    }
+    for (GameObject* root : roots)
+        root->parent_ = nullptr;
 }
 
 void World::destroyNow(Component& component) {
@@ -477,13 +510,28 @@ void World::indexTag(GameObject& object) {
     const auto id = static_cast<std::size_t>(object.tagId_);
     if (tagged_.size() <= id)
         tagged_.resize(id + 1);
-    tagged_[id].push_back(&object);
+    object.tagSlot_ = static_cast<std::int32_t>(tagged_[id].objects.size());
+    tagged_[id].objects.push_back(&object);
 }
 
 void World::unindexTag(GameObject& object) {
     const auto id = static_cast<std::size_t>(object.tagId_);
-    if (id < tagged_.size())
-        std::erase(tagged_[id], &object);
+    if (id >= tagged_.size() || object.tagSlot_ < 0)
+        return;
+    TagList& list = tagged_[id];
+    list.objects[static_cast<std::size_t>(object.tagSlot_)] = nullptr;
+    object.tagSlot_ = -1;
+    // Order is kept (finding returns the first in creation order); compacted once half are holes.
+    if (++list.holes * 2 > list.objects.size()) {
+        std::size_t out = 0;
+        for (GameObject* o : list.objects)
+            if (o) {
+                o->tagSlot_ = static_cast<std::int32_t>(out);
+                list.objects[out++] = o;
+            }
+        list.objects.resize(out);
+        list.holes = 0;
+    }
 }
 
 void World::setTag(GameObject& object, int tagId) {
@@ -504,8 +552,8 @@ GameObject* World::findWithTag(std::string_view tag) const {
     }
     if (static_cast<std::size_t>(*id) >= tagged_.size())
         return nullptr;
-    for (GameObject* o : tagged_[static_cast<std::size_t>(*id)])
-        if (o->activeInHierarchy_ && !o->destroying_)
+    for (GameObject* o : tagged_[static_cast<std::size_t>(*id)].objects)
+        if (o && o->activeInHierarchy_ && !o->destroying_)
             return o;
     return nullptr;
 }
@@ -519,8 +567,8 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     }
     if (static_cast<std::size_t>(*id) >= tagged_.size())
         return out;
-    for (GameObject* o : tagged_[static_cast<std::size_t>(*id)])
-        if (o->activeInHierarchy_ && !o->destroying_)
+    for (GameObject* o : tagged_[static_cast<std::size_t>(*id)].objects)
+        if (o && o->activeInHierarchy_ && !o->destroying_)
             out.push_back(o);
     return out;
 }

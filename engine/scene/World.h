@@ -100,9 +100,15 @@ private:
         std::vector<Component*> items;
         int walking = 0;
         bool holes = false;
+        std::size_t holeCount = 0;
+    };
+    struct TagList {
+        std::vector<GameObject*> objects; // creation order; removed ones are null until compacted
+        std::size_t holes = 0;
     };
 
     std::unique_ptr<GameObject> detach(GameObject& object);
+    void detachRoots(const std::vector<GameObject*>& roots);
     void activateTree(GameObject& object);
     void deactivateTree(GameObject& object);
     void updateHierarchyActive(GameObject& object, bool parentActive);
@@ -135,8 +141,8 @@ private:
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
-    std::vector<Ref<GameObject>> componentHoles_;  // objects whose component lists hold emptied slots
-    std::vector<std::vector<GameObject*>> tagged_; // by tag id, in creation order
+    std::vector<Ref<GameObject>> componentHoles_; // objects whose component lists hold emptied slots
+    std::vector<TagList> tagged_;                 // by tag id
 };
 
 } // namespace lantern
