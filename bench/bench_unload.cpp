@@ -96,21 +96,13 @@ template <bool kRoutine> void plainUnload(benchmark::State& state) {
 }
 
 void unloadSizes(benchmark::internal::Benchmark* b) {
-    b->Arg(100)->Arg(1000)->Arg(10000);
-}
-// 100,000 objects: one unload, since one of that size takes tens of seconds today.
-void unloadLargest(benchmark::internal::Benchmark* b) {
-    b->Arg(100000)->Iterations(1)->Repetitions(1);
+    b->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
 }
 
 BENCHMARK_TEMPLATE(engineUnload, Patrol)->Name("unload/engine")->Apply(unloadSizes);
-BENCHMARK_TEMPLATE(engineUnload, Patrol)->Name("unload/engine")->Apply(unloadLargest);
 BENCHMARK_TEMPLATE(plainUnload, false)->Name("unload/plain")->Apply(unloadSizes);
-BENCHMARK_TEMPLATE(plainUnload, false)->Name("unload/plain")->Apply(unloadLargest);
 BENCHMARK_TEMPLATE(engineUnload, Sentry)->Name("unload_routines/engine")->Apply(unloadSizes);
-BENCHMARK_TEMPLATE(engineUnload, Sentry)->Name("unload_routines/engine")->Apply(unloadLargest);
 BENCHMARK_TEMPLATE(plainUnload, true)->Name("unload_routines/plain")->Apply(unloadSizes);
-BENCHMARK_TEMPLATE(plainUnload, true)->Name("unload_routines/plain")->Apply(unloadLargest);
 
 } // namespace
 } // namespace lantern::bench
