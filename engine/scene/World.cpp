@@ -321,6 +321,12 @@ void World::endOfFrame() {
             if (Component* c = ref.get())
                 destroyComponentNow(*c);
     }
+    // Destroyed components still waiting for their first frame leave the list in one pass, before
+    // their memory goes (a search per component would make mass destruction quadratic).
+    if (firstFrameHasDestroyed_) {
+        std::erase_if(firstFrame_, [](const Component* c) { return c && c->destroyed_; });
+        firstFrameHasDestroyed_ = false;
+    }
     for (const auto& ref : componentHoles_)
         if (GameObject* o = ref.get())
             std::erase_if(o->components_, [](const auto& c) { return c->destroyed_; });
@@ -383,9 +389,7 @@ void World::destroySet(const std::vector<GameObject*>& roots) {
     for (GameObject* o : doomed) {
         for (auto& c : o->components_) {
             removeTicks(*c);
-            if (c->firstFramePending_)
-                std::replace(firstFrame_.begin(), firstFrame_.end(), c.get(),
-                             static_cast<Component*>(nullptr));
+            firstFrameHasDestroyed_ = firstFrameHasDestroyed_ || c->firstFramePending_;
             scheduler_->ownerDestroyed(c.get());
             c->dropToken();
         }
@@ -439,8 +443,7 @@ void World::destroyComponentNow(Component& c) {
     if (c.created_)
         c.onDestroyed();
     removeTicks(c);
-    if (c.firstFramePending_)
-        std::replace(firstFrame_.begin(), firstFrame_.end(), &c, static_cast<Component*>(nullptr));
+    firstFrameHasDestroyed_ = firstFrameHasDestroyed_ || c.firstFramePending_;
     scheduler_->ownerDestroyed(&c);
     c.dropToken();
     // Kept in its object's list (skipped by every lookup) until the frame ends, so that loops

@@ -138,6 +138,7 @@ private:
 
     std::array<Tick, static_cast<std::size_t>(TickList::Count)> ticks_;
     std::vector<Component*> firstFrame_;
+    bool firstFrameHasDestroyed_ = false; // firstFrame_ holds destroyed components to drop
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
