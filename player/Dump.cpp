@@ -14,13 +14,6 @@ std::string quoted(const std::string& s) {
     return s.find(' ') == std::string::npos ? s : "\"" + s + "\"";
 }
 
-Component* findComponent(GameObject& object, std::string_view typeName) {
-    for (const auto& c : object.components())
-        if (!c->destroyed() && c->type().name == typeName)
-            return c.get();
-    return nullptr;
-}
-
 void dumpComponent(const std::string& prefix, Component& c, std::vector<std::string>& lines) {
     lines.push_back(fmt::format("{} {}.enabled = {}", prefix, c.type().name, c.enabled() ? "true" : "false"));
     for (const auto& field : c.type().fields)
@@ -44,7 +37,7 @@ bool dumpObjectReading(GameObject& object, const std::string& prefix, const std:
         add(reading, object.tag());
     else {
         const auto dot = reading.find('.');
-        Component* c = findComponent(object, reading.substr(0, dot));
+        Component* c = object.findComponent(reading.substr(0, dot));
         if (!c) {
             error = fmt::format("'{}' has no component '{}'", object.path(), reading.substr(0, dot));
             return false;

@@ -41,11 +41,12 @@ std::optional<bool> toBool(const std::string& text) {
     return std::nullopt;
 }
 
-Component* findComponent(GameObject& object, std::string_view typeName) {
-    for (const auto& c : object.components())
-        if (!c->destroyed() && c->type().name == typeName)
-            return c.get();
-    return nullptr;
+// "Component.member" on an object: the component (null if absent) and the member's name.
+std::pair<Component*, std::string> componentMember(GameObject& object, const std::string& path) {
+    const auto dot = path.find('.');
+    if (dot == std::string::npos)
+        return {nullptr, {}};
+    return {object.findComponent(path.substr(0, dot)), path.substr(dot + 1)};
 }
 
 // Resolves references in values set by the script: {"ref": "Root/Child"} by path.
@@ -249,9 +250,8 @@ void ScriptPlayer::execute(Engine& engine, const ScriptCommand& cmd, const Print
         GameObject* o = object(w[1]);
         if (!o)
             return;
-        const auto dot = w[2].find('.');
-        Component* c = dot == std::string::npos ? nullptr : findComponent(*o, w[2].substr(0, dot));
-        const OperationInfo* op = c ? c->type().operation(w[2].substr(dot + 1)) : nullptr;
+        auto [c, member] = componentMember(*o, w[2]);
+        const OperationInfo* op = c ? c->type().operation(member) : nullptr;
         if (!op) {
             fail(engine, cmd, fmt::format("'{}' has no operation '{}'", w[1], w[2]));
             return;
@@ -302,7 +302,7 @@ void ScriptPlayer::execute(Engine& engine, const ScriptCommand& cmd, const Print
         if (!on)
             return fail(engine, cmd, fmt::format("expected true or false, got '{}'", w[3]));
         if (GameObject* o = object(w[1])) {
-            if (Component* c = findComponent(*o, w[2]))
+            if (Component* c = o->findComponent(w[2]))
                 c->setEnabled(*on);
             else
                 fail(engine, cmd, fmt::format("'{}' has no component '{}'", w[1], w[2]));
@@ -321,9 +321,8 @@ void ScriptPlayer::execute(Engine& engine, const ScriptCommand& cmd, const Print
         GameObject* o = object(w[1]);
         if (!o)
             return;
-        const auto dot = w[2].find('.');
-        Component* c = dot == std::string::npos ? nullptr : findComponent(*o, w[2].substr(0, dot));
-        const FieldInfo* field = c ? c->type().field(w[2].substr(dot + 1)) : nullptr;
+        auto [c, member] = componentMember(*o, w[2]);
+        const FieldInfo* field = c ? c->type().field(member) : nullptr;
         if (!field)
             return fail(engine, cmd, fmt::format("'{}' has no field '{}'", w[1], w[2]));
         std::string error;

@@ -50,6 +50,13 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component, const 
     return world_->attach(*this, std::move(component), type);
 }
 
+Component* GameObject::findComponent(std::string_view typeName) const {
+    for (const auto& c : components_)
+        if (!c->destroyed() && c->type().name == typeName)
+            return c.get();
+    return nullptr;
+}
+
 void GameObject::sendMessage(std::string_view operation) {
     // By index: a receiver may add components.
     for (std::size_t i = 0; i < components_.size(); ++i) {

@@ -61,6 +61,8 @@ public:
     template <class T> T* getComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* getComponentInParent() const;
+    // The first live component whose registered type name is typeName (for scripts and tools).
+    Component* findComponent(std::string_view typeName) const;
 
     // Calls the no-argument operation of this name on every component of the object that has
     // one. No receiver is needed: with none, nothing happens.
