@@ -45,6 +45,8 @@ ROWS = [
      "raw BEGIN IMMEDIATE; N upserts; COMMIT", 1.3, "linear"),
     ("settings_save", "store", "raw", "a save pass: Batch of N setInt, then save()",
      "raw transaction + wal_checkpoint(FULL) + folder fsync", 1.3, "linear"),
+    ("raycast", "engine", "raw", "a closest-hit ray cast among N static boxes (PhysicsWorld::raycast)",
+     "raw Bullet rayTest with ClosestRayResultCallback", 1.2, None),
     ("unload", "engine", "plain", "unload a scene of N objects with a ticking behaviour",
      "N plain objects: 2 virtual calls each, freed", None, "linear"),
     ("unload_routines", "engine", "plain", "unload a scene of N objects each running a routine",

@@ -1,6 +1,12 @@
 #include "game/GameTypes.h"
 
 #include "engine/scene/TypeRegistry.h"
+#include "game/equipment/BatteryPickup.h"
+#include "game/equipment/BatteryUI.h"
+#include "game/equipment/CrosshairGUI.h"
+#include "game/equipment/DragRigidbodyUse.h"
+#include "game/equipment/FlashlightPickup.h"
+#include "game/equipment/FlashlightScript.h"
 #include "game/flow/ButtonManager.h"
 #include "game/flow/ContinueButton.h"
 #include "game/flow/GameObjectStateManager.h"
@@ -25,6 +31,13 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<Menu>("Menu");
     types.add<PauseOnActive>("PauseOnActive");
     types.add<GameObjectStateManager>("GameObjectStateManager");
+    types.add<FlashlightScript>("FlashlightScript");
+    types.add<BatteryUI>("BatteryUI");
+    types.add<FlashlightPickup>("FlashlightPickup");
+    types.add<BatteryPickup>("BatteryPickup");
+
+    types.add<CrosshairGUI>("CrosshairGUI");
+    types.add<DragRigidbodyUse>("DragRigidbodyUse");
 }
 
 } // namespace lantern

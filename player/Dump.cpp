@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace lantern {
 
 namespace {
@@ -61,7 +63,39 @@ bool dumpObjectReading(GameObject& object, const std::string& prefix, const std:
     return true;
 }
 
+std::string formatRect(const Rect& r) {
+    return fmt::format("({}, {}, {}, {})", formatFloat(r.x), formatFloat(r.y), formatFloat(r.width),
+                       formatFloat(r.height));
+}
+
 } // namespace
+
+std::vector<std::string> dumpAudio(const Audio& audio, std::size_t since) {
+    std::vector<std::string> lines;
+    const std::size_t started = audio.playedCount() > since ? audio.playedCount() - since : 0;
+    const std::size_t kept = std::min(started, audio.played().size());
+    if (kept < started)
+        lines.push_back(fmt::format("audio ({} older not kept)", started - kept));
+    for (auto it = audio.played().end() - static_cast<std::ptrdiff_t>(kept); it != audio.played().end(); ++it)
+        lines.push_back(fmt::format("audio {} at {} volume {} source {}", quoted(it->clip),
+                                    FieldCodec<Vec3>::format(it->position), formatFloat(it->volume),
+                                    it->source.empty() ? "null" : quoted(it->source)));
+    return lines;
+}
+
+std::vector<std::string> dumpOverlay(const Overlay& overlay) {
+    std::vector<std::string> lines;
+    for (const OverlayDraw& draw : overlay.drawList()) {
+        if (draw.kind == OverlayDraw::Kind::Texture)
+            lines.push_back(fmt::format("overlay texture {} rect {}",
+                                        draw.texture ? quoted(draw.texture.name()) : "null",
+                                        formatRect(draw.rect)));
+        else
+            lines.push_back(fmt::format("overlay label {} rect {}",
+                                        FieldCodec<std::string>::format(draw.text), formatRect(draw.rect)));
+    }
+    return lines;
+}
 
 bool dumpReadings(Engine& engine, const std::vector<std::string>& args, std::vector<std::string>& lines,
                   std::string& error) {

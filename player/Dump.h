@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace lantern {
 
+class Audio;
 class Engine;
+class Overlay;
 
 // The readings behind the script's "dump" command, one line each in a stable form:
 //   dump Player/Flashlight FlashlightScript.batteryPercentage = 95.0
@@ -14,5 +17,15 @@ class Engine;
 // timescale, scene, store KEY). Returns false with `error` set when the subject is unknown.
 bool dumpReadings(Engine& engine, const std::vector<std::string>& args, std::vector<std::string>& lines,
                   std::string& error);
+
+// The sounds started after the first `since` of Audio::playedCount(), one line each:
+//   audio pickup at (1.0, 0.5, 2.0) volume 0.75 source Player/Flashlight
+// (source null for a clip played at a point). Sounds already gone from the history show as one
+// line "audio (N older not kept)".
+std::vector<std::string> dumpAudio(const Audio& audio, std::size_t since);
+// This frame's overlay draw list in drawing order, one line each:
+//   overlay texture crosshair rect (944.0, 524.0, 32.0, 32.0)
+//   overlay label "Press E" rect (10.0, 10.0, 200.0, 20.0)
+std::vector<std::string> dumpOverlay(const Overlay& overlay);
 
 } // namespace lantern

@@ -49,6 +49,11 @@ std::pair<Component*, std::string> componentMember(GameObject& object, const std
     return {object.findComponent(path.substr(0, dot)), path.substr(dot + 1)};
 }
 
+// Dumps read the state once their frame has run; every other command applies before it.
+bool isDump(const ScriptCommand& cmd) {
+    return cmd.words[0] == "dump" || cmd.words[0].starts_with("dump-");
+}
+
 // Resolves references in values set by the script: {"ref": "Root/Child"} by path.
 class ScriptFieldContext : public FieldContext {
 public:
@@ -86,6 +91,7 @@ public:
             error_ = path().empty() ? message : path() + ": " + message;
     }
     const TypeRegistry& types() const override { return engine_.types(); }
+    const Assets* assets() const override { return &engine_.assets(); }
 
 private:
     Engine& engine_;
@@ -139,7 +145,7 @@ void ScriptPlayer::beforeFrame(Engine& engine, std::int64_t frame, const Print& 
     frameStartTime_ = engine.time().gameTime();
     for (std::size_t i = 0; i < done_.size(); ++i) {
         const ScriptCommand& cmd = script_.commands()[i];
-        if (done_[i] || cmd.words[0] == "dump" || !due(cmd, frame, frameStartTime_))
+        if (done_[i] || isDump(cmd) || !due(cmd, frame, frameStartTime_))
             continue;
         done_[i] = true;
         --remaining_;
@@ -150,7 +156,7 @@ void ScriptPlayer::beforeFrame(Engine& engine, std::int64_t frame, const Print& 
 void ScriptPlayer::afterFrame(Engine& engine, std::int64_t frame, const Print& print) {
     for (std::size_t i = 0; i < done_.size(); ++i) {
         const ScriptCommand& cmd = script_.commands()[i];
-        if (done_[i] || cmd.words[0] != "dump" || !due(cmd, frame, frameStartTime_))
+        if (done_[i] || !isDump(cmd) || !due(cmd, frame, frameStartTime_))
             continue;
         done_[i] = true;
         --remaining_;
@@ -290,6 +296,13 @@ void ScriptPlayer::execute(Engine& engine, const ScriptCommand& cmd, const Print
         if (!dumpReadings(engine, {w.begin() + 1, w.end()}, lines, error))
             fail(engine, cmd, error);
         for (const auto& line : lines)
+            print(line);
+    } else if (name == "dump-audio") {
+        for (const auto& line : dumpAudio(engine.audio(), audioDumped_))
+            print(line);
+        audioDumped_ = engine.audio().playedCount();
+    } else if (name == "dump-overlay") {
+        for (const auto& line : dumpOverlay(engine.overlay()))
             print(line);
     } else if (name == "set-active") {
         auto on = toBool(w[2]);

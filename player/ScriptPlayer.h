@@ -37,6 +37,7 @@ private:
     std::vector<bool> done_;
     std::vector<std::string> pendingReleases_; // from "tap": released before the next frame
     double frameStartTime_ = 0.0;
+    std::size_t audioDumped_ = 0; // Audio::playedCount() at the last dump-audio
     std::size_t remaining_ = 0;
     bool ended_ = false;
 };

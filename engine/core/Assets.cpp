@@ -2,20 +2,38 @@
 
 namespace lantern {
 
+const std::string& emptyAssetName() {
+    static const std::string empty;
+    return empty;
+}
+
 void Assets::add(AssetInfo info) {
+    auto shared = std::make_shared<const AssetInfo>(std::move(info));
     for (auto& existing : assets_)
-        if (existing.kind == info.kind && existing.name == info.name) {
-            existing = std::move(info);
+        if (existing->kind == shared->kind && existing->name == shared->name) {
+            existing = std::move(shared);
             return;
         }
-    assets_.push_back(std::move(info));
+    assets_.push_back(std::move(shared));
+}
+
+std::shared_ptr<const AssetInfo> Assets::findShared(AssetKind kind, std::string_view name) const {
+    for (const auto& a : assets_)
+        if (a->kind == kind && a->name == name)
+            return a;
+    return nullptr;
 }
 
 const AssetInfo* Assets::find(AssetKind kind, std::string_view name) const {
+    return findShared(kind, name).get();
+}
+
+std::vector<const AssetInfo*> Assets::all() const {
+    std::vector<const AssetInfo*> out;
+    out.reserve(assets_.size());
     for (const auto& a : assets_)
-        if (a.kind == kind && a.name == name)
-            return &a;
-    return nullptr;
+        out.push_back(a.get());
+    return out;
 }
 
 } // namespace lantern

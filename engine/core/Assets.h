@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,16 +19,51 @@ struct AssetInfo {
     float length = 0.0f;
 };
 
+// A field's reference to an asset of one kind, by name; empty when unset. It shares the asset's
+// description, so it stays valid whatever happens to the table.
+template <AssetKind K> class AssetRef {
+public:
+    AssetRef() = default;
+    explicit AssetRef(std::shared_ptr<const AssetInfo> info) : info_(std::move(info)) {}
+
+    bool empty() const { return info_ == nullptr; }
+    explicit operator bool() const { return info_ != nullptr; }
+    const AssetInfo* info() const { return info_.get(); }
+    // "" when empty.
+    const std::string& name() const;
+    int width() const { return info_ ? info_->width : 0; }
+    int height() const { return info_ ? info_->height : 0; }
+    float length() const { return info_ ? info_->length : 0.0f; }
+
+    friend bool operator==(const AssetRef& a, const AssetRef& b) { return a.info_ == b.info_; }
+
+private:
+    std::shared_ptr<const AssetInfo> info_;
+};
+
+using Texture = AssetRef<AssetKind::Texture>;
+using Sprite = AssetRef<AssetKind::Sprite>;
+using AudioClip = AssetRef<AssetKind::Clip>;
+
+const std::string& emptyAssetName();
+template <AssetKind K> const std::string& AssetRef<K>::name() const {
+    return info_ ? info_->name : emptyAssetName();
+}
+
 // The project's assets by kind and name, as the manifest lists them.
 class Assets {
 public:
     void add(AssetInfo info);
     const AssetInfo* find(AssetKind kind, std::string_view name) const;
-    const std::vector<AssetInfo>& all() const { return assets_; }
+    template <AssetKind K> AssetRef<K> get(std::string_view name) const {
+        return AssetRef<K>(findShared(K, name));
+    }
+    std::shared_ptr<const AssetInfo> findShared(AssetKind kind, std::string_view name) const;
+    std::vector<const AssetInfo*> all() const;
     void clear() { assets_.clear(); }
 
 private:
-    std::vector<AssetInfo> assets_;
+    std::vector<std::shared_ptr<const AssetInfo>> assets_;
 };
 
 } // namespace lantern

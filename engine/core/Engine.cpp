@@ -10,7 +10,8 @@ namespace lantern {
 
 Engine::Engine(Log& log, SettingsStore& store)
     : log_(&log), store_(&store), time_(log), input_(log), app_(log),
-      world_(*this, log, scheduler_, types_, tags_), scenes_(world_, log) {
+      world_(*this, log, scheduler_, types_, tags_), physics_(world_, log, tags_), scenes_(world_, log) {
+    audio_.setLog(log);
     registerEngineTypes(types_);
     scheduler_.setCallHandler([this](void* owner, std::string_view operation) {
         auto* component = static_cast<Component*>(owner);
@@ -37,6 +38,8 @@ void Engine::frame(double realSeconds) {
     log_->setStamp(time_.frameCount(), time_.gameTime());
     scheduler_.setClock(time_.gameTime(), time_.frameCount());
     input_.beginFrame(time_.realDeltaTime());
+    audio_.beginFrame(time_.realTime(), time_.frameCount());
+    overlay_.beginFrame();
 
     world_.runFirstFrames();
     runPhysicsSteps();
@@ -63,7 +66,7 @@ void Engine::runPhysicsSteps() {
         }
         physicsTime_ += step;
         world_.runPhysicsStep(step);
-        // Simulation and trigger callbacks join here once a physics world exists.
+        physics_.step(step);
     }
 }
 

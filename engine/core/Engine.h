@@ -2,11 +2,14 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Overlay.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TagsAndLayers.h"
 #include "engine/scene/TypeRegistry.h"
@@ -52,6 +55,9 @@ public:
     Application& app() { return app_; }
     Assets& assets() { return assets_; }
     Screen& screen() { return screen_; }
+    PhysicsWorld& physics() { return physics_; }
+    Audio& audio() { return audio_; }
+    Overlay& overlay() { return overlay_; }
 
     // Runs one frame that took realSeconds of real time.
     void frame(double realSeconds);
@@ -71,7 +77,10 @@ private:
     Application app_;
     Assets assets_;
     Screen screen_;
+    Audio audio_;
+    Overlay overlay_;
     World world_;
+    PhysicsWorld physics_;
     SceneManager scenes_;
     double physicsTime_ = 0.0; // game time that physics has caught up to
 };

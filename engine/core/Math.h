@@ -52,3 +52,12 @@ bool isFinite(const Vec3& v);
 bool isFinite(const Quat& q);
 
 } // namespace lantern
+
+namespace lantern {
+// Colours are linear RGBA, each channel 0..1.
+using Color = glm::vec4;
+namespace colors {
+inline constexpr Color white{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Color black{0.0f, 0.0f, 0.0f, 1.0f};
+} // namespace colors
+} // namespace lantern

@@ -6,6 +6,7 @@
 #include "engine/files/Json.h"
 #include "engine/files/SceneDocument.h"
 #include "engine/input/InputSettings.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/store/SettingsStore.h"
 
 #include <fmt/format.h>
@@ -79,6 +80,12 @@ struct Project::Data {
     std::optional<float> fixedTimestep;
     InputSettings input = InputSettings::defaults();
     std::vector<AssetInfo> assets;
+    std::optional<PhysicsSettings> physics;
+    struct LayerPair {
+        std::string names[2];
+        std::string where; // "physics.ignoreLayerCollisions[1]"
+    };
+    std::vector<LayerPair> ignoredLayerPairs; // named in the manifest, resolved once it is read
     Value settings;
     std::shared_ptr<SceneCache> cache = std::make_shared<SceneCache>();
 
@@ -101,6 +108,10 @@ struct Project::Data {
     void readFixedTimestep(const Value& v);
     void readAssets(const Value& v);
     void readAssetKind(const Value& v, AssetKind kind, const std::string& where);
+    void readPhysics(const Value& v);
+    void readGravity(const Value& v, PhysicsSettings& out);
+    void readIgnoredLayerPairs(const Value& v);
+    void resolveIgnoredLayerPairs();
     std::string notFound(const SceneItem& item) const {
         return fmt::format("{}: {}: scene file '{}' not found", kManifest, item.where, printable(item.file));
     }
@@ -322,6 +333,102 @@ void Project::Data::readAssetKind(const Value& v, AssetKind kind, const std::str
     }
 }
 
+void Project::Data::readPhysics(const Value& v) {
+    if (!v.isObject()) {
+        error(fmt::format("physics: expected an object, got {}", v.kindName()));
+        return;
+    }
+    PhysicsSettings read;
+    for (const auto& [key, member] : v.asObject()) {
+        if (key == "gravity") {
+            readGravity(member, read);
+        } else if (key == "queriesHitTriggers") {
+            if (member.isBool())
+                read.queriesHitTriggers = member.asBool();
+            else
+                error(fmt::format("physics.queriesHitTriggers: expected true or false, got {}", member.kindName()));
+        } else if (key == "ignoreLayerCollisions") {
+            readIgnoredLayerPairs(member);
+        } else {
+            error(fmt::format("physics.{}: unknown member", printable(key)));
+        }
+    }
+    physics = read;
+}
+
+void Project::Data::readGravity(const Value& v, PhysicsSettings& out) {
+    if (!v.isArray() || v.asArray().size() != 3) {
+        error(fmt::format("physics.gravity: expected a list of 3 numbers [x, y, z], got {}",
+                          v.isArray() ? fmt::format("a list of {}", v.asArray().size()) : std::string(v.kindName())));
+        return;
+    }
+    Vec3 gravity{0.0f};
+    bool ok = true;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Value& n = v.asArray()[i];
+        if (!n.isNumber() || !std::isfinite(static_cast<float>(n.asNumber()))) {
+            error(fmt::format("physics.gravity[{}]: expected a finite number, got {}", i,
+                              n.isNumber() ? n.toText() : std::string(n.kindName())));
+            ok = false;
+            continue;
+        }
+        gravity[static_cast<int>(i)] = static_cast<float>(n.asNumber());
+    }
+    if (ok)
+        out.gravity = gravity;
+}
+
+void Project::Data::readIgnoredLayerPairs(const Value& v) {
+    if (!v.isArray()) {
+        error(fmt::format("physics.ignoreLayerCollisions: expected a list of [layer, layer] pairs, got {}",
+                          v.kindName()));
+        return;
+    }
+    for (std::size_t i = 0; i < v.asArray().size(); ++i) {
+        const Value& pair = v.asArray()[i];
+        LayerPair entry;
+        entry.where = fmt::format("physics.ignoreLayerCollisions[{}]", i);
+        if (!pair.isArray() || pair.asArray().size() != 2) {
+            error(fmt::format("{}: expected a pair of layer names, got {}", entry.where,
+                              pair.isArray() ? fmt::format("a list of {}", pair.asArray().size())
+                                             : std::string(pair.kindName())));
+            continue;
+        }
+        bool ok = true;
+        for (std::size_t side = 0; side < 2; ++side) {
+            const Value& name = pair.asArray()[side];
+            if (!name.isString() || name.asString().empty()) {
+                error(fmt::format("{}[{}]: expected a layer name, got {}", entry.where, side,
+                                  name.isString() ? "an empty string" : std::string(name.kindName())));
+                ok = false;
+                continue;
+            }
+            entry.names[side] = name.asString();
+        }
+        if (ok)
+            ignoredLayerPairs.push_back(std::move(entry));
+    }
+}
+
+void Project::Data::resolveIgnoredLayerPairs() {
+    if (!physics)
+        return;
+    TagsAndLayers known;
+    for (const auto& [index, layerName] : layers)
+        known.setLayerName(index, layerName);
+    for (const LayerPair& pair : ignoredLayerPairs) {
+        int index[2] = {-1, -1};
+        for (std::size_t side = 0; side < 2; ++side) {
+            index[side] = known.layer(pair.names[side]);
+            if (index[side] < 0)
+                error(fmt::format("{}[{}]: layer '{}' is not defined by the project", pair.where, side,
+                                  printable(pair.names[side])));
+        }
+        if (index[0] >= 0 && index[1] >= 0)
+            physics->setLayersCollide(index[0], index[1], false);
+    }
+}
+
 void Project::Data::configure(Engine& engine) const {
     for (const auto& tag : tags)
         engine.tags().addTag(tag);
@@ -333,6 +440,8 @@ void Project::Data::configure(Engine& engine) const {
     engine.assets().clear();
     for (const auto& asset : assets)
         engine.assets().add(asset);
+    if (physics)
+        engine.physics().setSettings(*physics);
 }
 
 // ---- Project ----
@@ -387,6 +496,8 @@ std::unique_ptr<Project> Project::open(const fs::path& folder, std::vector<Probl
                 data->error(std::move(e));
         } else if (key == "assets") {
             data->readAssets(value);
+        } else if (key == "physics") {
+            data->readPhysics(value);
         } else if (key == "settings") {
             if (value.isObject())
                 data->settings = value;
@@ -400,6 +511,7 @@ std::unique_ptr<Project> Project::open(const fs::path& folder, std::vector<Probl
         data->warning(fmt::format("name: missing; using the folder name '{}'", data->name));
     if (!sawScenes)
         data->error("scenes: missing; the project needs at least one scene");
+    data->resolveIgnoredLayerPairs(); // layer names may be defined after the physics member
     data->problems = nullptr;
     return std::unique_ptr<Project>(new Project(std::move(data)));
 }

@@ -1,5 +1,6 @@
 #include "engine/files/SceneLoader.h"
 
+#include "engine/core/Engine.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
@@ -399,6 +400,10 @@ void SceneLoader::error(std::string message) {
 
 const TypeRegistry& SceneLoader::types() const {
     return world_->types();
+}
+
+const Assets* SceneLoader::assets() const {
+    return &world_->engine().assets();
 }
 
 void SceneLoader::problem(const std::string& label, const std::string& what, std::string message,

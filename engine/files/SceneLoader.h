@@ -38,6 +38,7 @@ public:
     const Prefab* resolvePrefab(const Value& ref) override;
     void error(std::string message) override;
     const TypeRegistry& types() const override;
+    const Assets* assets() const override;
 
 private:
     struct PendingFields {

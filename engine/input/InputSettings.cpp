@@ -284,9 +284,11 @@ InputSettings InputSettings::defaults() {
         V::keyButton("Submit", Key::Return, Key::KeypadEnter),
         V::keyButton("Submit", Key::JoystickButton0),
         V::keyButton("Cancel", Key::Escape, Key::JoystickButton1),
-        V::keyButton("Grab", Key::E, Key::JoystickButton5),
+        // The flashlight switches on F by default, so using takes E.
+        V::keyButton("Grab", Key::G, Key::Mouse0),
+        V::keyButton("Grab", Key::JoystickButton5),
         V::keyButton("Throw", Key::Mouse1, Key::JoystickButton4),
-        V::keyButton("Use", Key::F, Key::JoystickButton6),
+        V::keyButton("Use", Key::E, Key::JoystickButton6),
         V::gamepadAxisInput("LeftAnalogHorizontal", 1),
         V::gamepadAxisInput("LeftAnalogVertical", 2),
         V::gamepadAxisInput("RightAnalogHorizontal", 4),

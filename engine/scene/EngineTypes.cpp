@@ -1,9 +1,20 @@
 #include "engine/scene/EngineTypes.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/EventLog.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace lantern {
 
@@ -11,6 +22,17 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<Button>("Button");
     types.add<Dropdown>("Dropdown");
     types.add<EventLog>("EventLog");
+    types.add<BoxCollider>("BoxCollider");
+    types.add<SphereCollider>("SphereCollider");
+    types.add<CapsuleCollider>("CapsuleCollider");
+    types.add<Rigidbody>("Rigidbody");
+    types.add<HingeJoint>("HingeJoint");
+    types.add<Camera>("Camera");
+    types.add<Light>("Light");
+    types.add<Renderer>("Renderer");
+    types.add<Image>("Image");
+    types.add<Text>("Text");
+    types.add<AudioSource>("AudioSource");
 }
 
 } // namespace lantern

@@ -3,6 +3,7 @@
 // Field codecs: how each field type is read from scene data and formatted for dumps.
 // Numbers format in their shortest exact form; floats always show a decimal point ("95.0").
 
+#include "engine/core/Assets.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Value.h"
@@ -24,6 +25,10 @@ std::string formatObjectRef(const GameObject* object);
 std::string formatComponentRef(const Component* component);
 bool readNumber(double& out, const Value& value, FieldContext& ctx, std::string_view wanted);
 bool readVector(float* out, int count, const Value& value, FieldContext& ctx, std::string_view wanted);
+std::string_view assetKindName(AssetKind kind);
+// The asset named by a string in the context's asset table; null for a null value and, reported,
+// for an unknown name or a value of another kind.
+std::shared_ptr<const AssetInfo> readAsset(AssetKind kind, const Value& value, FieldContext& ctx);
 
 template <> struct FieldCodec<bool> {
     static std::string_view name() { return "bool"; }
@@ -147,6 +152,17 @@ template <> struct FieldCodec<const Prefab*> {
         return out != nullptr || v.isNull();
     }
     static std::string format(const Prefab* p);
+};
+
+// An asset in data: its name as the manifest lists it, or null for none.
+template <AssetKind K> struct FieldCodec<AssetRef<K>> {
+    static std::string_view name() { return assetKindName(K); }
+    static bool read(AssetRef<K>& out, const Value& v, FieldContext& ctx) {
+        auto info = readAsset(K, v, ctx);
+        out = AssetRef<K>(info);
+        return info != nullptr || v.isNull();
+    }
+    static std::string format(const AssetRef<K>& r) { return r ? Value(r.name()).toText() : "null"; }
 };
 
 template <class T> struct FieldCodec<std::vector<T>> {

@@ -145,6 +145,32 @@ bool readVector(float* out, int count, const Value& value, FieldContext& ctx, st
     return true;
 }
 
+std::string_view assetKindName(AssetKind kind) {
+    switch (kind) {
+    case AssetKind::Texture:
+        return "texture";
+    case AssetKind::Sprite:
+        return "sprite";
+    case AssetKind::Clip:
+        return "audio clip";
+    }
+    return "asset";
+}
+
+std::shared_ptr<const AssetInfo> readAsset(AssetKind kind, const Value& value, FieldContext& ctx) {
+    if (value.isNull())
+        return nullptr;
+    if (!value.isString()) {
+        ctx.error(fmt::format("expected a {} name or null, got {}", assetKindName(kind), value.kindName()));
+        return nullptr;
+    }
+    const Assets* assets = ctx.assets();
+    auto info = assets ? assets->findShared(kind, value.asString()) : nullptr;
+    if (!info)
+        ctx.error(fmt::format("unknown {} '{}'", assetKindName(kind), value.asString()));
+    return info;
+}
+
 bool FieldCodec<Quat>::read(Quat& out, const Value& v, FieldContext& ctx) {
     if (v.isArray() && v.asArray().size() == 4) {
         Vec4 q;

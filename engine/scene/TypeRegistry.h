@@ -15,6 +15,7 @@
 
 namespace lantern {
 
+class Assets;
 class GameObject;
 class Prefab;
 class TypeRegistry;
@@ -39,6 +40,8 @@ public:
     virtual const Prefab* resolvePrefab(const Value& ref) = 0;
     virtual void error(std::string message) = 0;
     virtual const TypeRegistry& types() const = 0;
+    // The asset table that asset fields name their assets in; null where there is none.
+    virtual const Assets* assets() const { return nullptr; }
 
     // Nested field names ("profiles[1].grabDistance") for messages.
     void push(std::string name) { path_.push_back(std::move(name)); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Assets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
 
@@ -18,6 +19,7 @@ public:
 
     std::map<std::string, GameObject*> objects;
     std::map<std::string, const Prefab*> prefabs;
+    const Assets* assetTable = nullptr; // what asset fields are looked up in
     std::vector<std::string> errors;
 
     GameObject* resolveObject(const Value& ref) override {
@@ -55,6 +57,7 @@ public:
         errors.push_back(where.empty() ? std::move(message) : where + ": " + message);
     }
     const TypeRegistry& types() const override { return *types_; }
+    const Assets* assets() const override { return assetTable; }
 
 private:
     const TypeRegistry* types_;

@@ -1,0 +1,55 @@
+#include "engine/audio/Audio.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/FieldCodec.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lantern {
+
+void Audio::warnOnce(std::string_view key, std::string text) {
+    if (log_ && reported_.first(key))
+        log_->warning(std::move(text));
+}
+
+void Audio::playClipAtPoint(const AudioClip& clip, const Vec3& point, float volume) {
+    if (!clip) {
+        warnOnce("no clip", fmt::format("Audio: playClipAtPoint at {} with no clip; nothing plays.",
+                                        FieldCodec<Vec3>::format(point)));
+        return;
+    }
+    if (std::isnan(volume) || !isFinite(point)) {
+        warnOnce("refused " + clip.name(),
+                 fmt::format("Audio: playClipAtPoint('{}') at {} with volume {} refused.", clip.name(),
+                             FieldCodec<Vec3>::format(point), formatFloat(volume)));
+        return;
+    }
+    PlayedSound sound;
+    sound.kind = PlayedSound::Kind::AtPoint;
+    sound.clip = clip.name();
+    sound.position = point;
+    sound.volume = volume;
+    record(std::move(sound));
+}
+
+void Audio::setListenerVolume(float volume) {
+    if (!std::isnan(volume))
+        listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void Audio::record(PlayedSound sound) {
+    if (std::isnan(sound.volume)) {
+        warnOnce("record " + sound.clip, fmt::format("Audio: '{}' from '{}' with volume NaN not recorded.",
+                                                     sound.clip, sound.source));
+        return;
+    }
+    sound.volume = std::clamp(sound.volume, 0.0f, 1.0f);
+    sound.frame = frame_;
+    played_.push_back(std::move(sound));
+    ++playedCount_;
+    while (played_.size() > historyLimit)
+        played_.pop_front();
+}
+
+} // namespace lantern

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/core/Assets.h"
+#include "engine/core/Math.h"
+#include "engine/core/ReportOnce.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace lantern {
+
+class AudioSource;
+class Log;
+
+// One clip started, as tests and the window see it.
+struct PlayedSound {
+    enum class Kind { Source, OneShot, AtPoint };
+    Kind kind = Kind::Source;
+    std::string clip;   // asset name
+    std::string source; // object path of the source; "" for AtPoint
+    Vec3 position{0.0f};
+    float volume = 1.0f; // 0..1, after clamping and scaling (the listener volume applies on playback)
+    std::int64_t frame = 0;
+};
+
+// The audio state: what was started, and the clock that playing sources run on. Nothing is heard
+// here; a window plays the record. The record keeps the latest `historyLimit` entries (the
+// total count keeps counting), so a long run does not grow without bound.
+class Audio {
+public:
+    static constexpr std::size_t historyLimit = 1024;
+
+    // A one-shot at a world point, not tied to any object.
+    void playClipAtPoint(const AudioClip& clip, const Vec3& point, float volume = 1.0f);
+
+    const std::deque<PlayedSound>& played() const { return played_; }
+    std::size_t playedCount() const { return playedCount_; }
+    void clearHistory() { played_.clear(); }
+
+    // Global listener volume 0..1 (clamped; NaN ignored).
+    float listenerVolume() const { return listenerVolume_; }
+    void setListenerVolume(float volume);
+
+    // Engine side: real seconds since start, and the frame, for the record and for playing times.
+    void beginFrame(double realTime, std::int64_t frame) {
+        realTime_ = realTime;
+        frame_ = frame;
+    }
+    double realTime() const { return realTime_; }
+    std::int64_t frame() const { return frame_; }
+    // Stamps the sound with the frame and clamps its volume to 0..1 (a NaN volume is dropped).
+    void record(PlayedSound sound);
+    // Where refused calls are reported; without one they are refused silently.
+    void setLog(Log& log) { log_ = &log; }
+
+private:
+    void warnOnce(std::string_view key, std::string text);
+
+    Log* log_ = nullptr;
+    ReportOnce reported_;
+    std::deque<PlayedSound> played_;
+    std::size_t playedCount_ = 0;
+    float listenerVolume_ = 1.0f;
+    double realTime_ = 0.0;
+    std::int64_t frame_ = 0;
+};
+
+} // namespace lantern

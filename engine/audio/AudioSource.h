@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Assets.h"
+#include "engine/core/ReportOnce.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
+
+#include <string_view>
+
+namespace lantern {
+
+// Plays clips at its object's position. A played clip counts as playing for its length in real
+// time (audio does not follow the game time scale), for ever when looping. Only a live source
+// plays: disabling it or deactivating its object stops it. Every start is recorded by Audio.
+class AudioSource : public Component {
+public:
+    AudioClip clip;
+    float volume = 1.0f; // 0..1; values outside are clamped when played
+    bool loop = false;
+    bool playOnAwake = false;
+
+    // Restarts `clip` from its start.
+    void play();
+    void stop();
+    bool isPlaying() const;
+    // Plays `oneShot` once over whatever is playing, at volume * volumeScale.
+    void playOneShot(const AudioClip& oneShot, float volumeScale = 1.0f);
+    // Seconds since play(), 0 when stopped.
+    float time() const;
+
+    void onEnabled() override;
+    void onDisabled() override;
+
+    static void reflect(TypeBuilder<AudioSource>& t) {
+        t.field("clip", &AudioSource::clip)
+            .field("volume", &AudioSource::volume)
+            .field("loop", &AudioSource::loop)
+            .field("playOnAwake", &AudioSource::playOnAwake)
+            .operation("Play", &AudioSource::play)
+            .operation("Stop", &AudioSource::stop);
+    }
+
+private:
+    friend class Audio;
+    // Whether a start may go ahead: live, with a clip and a usable volume; logs once if not.
+    bool canStart(const AudioClip& what, float scale, std::string_view call);
+    void start(PlayedSound::Kind kind, const AudioClip& what, float scale);
+
+    double startedAt_ = -1.0;     // real time of play(), -1 when stopped
+    float playingLength_ = 0.0f;  // seconds, of the clip play() started
+    double oneShotsUntil_ = -1.0; // real time the last one-shot ends
+    ReportOnce reported_;
+};
+
+} // namespace lantern

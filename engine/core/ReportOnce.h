@@ -1,0 +1,28 @@
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lantern {
+
+// Remembers which problems a component has reported, so that a check made every frame logs each
+// problem once rather than sixty times a second. Clearing a key lets it be reported again once it
+// was fixed and breaks anew.
+class ReportOnce {
+public:
+    // True the first time `key` is seen (until cleared).
+    bool first(std::string_view key) {
+        if (std::find(keys_.begin(), keys_.end(), key) != keys_.end())
+            return false;
+        keys_.emplace_back(key);
+        return true;
+    }
+    void clear(std::string_view key) { std::erase(keys_, key); }
+
+private:
+    std::vector<std::string> keys_; // a handful per component at most
+};
+
+} // namespace lantern

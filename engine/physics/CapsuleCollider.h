@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/TypeRegistry.h"
+
+#include <array>
+#include <string_view>
+
+namespace lantern {
+
+enum class CapsuleAxis { X, Y, Z };
+template <> struct EnumNames<CapsuleAxis> {
+    static constexpr std::string_view typeName = "capsule axis";
+    static constexpr std::array<std::string_view, 3> names{"X", "Y", "Z"};
+};
+
+// A capsule along one local axis; height is the full length including both caps, and a height
+// below twice the radius makes it a sphere.
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+    CapsuleAxis direction = CapsuleAxis::Y;
+
+    void setRadius(float r) {
+        radius = r;
+        shapeChanged();
+    }
+    void setHeight(float h) {
+        height = h;
+        shapeChanged();
+    }
+    std::unique_ptr<btCollisionShape> makeShape(const Vec3& lossyScale) const override;
+
+    static void reflect(TypeBuilder<CapsuleCollider>& t) {
+        t.field("isTrigger", &CapsuleCollider::isTrigger)
+            .field("center", &CapsuleCollider::center)
+            .field("radius", &CapsuleCollider::radius)
+            .field("height", &CapsuleCollider::height)
+            .field("direction", &CapsuleCollider::direction);
+    }
+};
+
+} // namespace lantern

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace lantern {
+
+class Rigidbody;
+
+// Hinges the Rigidbody on this object to a connected body, or to the world when none is set: a
+// door swings on it. Anchor and axis are in the object's local space; limits in degrees about
+// the axis, measured from the pose at the moment the joint was made.
+class HingeJoint : public Component {
+public:
+    Ref<Rigidbody> connectedBody;
+    Vec3 anchor{0.0f};
+    Vec3 axis{0.0f, 1.0f, 0.0f};
+    bool useLimits = false;
+    float minAngle = -90.0f;
+    float maxAngle = 90.0f;
+
+    // The current angle about the axis, in degrees from the starting pose.
+    float angle() const;
+
+    void onEnabled() override;
+    void onDisabled() override;
+
+    static void reflect(TypeBuilder<HingeJoint>& t) {
+        t.field("connectedBody", &HingeJoint::connectedBody)
+            .field("anchor", &HingeJoint::anchor)
+            .field("axis", &HingeJoint::axis)
+            .field("useLimits", &HingeJoint::useLimits)
+            .field("minAngle", &HingeJoint::minAngle)
+            .field("maxAngle", &HingeJoint::maxAngle);
+    }
+
+private:
+    friend class PhysicsWorld;
+    void* physicsHandle_ = nullptr; // owned by PhysicsWorld
+};
+
+} // namespace lantern

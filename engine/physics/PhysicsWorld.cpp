@@ -1,0 +1,1336 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/RayShapes.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/TriggerPairs.h"
+#include "engine/scene/GameObject.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace lantern {
+
+using namespace physics;
+
+void PhysicsSettings::setLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32)
+        return;
+    if (collide) {
+        collisionMasks[a] |= 1u << b;
+        collisionMasks[b] |= 1u << a;
+    } else {
+        collisionMasks[a] &= ~(1u << b);
+        collisionMasks[b] &= ~(1u << a);
+    }
+}
+
+bool PhysicsSettings::layersCollide(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32)
+        return false;
+    return ((collisionMasks[a] >> b) & 1u) && ((collisionMasks[b] >> a) & 1u);
+}
+
+namespace {
+
+// Every collision object is in one broadphase group that collides with all: the pair filter below
+// decides, from what the objects' user pointers say.
+constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kMask = btBroadphaseProxy::AllFilter;
+// A ray with no end is cut where it leaves everything there is, plus this, in world units.
+constexpr float kRayBeyondWorld = 1.0f;
+// The broadphase keeps only bounds that start strictly before the ray's end: it is given a ray
+// this much longer (relative, plus absolute in world units), the exact tests the true length.
+constexpr float kBroadphaseSlack = 1e-4f;
+// Relative poses of a body's parts closer than this (world units, or basis entries) are the same.
+constexpr float kPoseTolerance = 1e-5f;
+// Continuous collision detection: a part of a body is swept once it moves more than this share of
+// its own thickness in one step, with a sphere of this share of it.
+constexpr float kCcdThreshold = 0.5f;
+constexpr float kCcdSphere = 0.9f;
+
+std::uint32_t layerBit(int layer) {
+    return layer >= 0 && layer < 32 ? 1u << layer : 0u;
+}
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+ChainStamp stampOf(const GameObject& object) {
+    ChainStamp s{0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0};
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        const auto address = reinterpret_cast<std::uintptr_t>(o);
+        s.hierarchy = mix(s.hierarchy, address);
+        s.pose = mix(mix(s.pose, address), o->transform().version());
+        ++s.depth;
+    }
+    return s;
+}
+
+bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool sameBits(const Vec3& a, const Vec3& b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+}
+template <std::size_t N> bool sameBits(const std::array<float, N>& a, const std::array<float, N>& b) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (!sameBits(a[i], b[i]))
+            return false;
+    return true;
+}
+
+bool nearlySame(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > kPoseTolerance * kPoseTolerance)
+        return false;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (std::fabs(a.getBasis()[r][c] - b.getBasis()[r][c]) > kPoseTolerance)
+                return false;
+    return true;
+}
+
+bool finite(const btTransform& t) {
+    return isFinite(toVec3(t.getOrigin())) && isFinite(toQuat(t.getRotation()));
+}
+
+std::string text(const Vec3& v) {
+    return fmt::format("({}, {}, {})", v.x, v.y, v.z);
+}
+
+PhysObject* physObjectOf(const btCollisionObject* object) {
+    return object ? static_cast<PhysObject*>(object->getUserPointer()) : nullptr;
+}
+
+bool isDynamic(const PhysObject& p) {
+    return p.kind == PhysObject::Kind::Body && !static_cast<const BodyRec&>(p).kinematic;
+}
+
+// Whether two collision objects need each other at all: two static volumes never do, nor two parts
+// of one body; solid volumes only with a dynamic body among them; triggers with any body; and
+// always only when their layers collide.
+bool mayInteract(const PhysObject& a, const PhysObject& b) {
+    if (!a.body && !b.body)
+        return false;
+    if (a.body == b.body)
+        return false;
+    const bool trigger = a.kind == PhysObject::Kind::Trigger || b.kind == PhysObject::Kind::Trigger;
+    if (!trigger && !isDynamic(a) && !isDynamic(b))
+        return false;
+    return (a.layerBits & b.collideMask) && (b.layerBits & a.collideMask);
+}
+
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const PhysObject* a = physObjectOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        const PhysObject* b = physObjectOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        return a && b && mayInteract(*a, *b);
+    }
+};
+
+// Bullet's hinge angle, with the frames made as below, is the body's own turn about the axis in
+// the engine's sense; kept as a factor so that the limits and the angle read stay in step.
+constexpr float kAngleSign = 1.0f;
+
+// Per part of a body: the layers of the two colliders themselves (a body's parts may sit on
+// objects of different layers).
+bool childShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
+    const auto* ra = static_cast<const ColliderRec*>(a->getUserPointer());
+    const auto* rb = static_cast<const ColliderRec*>(b->getUserPointer());
+    if (!ra || !rb)
+        return true;
+    const std::uint32_t aMask = ra->collideMask;
+    const std::uint32_t bMask = rb->collideMask;
+    return (layerBit(ra->layer) & bMask) && (layerBit(rb->layer) & aMask);
+}
+
+// Wakes the dynamic bodies whose bounds meet a volume that moves or goes: Bullet leaves a resting
+// body asleep when its support is taken away.
+struct Waker : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (auto* body = btRigidBody::upcast(object); body && !body->isStaticOrKinematicObject())
+            body->activate(true);
+        return true;
+    }
+};
+
+// What a part of a body sweeps into: solid volumes it may touch, met head on.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    const btCollisionObject* me;
+    const PhysObject* mine;
+    btScalar allowedPenetration = 0.0f;
+
+    SweepCallback(const btCollisionObject& self, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), me(&self), mine(physObjectOf(&self)) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const PhysObject* p = physObjectOf(other);
+        return other != me && other->hasContactResponse() && p && mine && mayInteract(*mine, *p);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
+        const btVector3 normal = normalInWorld ? result.m_hitNormalLocal
+                                               : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                     result.m_hitNormalLocal;
+        // Moving away from it, or only grazing it: not a hit worth stopping for.
+        if (normal.dot(m_convexToWorld - m_convexFromWorld) >= -allowedPenetration)
+            return 1.0f;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorld);
+    }
+};
+
+// Bullet sweeps only bodies made of one convex shape, and ours are compounds of their parts. Here
+// each part that would move farther than its own thickness in a step is swept as a sphere, and
+// the body moves only as far as its first part can go.
+class SweptDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void integrateTransforms(btScalar dt) override {
+        btTransform predicted;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody& body = *m_nonStaticRigidBodies[i];
+            body.setHitFraction(1.0f);
+            if (!body.isActive() || body.isStaticOrKinematicObject())
+                continue;
+            body.predictIntegratedTransform(dt, predicted);
+            const btScalar fraction = firstHit(body, predicted);
+            if (fraction < 1.0f) {
+                body.setHitFraction(fraction);
+                body.predictIntegratedTransform(dt * fraction, predicted);
+                body.setHitFraction(0.0f);
+            }
+            body.proceedToTransform(predicted);
+        }
+    }
+
+private:
+    btScalar firstHit(const btRigidBody& body, const btTransform& predicted) {
+        const PhysObject* p = physObjectOf(&body);
+        if (!p || p->kind != PhysObject::Kind::Body)
+            return 1.0f;
+        btScalar fraction = 1.0f;
+        for (const ColliderRec* part : static_cast<const BodyRec*>(p)->members) {
+            const float thickness = part->inCompound ? innerRadius(part->volume) : 0.0f;
+            if (!(thickness > 0.0f))
+                continue;
+            const btVector3 from = body.getWorldTransform() * part->local.getOrigin();
+            const btVector3 to = predicted * part->local.getOrigin();
+            if ((to - from).length2() <= thickness * kCcdThreshold * thickness * kCcdThreshold)
+                continue;
+            btSphereShape sphere(thickness * kCcdSphere);
+            SweepCallback sweep(body, from, to);
+            sweep.allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
+            convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                            btTransform(btQuaternion::getIdentity(), to), sweep);
+            if (sweep.hasHit())
+                fraction = std::min(fraction, sweep.m_closestHitFraction);
+        }
+        return fraction;
+    }
+};
+
+ShapeKind shapeKindOf(const Collider& c) {
+    if (dynamic_cast<const BoxCollider*>(&c))
+        return ShapeKind::Box;
+    if (dynamic_cast<const SphereCollider*>(&c))
+        return ShapeKind::Sphere;
+    if (dynamic_cast<const CapsuleCollider*>(&c))
+        return ShapeKind::Capsule;
+    return ShapeKind::Other;
+}
+
+Volume volumeOf(const btCollisionShape& shape) {
+    Volume v;
+    switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+        v.kind = ShapeKind::Box;
+        v.halfExtents = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+        break;
+    case SPHERE_SHAPE_PROXYTYPE:
+        v.kind = ShapeKind::Sphere;
+        v.radius = static_cast<const btSphereShape&>(shape).getRadius();
+        break;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        v.kind = ShapeKind::Capsule;
+        v.radius = capsule.getRadius();
+        v.halfHeight = capsule.getHalfHeight();
+        v.axis = capsule.getUpAxis();
+        break;
+    }
+    default:
+        break;
+    }
+    return v;
+}
+
+// The closest volume a ray enters, over the broadphase's candidates. Nothing is allocated.
+struct RayQuery : btBroadphaseRayCallback {
+    btVector3 from;
+    btVector3 dir;
+    float length = 0.0f;
+    std::uint32_t mask = 0;
+    bool hitTriggers = true;
+    ColliderRec* hit = nullptr;
+    float distance = 0.0f;
+    btVector3 normal{0, 0, 0};
+
+    RayQuery(const btVector3& origin, const btVector3& direction, float reach) : from(origin), dir(direction) {
+        length = reach;
+        for (int i = 0; i < 3; ++i)
+            m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+        for (int i = 0; i < 3; ++i)
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        m_lambda_max = reach + kBroadphaseSlack * (1.0f + reach);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const PhysObject* p = physObjectOf(object);
+        if (!p || !(p->layerBits & mask))
+            return true;
+        if (p->kind == PhysObject::Kind::Body) {
+            const auto& body = static_cast<const BodyRec&>(*p);
+            for (ColliderRec* part : body.members)
+                if (part->inCompound)
+                    test(*part, object->getWorldTransform() * part->local);
+        } else {
+            test(static_cast<ColliderRec&>(const_cast<PhysObject&>(*p)), object->getWorldTransform());
+        }
+        return true;
+    }
+
+    void test(ColliderRec& rec, const btTransform& pose) {
+        if (rec.removing || !(layerBit(rec.layer) & mask) || (rec.trigger && !hitTriggers))
+            return;
+        const btMatrix3x3& basis = pose.getBasis();
+        const btVector3 o = (from - pose.getOrigin()) * basis; // into the volume's frame
+        const btVector3 d = dir * basis;
+        float t = 0.0f;
+        btVector3 n;
+        if (rayEnters(rec.volume, o, d, hit ? distance : length, t, n) && (!hit || t < distance)) {
+            hit = &rec;
+            distance = t;
+            normal = basis * n;
+        }
+    }
+};
+
+} // namespace
+
+struct PhysicsWorld::Impl {
+    Impl(Log& l, const PhysicsSettings& s);
+    ~Impl();
+
+    Log& log;
+    const PhysicsSettings& settings;
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    SweptDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+
+    std::vector<std::unique_ptr<ColliderRec>> colliders;
+    std::vector<std::unique_ptr<BodyRec>> bodies; // shallower objects first, for write-back
+    std::vector<std::unique_ptr<JointRec>> joints;
+    std::unordered_map<const GameObject*, BodyRec*> bodyOf;
+    TriggerPairs triggers;
+    std::uint64_t nextId = 1;
+    bool structureDirty = false; // something waits for flush()
+    bool resolveAll = false;     // a body came: colliders below it may belong to it now
+    bool bodyOrderDirty = false;
+    bool reportedBadRay = false;
+
+    static ColliderRec* rec(const Collider& c) { return static_cast<ColliderRec*>(c.physicsHandle_); }
+    static BodyRec* rec(const Rigidbody& b) { return static_cast<BodyRec*>(b.physicsHandle_); }
+    static JointRec* rec(const HingeJoint& j) { return static_cast<JointRec*>(j.physicsHandle_); }
+
+    // ---- registration ----
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(Rigidbody& b);
+    void removeBody(Rigidbody& b);
+    void addJoint(HingeJoint& j);
+    void removeJoint(HingeJoint& j);
+
+    // ---- structure ----
+    void flush();
+    BodyRec* findOwner(const Collider& c) const;
+    void attach(ColliderRec& r);
+    void detach(ColliderRec& r);
+    void rebuildShape(ColliderRec& r);
+    void makeStandalone(ColliderRec& r);
+    void removeStandalone(ColliderRec& r);
+    void rebuildCompound(BodyRec& b);
+    void sortBodies();
+    void wakeAround(const btCollisionObject& object);
+
+    // ---- syncing with the scene ----
+    std::array<float, 5> sizeKeyOf(const ColliderRec& r) const;
+    btTransform worldPose(const ColliderRec& r) const;
+    btTransform relativePose(const ColliderRec& r, const BodyRec& b) const;
+    void syncCollider(ColliderRec& r);
+    void place(ColliderRec& r);
+    void applyLayer(ColliderRec& r, int layer);
+    void syncBody(BodyRec& b);
+    void applyFields(BodyRec& b, bool initial);
+    float checkedDamping(BodyRec& b, const char* field, float value, std::uint32_t& seen, bool initial);
+    void setKinematic(BodyRec& b, bool kinematic);
+    void applyMass(BodyRec& b);
+    void applyGravity(BodyRec& b);
+    void writeBack(BodyRec& b);
+    void buildJoint(JointRec& j);
+    void syncJoint(JointRec& j);
+    void applyLimits(JointRec& j);
+    void dropConstraint(JointRec& j);
+
+    // ---- the step and queries ----
+    void step(float dt);
+    void scanTriggers();
+    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, std::uint32_t mask);
+    void settingsChanged();
+};
+
+PhysicsWorld::Impl::Impl(Log& l, const PhysicsSettings& s) : log(l), settings(s) {
+    dynamics.setGravity(toBt(settings.gravity));
+    // Static volumes are put to sleep and their bounds updated when they move, not every step.
+    dynamics.setForceUpdateAllAabbs(false);
+    dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+    gCompoundChildShapePairCallback = &childShapesMayTouch;
+    gCompoundCompoundChildShapePairCallback = &childShapesMayTouch;
+}
+
+PhysicsWorld::Impl::~Impl() {
+    // Whatever is still registered leaves without callbacks: the components may be half gone.
+    triggers.clear();
+    for (auto& j : joints) {
+        if (j->constraint)
+            dynamics.removeConstraint(j->constraint.get());
+        j->joint->physicsHandle_ = nullptr;
+    }
+    for (auto& b : bodies) {
+        if (b->inWorld)
+            dynamics.removeRigidBody(b->rigid.get());
+        b->component->physicsHandle_ = nullptr;
+    }
+    for (auto& c : colliders) {
+        if (c->object)
+            dynamics.removeCollisionObject(c->object.get());
+        c->collider->physicsHandle_ = nullptr;
+    }
+    joints.clear();
+    bodies.clear();
+    colliders.clear();
+}
+
+// ---- registration ----
+
+void PhysicsWorld::Impl::addCollider(Collider& c) {
+    if (ColliderRec* r = rec(c)) {
+        r->removing = false; // enabled again by one of its own exit callbacks
+        return;
+    }
+    auto r = std::make_unique<ColliderRec>();
+    r->collider = &c;
+    r->id = nextId++;
+    r->shapeKind = shapeKindOf(c);
+    r->index = colliders.size();
+    c.physicsHandle_ = r.get();
+    colliders.push_back(std::move(r));
+    structureDirty = true;
+}
+
+void PhysicsWorld::Impl::removeCollider(Collider& c) {
+    ColliderRec* r = rec(c);
+    if (!r || r->removing)
+        return;
+    r->removing = true;
+    triggers.endPairsOf(*r); // callbacks: anything may change here
+    if (!r->removing)
+        return; // enabled again meanwhile
+    detach(*r);
+    c.physicsHandle_ = nullptr;
+    const std::size_t i = r->index;
+    colliders[i] = std::move(colliders.back());
+    colliders[i]->index = i;
+    colliders.pop_back();
+}
+
+void PhysicsWorld::Impl::addBody(Rigidbody& b) {
+    if (rec(b))
+        return;
+    GameObject& o = b.gameObject();
+    auto r = std::make_unique<BodyRec>();
+    r->kind = PhysObject::Kind::Body;
+    r->body = r.get();
+    r->component = &b;
+    r->id = nextId++;
+    r->compound = std::make_unique<btCompoundShape>(false); // few parts: a list beats a tree
+    r->stamp = stampOf(o);
+    r->position = o.transform().position();
+    r->rotation = o.transform().rotation();
+    if (!isFinite(r->position) || !isFinite(r->rotation)) {
+        r->position = Vec3(0.0f);
+        r->rotation = identityRotation();
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, r->compound.get(), btVector3(1, 1, 1));
+    info.m_startWorldTransform = toBt(r->position, r->rotation);
+    r->rigid = std::make_unique<btRigidBody>(info);
+    r->rigid->setUserPointer(static_cast<PhysObject*>(r.get()));
+    applyFields(*r, true);
+    if (!r->kinematic)
+        r->rigid->setLinearVelocity(toBt(b.pendingVelocityChange_));
+    b.pendingVelocityChange_ = Vec3(0.0f);
+    if (!bodyOf.emplace(&o, r.get()).second)
+        log.warning("Rigidbody on '{}': the object has a Rigidbody already; this one moves no collider.", o.path());
+    b.physicsHandle_ = r.get();
+    r->index = bodies.size();
+    bodies.push_back(std::move(r));
+    structureDirty = resolveAll = bodyOrderDirty = true;
+}
+
+void PhysicsWorld::Impl::removeBody(Rigidbody& b) {
+    BodyRec* r = rec(b);
+    if (!r)
+        return;
+    for (auto& j : joints)
+        if (j->a == r || j->b == r)
+            dropConstraint(*j);
+    for (ColliderRec* m : r->members) {
+        if (m->object)
+            removeStandalone(*m);
+        m->inCompound = false;
+        m->body = nullptr;
+        m->needsAttach = true;
+    }
+    r->members.clear();
+    if (r->inWorld) {
+        wakeAround(*r->rigid);
+        dynamics.removeRigidBody(r->rigid.get());
+    }
+    if (auto it = bodyOf.find(&b.gameObject()); it != bodyOf.end() && it->second == r)
+        bodyOf.erase(it);
+    b.physicsHandle_ = nullptr;
+    b.pendingVelocityChange_ = Vec3(0.0f);
+    const std::size_t i = r->index;
+    bodies[i] = std::move(bodies.back());
+    bodies[i]->index = i;
+    bodies.pop_back();
+    structureDirty = bodyOrderDirty = true;
+}
+
+void PhysicsWorld::Impl::addJoint(HingeJoint& j) {
+    if (rec(j))
+        return;
+    auto r = std::make_unique<JointRec>();
+    r->joint = &j;
+    r->index = joints.size();
+    j.physicsHandle_ = r.get();
+    joints.push_back(std::move(r));
+}
+
+void PhysicsWorld::Impl::removeJoint(HingeJoint& j) {
+    JointRec* r = rec(j);
+    if (!r)
+        return;
+    dropConstraint(*r);
+    j.physicsHandle_ = nullptr;
+    const std::size_t i = r->index;
+    joints[i] = std::move(joints.back());
+    joints[i]->index = i;
+    joints.pop_back();
+}
+
+// ---- structure ----
+
+void PhysicsWorld::Impl::flush() {
+    if (!structureDirty)
+        return;
+    if (resolveAll) {
+        resolveAll = false;
+        for (auto& r : colliders)
+            if (!r->needsAttach && !r->removing && findOwner(*r->collider) != r->body)
+                detach(*r);
+    }
+    for (auto& r : colliders)
+        if (r->needsAttach && !r->removing)
+            attach(*r);
+    for (auto& b : bodies) {
+        if (b->compoundDirty)
+            rebuildCompound(*b);
+        if (!b->inWorld) {
+            dynamics.addRigidBody(b->rigid.get(), kGroup, kMask);
+            b->inWorld = true;
+            applyGravity(*b); // adding resets it to the world's
+        }
+    }
+    if (bodyOrderDirty)
+        sortBodies();
+    structureDirty = false;
+}
+
+BodyRec* PhysicsWorld::Impl::findOwner(const Collider& c) const {
+    if (bodyOf.empty())
+        return nullptr;
+    for (const GameObject* o = &c.gameObject(); o; o = o->parent())
+        if (auto it = bodyOf.find(o); it != bodyOf.end())
+            return it->second;
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::attach(ColliderRec& r) {
+    r.needsAttach = false;
+    if (r.shapeStale)
+        rebuildShape(r);
+    const GameObject& o = r.collider->gameObject();
+    r.layer = o.layer();
+    r.stamp = stampOf(o);
+    r.body = findOwner(*r.collider);
+    if (r.body)
+        r.body->members.push_back(&r);
+    r.kind = r.trigger ? PhysObject::Kind::Trigger : PhysObject::Kind::Static;
+    r.layerBits = layerBit(r.layer);
+    r.collideMask = settings.collisionMasks[r.layer];
+    if (!r.shape)
+        return;
+    if (r.body && !r.trigger) {
+        r.local = relativePose(r, *r.body);
+        r.body->compoundDirty = true;
+    } else {
+        makeStandalone(r);
+    }
+}
+
+void PhysicsWorld::Impl::detach(ColliderRec& r) {
+    if (r.object)
+        removeStandalone(r);
+    if (r.inCompound) {
+        // At once, so that the compound never holds a shape that is about to go.
+        r.body->compound->removeChildShape(r.shape.get());
+        r.inCompound = false;
+        r.body->compoundDirty = true;
+    }
+    if (r.body) {
+        std::erase(r.body->members, &r);
+        r.body = nullptr;
+    }
+    r.needsAttach = true;
+    structureDirty = true;
+}
+
+void PhysicsWorld::Impl::rebuildShape(ColliderRec& r) {
+    Collider& c = *r.collider;
+    const GameObject& o = c.gameObject();
+    r.shapeStale = false;
+    r.trigger = c.isTrigger;
+    r.center = c.center;
+    r.sizeKey = sizeKeyOf(r);
+    r.scale = o.transform().lossyScale();
+    r.shape.reset();
+    r.volume = Volume{};
+    c.reported_ = false; // a changed value is reported anew
+    if (!isFinite(c.center)) {
+        c.reportInvalid(fmt::format("field 'center' must be finite, got {}", text(c.center)));
+        return;
+    }
+    r.shape = c.makeShape(r.scale);
+    if (!r.shape)
+        return;
+    r.shape->setUserPointer(&r);
+    r.volume = volumeOf(*r.shape);
+}
+
+void PhysicsWorld::Impl::makeStandalone(ColliderRec& r) {
+    const btTransform pose = worldPose(r);
+    if (!finite(pose))
+        return;
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(r.shape.get());
+    object->setUserPointer(static_cast<PhysObject*>(&r));
+    int flags = r.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (r.trigger)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object->setCollisionFlags(flags);
+    object->setWorldTransform(pose);
+    // Triggers stay awake so that their overlaps with resting bodies are kept up to date.
+    object->forceActivationState(r.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    dynamics.addCollisionObject(object.get(), kGroup, kMask);
+    r.object = std::move(object);
+    if (!r.trigger)
+        wakeAround(*r.object);
+}
+
+void PhysicsWorld::Impl::removeStandalone(ColliderRec& r) {
+    if (!r.trigger)
+        wakeAround(*r.object);
+    dynamics.removeCollisionObject(r.object.get());
+    r.object.reset();
+}
+
+void PhysicsWorld::Impl::rebuildCompound(BodyRec& b) {
+    b.compoundDirty = false;
+    btCompoundShape& shape = *b.compound;
+    while (shape.getNumChildShapes() > 0)
+        shape.removeChildShapeByIndex(shape.getNumChildShapes() - 1);
+    b.layerBits = 0;
+    b.collideMask = 0;
+    for (ColliderRec* m : b.members) {
+        m->inCompound = false;
+        if (m->trigger || !m->shape)
+            continue;
+        shape.addChildShape(m->local, m->shape.get());
+        m->inCompound = true;
+        b.layerBits |= layerBit(m->layer);
+        b.collideMask |= m->collideMask;
+    }
+    shape.recalculateLocalAabb();
+    if (!b.kinematic)
+        applyMass(b);
+    if (b.inWorld)
+        dynamics.refreshBroadphaseProxy(b.rigid.get()); // drops pairs made with the old parts
+    b.rigid->activate(true);
+}
+
+void PhysicsWorld::Impl::sortBodies() {
+    bodyOrderDirty = false;
+    std::stable_sort(bodies.begin(), bodies.end(),
+                     [](const auto& a, const auto& b) { return a->stamp.depth < b->stamp.depth; });
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        bodies[i]->index = i;
+}
+
+void PhysicsWorld::Impl::wakeAround(const btCollisionObject& object) {
+    btVector3 lo;
+    btVector3 hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    Waker waker;
+    broadphase.aabbTest(lo, hi, waker);
+}
+
+// ---- syncing with the scene ----
+
+std::array<float, 5> PhysicsWorld::Impl::sizeKeyOf(const ColliderRec& r) const {
+    const Collider& c = *r.collider;
+    const auto version = static_cast<float>(c.shapeVersion());
+    switch (r.shapeKind) {
+    case ShapeKind::Box: {
+        const Vec3& s = static_cast<const BoxCollider&>(c).size;
+        return {s.x, s.y, s.z, 0.0f, version};
+    }
+    case ShapeKind::Sphere:
+        return {static_cast<const SphereCollider&>(c).radius, 0.0f, 0.0f, 0.0f, version};
+    case ShapeKind::Capsule: {
+        const auto& capsule = static_cast<const CapsuleCollider&>(c);
+        return {capsule.radius, capsule.height, static_cast<float>(capsule.direction), 0.0f, version};
+    }
+    case ShapeKind::Other:
+        break;
+    }
+    return {0.0f, 0.0f, 0.0f, 0.0f, version};
+}
+
+btTransform PhysicsWorld::Impl::worldPose(const ColliderRec& r) const {
+    const Transform& t = r.collider->transform();
+    return toBt(t.transformPoint(r.center), t.rotation());
+}
+
+btTransform PhysicsWorld::Impl::relativePose(const ColliderRec& r, const BodyRec& b) const {
+    const Transform& bt = b.component->transform();
+    const Transform& ct = r.collider->transform();
+    const Quat inverse = glm::inverse(bt.rotation());
+    return toBt(inverse * (ct.transformPoint(r.center) - bt.position()), inverse * ct.rotation());
+}
+
+void PhysicsWorld::Impl::syncCollider(ColliderRec& r) {
+    if (r.needsAttach || r.removing)
+        return;
+    const Collider& c = *r.collider;
+    const GameObject& o = c.gameObject();
+    const ChainStamp s = stampOf(o);
+    if (s.hierarchy != r.stamp.hierarchy && findOwner(c) != r.body) {
+        detach(r); // moved under another body, or out from under its own
+        return;
+    }
+    const bool moved = s.pose != r.stamp.pose;
+    const Vec3 scale = moved ? o.transform().lossyScale() : r.scale;
+    const bool centerMoved = !sameBits(c.center, r.center);
+    if (c.isTrigger != r.trigger || !sameBits(sizeKeyOf(r), r.sizeKey) || !sameBits(scale, r.scale) ||
+        (centerMoved && (!r.shape || !isFinite(c.center)))) {
+        detach(r);
+        r.shapeStale = true;
+        return;
+    }
+    if (o.layer() != r.layer)
+        applyLayer(r, o.layer());
+    r.stamp = s;
+    r.center = c.center;
+    if ((moved || centerMoved) && r.shape)
+        place(r);
+}
+
+void PhysicsWorld::Impl::place(ColliderRec& r) {
+    if (r.object) {
+        const btTransform pose = worldPose(r);
+        if (!finite(pose) || pose == r.object->getWorldTransform())
+            return;
+        if (!r.trigger)
+            wakeAround(*r.object);
+        r.object->setWorldTransform(pose);
+        dynamics.updateSingleAabb(r.object.get());
+        if (!r.trigger)
+            wakeAround(*r.object);
+    } else if (r.inCompound) {
+        const btTransform local = relativePose(r, *r.body);
+        if (!finite(local) || nearlySame(local, r.local))
+            return;
+        r.local = local;
+        btCompoundShape& shape = *r.body->compound;
+        for (int i = 0; i < shape.getNumChildShapes(); ++i)
+            if (shape.getChildShape(i) == r.shape.get())
+                shape.updateChildTransform(i, local, true);
+        if (r.body->inWorld)
+            dynamics.updateSingleAabb(r.body->rigid.get());
+        r.body->rigid->activate(true);
+    }
+}
+
+void PhysicsWorld::Impl::applyLayer(ColliderRec& r, int layer) {
+    r.layer = layer;
+    r.layerBits = layerBit(layer);
+    r.collideMask = settings.collisionMasks[layer];
+    if (r.object) {
+        dynamics.refreshBroadphaseProxy(r.object.get());
+    } else if (r.inCompound) {
+        r.body->compoundDirty = true;
+        structureDirty = true;
+    }
+}
+
+void PhysicsWorld::Impl::syncBody(BodyRec& b) {
+    applyFields(b, false);
+    const GameObject& o = b.component->gameObject();
+    const ChainStamp s = stampOf(o);
+    if (s != b.stamp) {
+        if (s.depth != b.stamp.depth)
+            bodyOrderDirty = true;
+        b.stamp = s;
+        const Vec3 p = o.transform().position();
+        const Quat q = o.transform().rotation();
+        if (isFinite(p) && isFinite(q) && (p != b.position || q != b.rotation)) {
+            b.position = p;
+            b.rotation = q;
+            btRigidBody& rigid = *b.rigid;
+            if (b.kinematic) {
+                // Bullet takes the move from the last pose as the body's velocity, so it pushes.
+                rigid.setWorldTransform(toBt(p, q));
+            } else {
+                rigid.setCenterOfMassTransform(toBt(p, q)); // a teleport; the velocity stays
+            }
+            rigid.activate(true);
+            if (b.inWorld)
+                dynamics.updateSingleAabb(&rigid);
+        }
+    }
+    if (!b.kinematic && (b.pendingForce != Vec3(0.0f) || b.pendingAcceleration != Vec3(0.0f))) {
+        b.rigid->applyCentralForce(toBt(b.pendingForce + b.pendingAcceleration * b.mass));
+        b.rigid->activate(true);
+    }
+    b.pendingForce = Vec3(0.0f);
+    b.pendingAcceleration = Vec3(0.0f);
+    if (b.frozen)
+        b.rigid->setAngularVelocity(btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::Impl::applyFields(BodyRec& b, bool initial) {
+    const Rigidbody& c = *b.component;
+    const std::uint32_t massBits = std::bit_cast<std::uint32_t>(c.mass);
+    if (initial || massBits != b.seenMass) {
+        b.seenMass = massBits;
+        if (!(std::isfinite(c.mass) && c.mass > 0.0f))
+            log.warning("Rigidbody on '{}': field 'mass' must be above zero and finite, got {}; 1 is used instead.",
+                        c.gameObject().path(), c.mass);
+    }
+    const float mass = c.effectiveMass();
+    if (initial || c.isKinematic != b.kinematic) {
+        b.mass = mass;
+        setKinematic(b, c.isKinematic);
+    } else if (mass != b.mass) {
+        b.mass = mass;
+        if (!b.kinematic)
+            applyMass(b);
+    }
+    const float drag = checkedDamping(b, "drag", c.drag, b.seenDrag, initial);
+    const float angularDrag = checkedDamping(b, "angularDrag", c.angularDrag, b.seenAngularDrag, initial);
+    if (initial || drag != b.drag || angularDrag != b.angularDrag) {
+        b.drag = drag;
+        b.angularDrag = angularDrag;
+        // Per second d means v' = -d v: over a step dt the speed falls by exp(-d dt), which is
+        // Bullet's (1 - damping)^dt.
+        b.rigid->setDamping(1.0f - std::exp(-drag), 1.0f - std::exp(-angularDrag));
+    }
+    if (initial || c.useGravity != b.gravity) {
+        b.gravity = c.useGravity;
+        applyGravity(b);
+    }
+    if (initial || c.freezeRotation != b.frozen) {
+        b.frozen = c.freezeRotation;
+        b.rigid->setAngularFactor(b.frozen ? 0.0f : 1.0f);
+        if (b.frozen)
+            b.rigid->setAngularVelocity(btVector3(0, 0, 0));
+    }
+}
+
+float PhysicsWorld::Impl::checkedDamping(BodyRec& b, const char* field, float value, std::uint32_t& seen,
+                                         bool initial) {
+    const bool valid = std::isfinite(value) && value >= 0.0f;
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    if ((initial || bits != seen) && !valid)
+        log.warning("Rigidbody on '{}': field '{}' must be zero or more and finite, got {}; 0 is used instead.",
+                    b.component->gameObject().path(), field, value);
+    seen = bits;
+    return valid ? value : 0.0f;
+}
+
+void PhysicsWorld::Impl::setKinematic(BodyRec& b, bool kinematic) {
+    btRigidBody& rigid = *b.rigid;
+    if (b.inWorld)
+        dynamics.removeRigidBody(&rigid); // its lists in the world depend on the kind
+    b.kinematic = kinematic;
+    const int flags = rigid.getCollisionFlags() &
+                      ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (kinematic) {
+        rigid.setMassProps(0.0f, btVector3(0, 0, 0));
+        rigid.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rigid.setLinearVelocity(btVector3(0, 0, 0));
+        rigid.setAngularVelocity(btVector3(0, 0, 0));
+        rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
+        rigid.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        rigid.setCollisionFlags(flags);
+        applyMass(b);
+        rigid.forceActivationState(ACTIVE_TAG);
+        rigid.activate(true);
+    }
+    rigid.updateInertiaTensor();
+    if (b.inWorld) {
+        dynamics.addRigidBody(&rigid, kGroup, kMask);
+        applyGravity(b);
+    }
+}
+
+void PhysicsWorld::Impl::applyMass(BodyRec& b) {
+    btVector3 inertia(0, 0, 0);
+    if (b.compound->getNumChildShapes() > 0)
+        b.compound->calculateLocalInertia(b.mass, inertia);
+    else
+        inertia = btVector3(1, 1, 1) * (b.mass / 6.0f); // a unit cube's, for a body with no parts
+    b.rigid->setMassProps(b.mass, inertia);
+    b.rigid->updateInertiaTensor();
+    applyGravity(b); // Bullet keeps gravity as a force, worked out with the old mass
+}
+
+void PhysicsWorld::Impl::applyGravity(BodyRec& b) {
+    btRigidBody& rigid = *b.rigid;
+    if (b.gravity) {
+        rigid.setFlags(rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        rigid.setGravity(toBt(settings.gravity));
+    } else {
+        rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rigid.setGravity(btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsWorld::Impl::writeBack(BodyRec& b) {
+    if (!b.inWorld || b.kinematic)
+        return;
+    // A resting body has not moved, unless a body above it in the hierarchy moved its transform.
+    if (!b.rigid->isActive() && stampOf(b.component->gameObject()) == b.stamp)
+        return;
+    btRigidBody& rigid = *b.rigid;
+    const btTransform& pose = rigid.getWorldTransform();
+    const Vec3 p = toVec3(pose.getOrigin());
+    const Quat q = toQuat(pose.getRotation());
+    if (!isFinite(p) || !isFinite(q)) {
+        if (!b.reportedRange) {
+            b.reportedRange = true;
+            log.warning("Rigidbody on '{}': the simulation lost the body (its pose is not finite); it is put back "
+                        "at rest where it was.",
+                        b.component->gameObject().path());
+        }
+        rigid.setCenterOfMassTransform(toBt(b.position, b.rotation));
+        rigid.setLinearVelocity(btVector3(0, 0, 0));
+        rigid.setAngularVelocity(btVector3(0, 0, 0));
+        return;
+    }
+    Transform& t = b.component->transform();
+    t.setPositionAndRotation(p, q);
+    // What the transform holds after its own rounding is what the next step compares with.
+    b.position = t.position();
+    b.rotation = t.rotation();
+    b.stamp = stampOf(b.component->gameObject());
+    dynamics.updateSingleAabb(&rigid);
+    for (ColliderRec* m : b.members)
+        if (m->object && m->trigger)
+            place(*m);
+}
+
+void PhysicsWorld::Impl::buildJoint(JointRec& j) {
+    HingeJoint& h = *j.joint;
+    const GameObject& o = h.gameObject();
+    auto report = [&](const std::string& problem) {
+        if (j.reports.first(problem))
+            log.warning("HingeJoint on '{}': {}; the joint holds nothing.", o.path(), problem);
+    };
+    auto own = bodyOf.find(&o);
+    if (own == bodyOf.end()) {
+        report("the object has no live Rigidbody");
+        return;
+    }
+    BodyRec* a = own->second;
+    BodyRec* b = nullptr;
+    if (h.connectedBody.assigned()) {
+        Rigidbody* connected = h.connectedBody.get();
+        if (!connected) {
+            report("field 'connectedBody' refers to a destroyed Rigidbody");
+            return;
+        }
+        b = rec(*connected);
+        if (!b || !b->inWorld)
+            return; // waits until the connected body is live
+        if (b == a) {
+            report("field 'connectedBody' is the object's own Rigidbody");
+            return;
+        }
+    }
+    if (!isFinite(h.anchor)) {
+        report(fmt::format("field 'anchor' must be finite, got {}", text(h.anchor)));
+        return;
+    }
+    if (!isFinite(h.axis) || glm::length(h.axis) < 1e-6f) {
+        report(fmt::format("field 'axis' must be a finite direction that is not zero, got {}", text(h.axis)));
+        return;
+    }
+    j.reports = ReportOnce{};
+    const Transform& t = h.transform();
+    const btVector3 pivot = toBt(t.transformPoint(h.anchor));
+    const btVector3 axis = toBt(glm::normalize(t.rotation() * glm::normalize(h.axis)));
+    btVector3 x;
+    btVector3 y;
+    btPlaneSpace1(axis, x, y);
+    btTransform frame;
+    frame.setOrigin(pivot);
+    frame.getBasis().setValue(x.x(), y.x(), axis.x(), x.y(), y.y(), axis.y(), x.z(), y.z(), axis.z());
+    // Both frames are the same world frame now: the angle is measured from this pose.
+    const btTransform inA = a->rigid->getWorldTransform().inverse() * frame;
+    if (b) {
+        const btTransform inB = b->rigid->getWorldTransform().inverse() * frame;
+        j.constraint = std::make_unique<btHingeConstraint>(*a->rigid, *b->rigid, inA, inB);
+    } else {
+        j.constraint = std::make_unique<btHingeConstraint>(*a->rigid, inA);
+    }
+    j.a = a;
+    j.b = b;
+    j.anchor = h.anchor;
+    j.axis = h.axis;
+    j.connected = h.connectedBody.get();
+    applyLimits(j);
+    dynamics.addConstraint(j.constraint.get(), true);
+    a->rigid->activate(true);
+    if (b)
+        b->rigid->activate(true);
+}
+
+void PhysicsWorld::Impl::syncJoint(JointRec& j) {
+    const HingeJoint& h = *j.joint;
+    if (j.constraint &&
+        (!sameBits(h.anchor, j.anchor) || !sameBits(h.axis, j.axis) || h.connectedBody.get() != j.connected))
+        dropConstraint(j);
+    if (!j.constraint) {
+        buildJoint(j);
+        return;
+    }
+    if (h.useLimits != j.useLimits || !sameBits(h.minAngle, j.minAngle) || !sameBits(h.maxAngle, j.maxAngle))
+        applyLimits(j);
+}
+
+void PhysicsWorld::Impl::applyLimits(JointRec& j) {
+    const HingeJoint& h = *j.joint;
+    j.useLimits = h.useLimits;
+    j.minAngle = h.minAngle;
+    j.maxAngle = h.maxAngle;
+    if (!h.useLimits) {
+        j.constraint->setLimit(1.0f, -1.0f); // a low limit above the high one: free
+        return;
+    }
+    float lo = h.minAngle;
+    float hi = h.maxAngle;
+    if (!std::isfinite(lo) || !std::isfinite(hi)) {
+        if (j.reports.first("limits"))
+            log.warning("HingeJoint on '{}': fields 'minAngle' and 'maxAngle' must be finite, got {} and {}; the "
+                        "hinge swings free.",
+                        h.gameObject().path(), lo, hi);
+        j.constraint->setLimit(1.0f, -1.0f);
+        return;
+    }
+    if (lo > hi) {
+        if (j.reports.first("order"))
+            log.warning("HingeJoint on '{}': field 'minAngle' ({}) is above 'maxAngle' ({}); they are swapped.",
+                        h.gameObject().path(), lo, hi);
+        std::swap(lo, hi);
+    }
+    lo = std::clamp(lo, -180.0f, 180.0f);
+    hi = std::clamp(hi, -180.0f, 180.0f);
+    const float a = glm::radians(lo) * kAngleSign;
+    const float b = glm::radians(hi) * kAngleSign;
+    j.constraint->setLimit(std::min(a, b), std::max(a, b));
+}
+
+void PhysicsWorld::Impl::dropConstraint(JointRec& j) {
+    if (j.constraint) {
+        dynamics.removeConstraint(j.constraint.get());
+        j.constraint.reset();
+    }
+    j.a = nullptr;
+    j.b = nullptr;
+}
+
+// ---- the step and queries ----
+
+void PhysicsWorld::Impl::step(float dt) {
+    if (!(dt > 0.0f) || !std::isfinite(dt))
+        return;
+    // Indices: a collider's sync may detach it, which never reorders the list.
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+        syncCollider(*colliders[i]);
+    flush();
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        syncBody(*bodies[i]);
+    if (bodyOrderDirty)
+        sortBodies();
+    for (std::size_t i = 0; i < joints.size(); ++i)
+        syncJoint(*joints[i]);
+
+    dynamics.stepSimulation(dt, 0, dt);
+
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        writeBack(*bodies[i]);
+    scanTriggers();
+    triggers.dispatch();
+}
+
+namespace {
+ColliderRec* colliderAt(PhysObject& p, int childIndex) {
+    if (p.kind != PhysObject::Kind::Body)
+        return static_cast<ColliderRec*>(&p);
+    const btCompoundShape& shape = *static_cast<BodyRec&>(p).compound;
+    if (childIndex < 0 || childIndex >= shape.getNumChildShapes())
+        return nullptr;
+    return static_cast<ColliderRec*>(shape.getChildShape(childIndex)->getUserPointer());
+}
+} // namespace
+
+void PhysicsWorld::Impl::scanTriggers() {
+    triggers.beginStep();
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        PhysObject* a = physObjectOf(m->getBody0());
+        PhysObject* b = physObjectOf(m->getBody1());
+        if (!a || !b || (a->kind != PhysObject::Kind::Trigger && b->kind != PhysObject::Kind::Trigger))
+            continue;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& point = m->getContactPoint(k);
+            if (point.getDistance() >= 0.0f)
+                continue; // near, not overlapping
+            ColliderRec* ca = colliderAt(*a, point.m_index0);
+            ColliderRec* cb = colliderAt(*b, point.m_index1);
+            if (!ca || !cb)
+                continue;
+            if (ca->trigger)
+                triggers.observe(*ca, *cb);
+            if (cb->trigger)
+                triggers.observe(*cb, *ca);
+        }
+    }
+}
+
+std::optional<RaycastHit> PhysicsWorld::Impl::raycast(const Ray& ray, float maxDistance, std::uint32_t mask) {
+    const float length = glm::length(ray.direction);
+    if (!isFinite(ray.origin) || !isFinite(ray.direction) || !(length > 1e-6f) || std::isnan(maxDistance)) {
+        if (!reportedBadRay) {
+            reportedBadRay = true;
+            log.warning("A ray cast from {} along {} up to {} hits nothing: a ray needs a finite origin and distance "
+                        "and a direction that is finite and not zero.",
+                        text(ray.origin), text(ray.direction), maxDistance);
+        }
+        return std::nullopt;
+    }
+    if (!(maxDistance > 0.0f))
+        return std::nullopt;
+    flush();
+
+    const btVector3 from = toBt(ray.origin);
+    const btVector3 dir = toBt(ray.direction / length);
+    // Beyond the farthest corner of everything there is, nothing can be hit.
+    btVector3 lo;
+    btVector3 hi;
+    broadphase.getBroadphaseAabb(lo, hi);
+    btVector3 farthest;
+    for (int i = 0; i < 3; ++i)
+        farthest[i] = std::max(std::fabs(from[i] - lo[i]), std::fabs(from[i] - hi[i]));
+    const float reach = std::min(maxDistance, farthest.length() + kRayBeyondWorld);
+
+    RayQuery query(from, dir, reach);
+    query.mask = mask;
+    query.hitTriggers = settings.queriesHitTriggers;
+    broadphase.rayTest(from, from + dir * query.m_lambda_max, query);
+    if (!query.hit)
+        return std::nullopt;
+    RaycastHit hit;
+    hit.collider = query.hit->collider;
+    hit.gameObject = &hit.collider->gameObject();
+    hit.rigidbody = query.hit->body ? query.hit->body->component : nullptr;
+    hit.distance = query.distance;
+    hit.point = ray.origin + toVec3(dir) * query.distance;
+    hit.normal = toVec3(query.normal);
+    return hit;
+}
+
+void PhysicsWorld::Impl::settingsChanged() {
+    dynamics.setGravity(toBt(settings.gravity));
+    for (auto& b : bodies) {
+        applyGravity(*b);
+        b->rigid->activate(true);
+        b->compoundDirty = true; // the parts' masks go into the body's
+    }
+    for (auto& r : colliders) {
+        r->collideMask = settings.collisionMasks[r->layer];
+        if (r->object)
+            dynamics.refreshBroadphaseProxy(r->object.get());
+    }
+    structureDirty = true;
+}
+
+// ---- PhysicsWorld ----
+
+PhysicsWorld::PhysicsWorld(World&, Log& log, const TagsAndLayers&) {
+    // Made here rather than in the member list: the world reads settings_, declared after impl_.
+    impl_ = std::make_unique<Impl>(log, settings_);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::setSettings(const PhysicsSettings& settings) {
+    const Vec3 gravity = settings_.gravity;
+    settings_ = settings;
+    if (!isFinite(settings_.gravity)) {
+        impl_->log.warning("Physics gravity {} is not finite; it stays {}.", text(settings.gravity), text(gravity));
+        settings_.gravity = gravity;
+    }
+    impl_->settingsChanged();
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask) const {
+    return impl_->raycast(ray, maxDistance, layerMask);
+}
+
+void PhysicsWorld::step(float dt) {
+    impl_->step(dt);
+}
+
+void PhysicsWorld::add(Collider& collider) {
+    impl_->addCollider(collider);
+}
+void PhysicsWorld::remove(Collider& collider) {
+    impl_->removeCollider(collider);
+}
+void PhysicsWorld::add(Rigidbody& body) {
+    impl_->addBody(body);
+}
+void PhysicsWorld::remove(Rigidbody& body) {
+    impl_->removeBody(body);
+}
+void PhysicsWorld::add(HingeJoint& joint) {
+    impl_->addJoint(joint);
+}
+void PhysicsWorld::remove(HingeJoint& joint) {
+    impl_->removeJoint(joint);
+}
+
+Vec3 PhysicsWorld::velocity(const Rigidbody& body) const {
+    const BodyRec* r = Impl::rec(body);
+    return r ? toVec3(r->rigid->getLinearVelocity()) : Vec3(0.0f);
+}
+
+void PhysicsWorld::setVelocity(Rigidbody& body, const Vec3& velocity) {
+    BodyRec* r = Impl::rec(body);
+    if (!r || !body.acceptsInput("a velocity", velocity) || r->kinematic)
+        return;
+    r->rigid->setLinearVelocity(toBt(velocity));
+    r->rigid->activate(true);
+}
+
+Vec3 PhysicsWorld::angularVelocity(const Rigidbody& body) const {
+    const BodyRec* r = Impl::rec(body);
+    return r ? toVec3(r->rigid->getAngularVelocity()) : Vec3(0.0f);
+}
+
+void PhysicsWorld::setAngularVelocity(Rigidbody& body, const Vec3& velocity) {
+    BodyRec* r = Impl::rec(body);
+    if (!r || !body.acceptsInput("an angular velocity", velocity) || r->kinematic || r->frozen)
+        return;
+    r->rigid->setAngularVelocity(toBt(velocity));
+    r->rigid->activate(true);
+}
+
+void PhysicsWorld::addForce(Rigidbody& body, const Vec3& force, int mode) {
+    BodyRec* r = Impl::rec(body);
+    if (!r || !body.acceptsInput("a force", force) || r->kinematic)
+        return;
+    switch (static_cast<ForceMode>(mode)) {
+    case ForceMode::Force:
+        r->pendingForce += force;
+        break;
+    case ForceMode::Acceleration:
+        r->pendingAcceleration += force;
+        break;
+    case ForceMode::Impulse:
+        r->rigid->setLinearVelocity(r->rigid->getLinearVelocity() + toBt(force / body.effectiveMass()));
+        break;
+    case ForceMode::VelocityChange:
+        r->rigid->setLinearVelocity(r->rigid->getLinearVelocity() + toBt(force));
+        break;
+    }
+    r->rigid->activate(true);
+}
+
+float PhysicsWorld::hingeAngle(const HingeJoint& joint) const {
+    const JointRec* r = Impl::rec(joint);
+    if (!r || !r->constraint)
+        return 0.0f;
+    return glm::degrees(r->constraint->getHingeAngle()) * kAngleSign;
+}
+
+} // namespace lantern

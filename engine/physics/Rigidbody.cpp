@@ -1,0 +1,69 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/GameObject.h"
+
+#include <cmath>
+
+namespace lantern {
+
+bool Rigidbody::acceptsInput(const char* what, const Vec3& value) {
+    if (isFinite(value))
+        return true;
+    if (!reportedBadInput_) {
+        reportedBadInput_ = true;
+        log().warning("Rigidbody on '{}': {} was given ({}, {}, {}); it is ignored.", gameObject().path(), what,
+                      value.x, value.y, value.z);
+    }
+    return false;
+}
+
+Vec3 Rigidbody::velocity() const {
+    return physicsHandle_ ? engine().physics().velocity(*this) : pendingVelocityChange_;
+}
+
+void Rigidbody::setVelocity(const Vec3& v) {
+    if (physicsHandle_)
+        engine().physics().setVelocity(*this, v);
+    else if (acceptsInput("a velocity", v))
+        pendingVelocityChange_ = v;
+}
+
+Vec3 Rigidbody::angularVelocity() const {
+    return physicsHandle_ ? engine().physics().angularVelocity(*this) : Vec3(0.0f);
+}
+
+void Rigidbody::setAngularVelocity(const Vec3& v) {
+    if (physicsHandle_)
+        engine().physics().setAngularVelocity(*this, v);
+}
+
+void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
+    if (physicsHandle_) {
+        engine().physics().addForce(*this, force, static_cast<int>(mode));
+        return;
+    }
+    // Out of the world only instant changes are kept; a force needs a step to act through.
+    if (!acceptsInput("a force", force))
+        return;
+    if (mode == ForceMode::Impulse)
+        pendingVelocityChange_ += force / effectiveMass();
+    else if (mode == ForceMode::VelocityChange)
+        pendingVelocityChange_ += force;
+}
+
+float Rigidbody::effectiveMass() const {
+    return std::isfinite(mass) && mass > 0.0f ? mass : 1.0f;
+}
+
+void Rigidbody::onEnabled() {
+    engine().physics().add(*this);
+}
+
+void Rigidbody::onDisabled() {
+    engine().physics().remove(*this);
+}
+
+} // namespace lantern

@@ -1,0 +1,149 @@
+#include "engine/render/Camera.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lantern {
+
+namespace {
+
+constexpr float kDefaultFieldOfView = 60.0f; // degrees
+constexpr float kDefaultNear = 0.3f;         // world units
+constexpr float kDefaultFar = 1000.0f;
+// Points on the camera's own plane project as if this far in front (world units), so that
+// projecting never divides by zero.
+constexpr float kSmallestDepth = 1e-6f;
+
+} // namespace
+
+float Camera::aspect() const {
+    if (aspect_)
+        return *aspect_;
+    const Screen& screen = engine().screen();
+    return static_cast<float>(screen.width()) / static_cast<float>(screen.height());
+}
+
+void Camera::setAspect(float aspect) {
+    if (!std::isfinite(aspect) || aspect <= 0.0f) {
+        log().warning("Camera on '{}': aspect {} refused; it must be a positive number.", gameObject().path(),
+                      formatFloat(aspect));
+        return;
+    }
+    aspect_ = aspect;
+}
+
+void Camera::resetAspect() {
+    aspect_.reset();
+}
+
+float Camera::checked(std::string_view field, float value, bool good, std::string_view rule,
+                      float fallback) const {
+    if (good) {
+        reported_.clear(field);
+        return value;
+    }
+    if (reported_.first(field))
+        log().warning("Camera on '{}': {} {} is out of range ({}); using {}.", gameObject().path(), field,
+                      formatFloat(value), rule, formatFloat(fallback));
+    return fallback;
+}
+
+Camera::Lens Camera::lens() const {
+    Lens used{};
+    // Comparisons are false for NaN, so NaN takes the fallback too.
+    used.fieldOfView = checked("fieldOfView", fieldOfView, fieldOfView > 0.0f && fieldOfView < 180.0f,
+                               "above 0 and below 180 degrees", kDefaultFieldOfView);
+    used.nearClipPlane =
+        checked("nearClipPlane", nearClipPlane, nearClipPlane > 0.0f && std::isfinite(nearClipPlane),
+                "above 0", kDefaultNear);
+    const float farFallback = kDefaultFar > used.nearClipPlane ? kDefaultFar : used.nearClipPlane * 2.0f;
+    used.farClipPlane = checked("farClipPlane", farClipPlane,
+                                farClipPlane > used.nearClipPlane && std::isfinite(farClipPlane),
+                                "beyond the near clip plane", farFallback);
+    used.aspect = aspect();
+    return used;
+}
+
+Ray Camera::viewportPointToRay(const Vec2& viewport) const {
+    const Lens used = lens();
+    Vec2 point = viewport;
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
+        if (reported_.first("point"))
+            log().warning("Camera on '{}': ray through a non-finite viewport point; using the centre.",
+                          gameObject().path());
+        point = Vec2(0.5f);
+    }
+    const float tanHalf = std::tan(glm::radians(used.fieldOfView) * 0.5f);
+    const Vec2 ndc = point * 2.0f - 1.0f;
+    // Where the ray crosses the camera-space plane z = 1.
+    const Vec3 through(ndc.x * tanHalf * used.aspect, ndc.y * tanHalf, 1.0f);
+    // Scaled down before normalising, so that far-off points cannot overflow the length.
+    const float largest = std::max({std::abs(through.x), std::abs(through.y), 1.0f});
+    const Vec3 direction = glm::normalize(through / largest);
+
+    const Quat rotation = transform().rotation();
+    const Vec3 position = transform().position();
+    Ray ray;
+    ray.origin = position + rotation * (through * used.nearClipPlane);
+    ray.direction = rotation * direction;
+    if (!isFinite(ray.origin) || !isFinite(ray.direction)) {
+        if (reported_.first("ray"))
+            log().warning("Camera on '{}': ray through viewport point ({}, {}) out of range; using forward.",
+                          gameObject().path(), formatFloat(viewport.x), formatFloat(viewport.y));
+        ray.direction = rotation * axes::forward;
+        ray.origin = position + ray.direction * used.nearClipPlane;
+    }
+    return ray;
+}
+
+Ray Camera::screenPointToRay(const Vec2& pixels) const {
+    const Screen& screen = engine().screen();
+    return viewportPointToRay(pixels /
+                              Vec2(static_cast<float>(screen.width()), static_cast<float>(screen.height())));
+}
+
+Vec3 Camera::worldToViewportPoint(const Vec3& world) const {
+    const Lens used = lens();
+    const Vec3 local = glm::inverse(transform().rotation()) * (world - transform().position());
+    const float depth = std::abs(local.z) < kSmallestDepth ? std::copysign(kSmallestDepth, local.z) : local.z;
+    const float tanHalf = std::tan(glm::radians(used.fieldOfView) * 0.5f);
+    const float x = local.x / (depth * tanHalf * used.aspect);
+    const float y = local.y / (depth * tanHalf);
+    return Vec3(0.5f + 0.5f * x, 0.5f + 0.5f * y, local.z);
+}
+
+Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
+    const Vec3 viewport = worldToViewportPoint(world);
+    const Screen& screen = engine().screen();
+    return Vec3(viewport.x * static_cast<float>(screen.width()),
+                viewport.y * static_cast<float>(screen.height()), viewport.z);
+}
+
+Mat4 Camera::worldToCameraMatrix() const {
+    return glm::mat4_cast(glm::inverse(transform().rotation())) *
+           glm::translate(Mat4(1.0f), -transform().position());
+}
+
+Mat4 Camera::projectionMatrix() const {
+    const Lens used = lens();
+    return glm::perspectiveLH_NO(glm::radians(used.fieldOfView), used.aspect, used.nearClipPlane,
+                                 used.farClipPlane);
+}
+
+Camera* Camera::main(const World& world) {
+    for (GameObject* object : world.findAllWithTag("MainCamera"))
+        for (const auto& component : object->components())
+            if (auto* camera = dynamic_cast<Camera*>(component.get()); camera && camera->live())
+                return camera;
+    return nullptr;
+}
+
+} // namespace lantern

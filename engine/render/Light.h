@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/TypeRegistry.h"
+
+#include <array>
+#include <string_view>
+
+namespace lantern {
+
+enum class LightType { Spot, Directional, Point };
+template <> struct EnumNames<LightType> {
+    static constexpr std::string_view typeName = "light type";
+    static constexpr std::array<std::string_view, 3> names{"Spot", "Directional", "Point"};
+};
+
+// A light. Whether it shines is the component's enabled flag (and its object's active flag).
+class Light : public Component {
+public:
+    LightType lightType = LightType::Point;
+    Color color = colors::white;
+    float intensity = 1.0f;
+    float range = 10.0f;    // world units (spot and point)
+    float spotAngle = 30.0f; // full cone angle in degrees (spot)
+
+    static void reflect(TypeBuilder<Light>& t) {
+        t.field("type", &Light::lightType)
+            .field("color", &Light::color)
+            .field("intensity", &Light::intensity)
+            .field("range", &Light::range)
+            .field("spotAngle", &Light::spotAngle);
+    }
+};
+
+} // namespace lantern

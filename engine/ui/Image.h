@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Assets.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace lantern {
+
+// A UI picture. Shown while the component is enabled and its object active; fillAmount (0..1)
+// is how much of it is drawn.
+class Image : public Component {
+public:
+    Sprite sprite;
+    Color color = colors::white;
+    float fillAmount = 1.0f;
+
+    // Clamps to 0..1; NaN is refused with a warning.
+    void setFillAmount(float amount);
+
+    // A scene value outside 0..1 is clamped, with a warning.
+    void onCreated() override;
+
+    static void reflect(TypeBuilder<Image>& t) {
+        t.field("sprite", &Image::sprite)
+            .field("color", &Image::color)
+            .field("fillAmount", &Image::fillAmount);
+    }
+};
+
+} // namespace lantern

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/core/Assets.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
+
+#include <string>
+
+namespace lantern {
+
+// A spare battery lying in the world. Using it ("UseObject") adds BatteryAdd to the BatteryUI of
+// the object named "Flashlight" when there is room, hides the pickup and shows "Battery +1" for
+// 2 s; with five held it shows the max-batteries message (once at a time) and stays usable.
+class BatteryPickup : public Component {
+public:
+    bool EnableMessageMax = true; // false while a message of this pickup is on screen
+    bool Enabled = false;         // the last use found room
+    float BatteryAdd = 0.01f;     // 0.01 is one battery
+    AudioClip pickupSound;
+    std::string MaxBatteryText = "You have Max Batteries";
+    Color MaxBatteryTextColor = colors::white;
+    bool PickupMessage = false; // kept for scenes; the message always shows
+    std::string PickupTEXT = "Battery +1";
+    Color PickupTextColor = colors::white;
+
+    void onFirstFrame() override;
+    void UseObject();
+    // Shows PickupTEXT for 2 s.
+    Routine BatteryMessage();
+    // Shows MaxBatteryText for 3 s, fades it over 2 s, hides the label at 7 s.
+    Routine MaxBatteries();
+
+    static void reflect(TypeBuilder<BatteryPickup>& t) {
+        using P = BatteryPickup;
+        t.field("EnableMessageMax", &P::EnableMessageMax)
+            .field("Enabled", &P::Enabled)
+            .field("BatteryAdd", &P::BatteryAdd)
+            .field("pickupSound", &P::pickupSound)
+            .field("MaxBatteryText", &P::MaxBatteryText)
+            .field("MaxBatteryTextColor", &P::MaxBatteryTextColor)
+            .field("PickupMessage", &P::PickupMessage)
+            .field("PickupTEXT", &P::PickupTEXT)
+            .field("PickupTextColor", &P::PickupTextColor)
+            .operation("UseObject", &P::UseObject);
+    }
+
+private:
+    Transform* myTransform = nullptr;
+    Ref<GameObject> MessageLabel;
+    Ref<GameObject> BatteryUIScript;
+};
+
+} // namespace lantern

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/Assets.h"
+#include "engine/core/ReportOnce.h"
+#include "engine/input/KeyField.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace lantern {
+
+// The flashlight's spare batteries: a 32-bit float count in steps of 0.01 per battery, at most
+// 0.05 (five), shown on a label as "N / 5". A key spends one to refill the flashlight on the same
+// object, when its charge is below 90. EnableBattery tells the pickups whether one more fits.
+class BatteryUI : public Component {
+public:
+    Ref<GameObject> BatteryLabel; // carries the UI text of the count
+    AudioClip ReloadBatteriesSound;
+    Key BatteryReloadKey = Key::B;
+    float Batteries = 0.0f;
+    bool EnableBattery = false;
+
+    void onFirstFrame() override;
+    void onFrame(float dt) override;
+
+    static void reflect(TypeBuilder<BatteryUI>& t) {
+        t.field("BatteryLabel", &BatteryUI::BatteryLabel)
+            .field("ReloadBatteriesSound", &BatteryUI::ReloadBatteriesSound)
+            .field("BatteryReloadKey", &BatteryUI::BatteryReloadKey)
+            .field("Batteries", &BatteryUI::Batteries)
+            .field("EnableBattery", &BatteryUI::EnableBattery);
+    }
+
+private:
+    static constexpr float soundVolume = 0.75f;
+    static constexpr float refillBelow = 90.0f; // charge under which a reload refills
+
+    void reload();
+    void showCount();
+    const char* countLabel();
+
+    float MinBatteries = 0.0f;
+    float MaxBatteries = 0.05f;
+    float BatteryDeduct = 1.0f;
+    Transform* myTransform = nullptr;
+    ReportOnce reported_;
+};
+
+} // namespace lantern

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/core/Assets.h"
+#include "engine/core/Object.h"
+#include "engine/core/ReportOnce.h"
+#include "engine/render/Overlay.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace lantern {
+
+class Camera;
+
+// The reticle in the middle of the screen. While the main camera's centre ray hits, within
+// RayLength, an object tagged "Interact", "InteractItem" or "Door", the use reticle replaces the
+// default one; an untagged hit keeps whichever was shown, and only a miss brings the default
+// back. The C key shows and frees, or hides and locks, the system pointer.
+//
+// Both reticles are drawn in one rectangle, sized once at creation from the texture of the flag
+// that starts on (the use reticle's when both do); with neither on it stays zero-sized.
+class CrosshairGUI : public Component {
+public:
+    Texture m_crosshairTexture;
+    Texture m_useTexture;
+    float RayLength = 3.0f; // world units
+    bool m_DefaultReticle = false;
+    bool m_UseReticle = false;
+    bool m_ShowCursor = false;
+
+    void onCreated() override;
+    void onFrame(float dt) override;
+    void onOverlay() override;
+
+    static void reflect(TypeBuilder<CrosshairGUI>& t) {
+        using C = CrosshairGUI;
+        t.field("m_crosshairTexture", &C::m_crosshairTexture)
+            .field("m_useTexture", &C::m_useTexture)
+            .field("RayLength", &C::RayLength)
+            .field("m_DefaultReticle", &C::m_DefaultReticle)
+            .field("m_UseReticle", &C::m_UseReticle)
+            .field("m_ShowCursor", &C::m_ShowCursor);
+    }
+
+private:
+    void updateReticle();
+    void updateCursor();
+    // The screen centre for a texture of that size, in whole pixels.
+    Rect centredRect(const Texture& texture) const;
+
+    bool m_bIsCrosshairVisible = true;
+    Rect m_crosshairRect;
+    Ref<Camera> playerCam;
+    ReportOnce reported_;
+};
+
+} // namespace lantern

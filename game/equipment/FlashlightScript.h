@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/core/Assets.h"
+#include "engine/core/ReportOnce.h"
+#include "engine/input/KeyField.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
+#include "game/equipment/BatterySpritesClass.h"
+
+namespace lantern {
+
+class Image;
+class Light;
+
+// The flashlight: a key switches its light once it has been picked up; while lit the charge
+// (0..100) drains over batteryLifeInSec seconds of game time, and the light dims and a UI image
+// shows one of 21 battery pictures by charge band. A charge on a band's limit belongs to the
+// lower band. Running empty does not switch the light off; a reload relights it.
+class FlashlightScript : public Component {
+public:
+    BatterySpritesClass BatterySprites;
+    Key FlashlightKey = Key::F;
+    AudioClip ClickSound;
+    float batteryLifeInSec = 300.0f; // seconds of lit time from 100 to 0
+    float batteryPercentage = 100.0f;
+    Ref<GameObject> FlashlightSprite; // carries the UI image of the charge
+    bool PickedFlashlight = false;
+    bool on = false;
+
+    void onFirstFrame() override;
+    void onFrame(float dt) override;
+
+    static void reflect(TypeBuilder<FlashlightScript>& t) {
+        using F = FlashlightScript;
+        t.field("BatterySprites", &F::BatterySprites)
+            .field("FlashlightKey", &F::FlashlightKey)
+            .field("ClickSound", &F::ClickSound)
+            .field("batteryLifeInSec", &F::batteryLifeInSec)
+            .field("batteryPercentage", &F::batteryPercentage)
+            .field("FlashlightSprite", &F::FlashlightSprite)
+            .field("PickedFlashlight", &F::PickedFlashlight)
+            .field("on", &F::on);
+    }
+
+private:
+    static constexpr float switchDelay = 0.3f; // seconds of game time between switches
+    static constexpr float soundVolume = 0.75f;
+
+    struct Band {
+        const Sprite* picture;
+        float targetIntensity;
+    };
+
+    void trySwitch();
+    void drain(Light* light, float dt);
+    void showCharge(Image* image, Light* light, float dt);
+    Band bandOf(float charge) const;
+    // batteryLifeInSec, or the default when the scene set a value that cannot drain (logged).
+    float batteryLife();
+    Image* chargeImage();
+    Light* ownLight();
+
+    float timer = 0.0f;
+    Transform* myTransform = nullptr;
+    ReportOnce reported_;
+};
+
+} // namespace lantern

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/scene/TypeRegistry.h"
+
+namespace lantern {
+
+// How items are carried (with gravity on). The four numbers keep the order shared by every grab
+// profile: pickup range, throw strength, hold distance, maximum distance.
+struct ItemGrabClass {
+    static constexpr const char* kRecordName = "ItemGrabClass";
+
+    bool m_FreezeRotation = false;
+    float m_ItemPickupRange = 2.0f; // world units
+    float m_ItemThrow = 45.0f;      // newtons, for one physics step
+    float m_ItemDistance = 1.0f;    // world units in front of the camera
+    float m_ItemMaxGrab = 2.5f;     // world units from the camera before the item is dropped
+
+    static void reflect(RecordBuilder<ItemGrabClass>& r) {
+        r.field("m_FreezeRotation", &ItemGrabClass::m_FreezeRotation)
+            .field("m_ItemPickupRange", &ItemGrabClass::m_ItemPickupRange)
+            .field("m_ItemThrow", &ItemGrabClass::m_ItemThrow)
+            .field("m_ItemDistance", &ItemGrabClass::m_ItemDistance)
+            .field("m_ItemMaxGrab", &ItemGrabClass::m_ItemMaxGrab);
+    }
+};
+
+} // namespace lantern

@@ -1,0 +1,40 @@
+#include "game/equipment/PickupMessages.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+
+namespace lantern::pickups {
+
+Text* findMessageLabel(const Component& pickup, Ref<GameObject>& label) {
+    label = Ref<GameObject>(pickup.engine().world().find(messageLabelName));
+    Text* text = label ? label->getComponent<Text>() : nullptr;
+    if (!text)
+        pickup.log().warning("{} on '{}': no active object '{}' with a Text; the message is not shown.",
+                             pickup.type().name, pickup.gameObject().path(), messageLabelName);
+    return text;
+}
+
+void showMessage(Text& text, const std::string& message, const Color& color) {
+    text.setEnabled(true);
+    text.setColor(color);
+    text.text = message;
+}
+
+void hide(GameObject& pickup) {
+    if (auto* renderer = pickup.getComponent<Renderer>())
+        renderer->setEnabled(false);
+    if (auto* collider = pickup.getComponent<Collider>())
+        collider->setEnabled(false);
+}
+
+void playSound(const Component& pickup, const AudioClip& clip) {
+    if (clip)
+        pickup.engine().audio().playClipAtPoint(clip, pickup.transform().position(), soundVolume);
+}
+
+} // namespace lantern::pickups

@@ -1,0 +1,58 @@
+#include "player/HeadlessRun.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+
+using namespace lantern;
+
+namespace {
+
+const std::filesystem::path kDemo = std::filesystem::path(LANTERN_SOURCE_DIR) / "demo";
+
+// The z of the last "dump Items/Crate position" line at or before `frame`.
+float crateZ(const std::string& out, int frame) {
+    const std::regex line(R"(frame (\d+) t=\S+ dump Items/Crate position = \(\S+, \S+, (\S+)\))");
+    float z = 0.0f;
+    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it)
+        if (std::stoi((*it)[1]) <= frame)
+            z = std::stof((*it)[2]);
+    return z;
+}
+
+} // namespace
+
+TEST(EquipmentWalkthrough, PicksUpLightsReloadsGrabsAndThrows) {
+    test::TempFolder dir;
+    std::ostringstream out;
+    std::ostringstream err;
+    RunOptions options{kDemo, kDemo / "scripts/equipment.txt", {}, 1.0 / 60.0, 0, dir.path() / "store.db"};
+    ASSERT_EQ(runHeadless(options, out, err), 0) << err.str();
+    const std::string text = out.str();
+    auto has = [&](const std::string& fragment) { return text.find(fragment) != std::string::npos; };
+
+    EXPECT_TRUE(has("dump \"Canvas/Flashlight Panel\" activeSelf = false")) << text;
+    EXPECT_TRUE(has("overlay texture crosshair rect (944.0, 524.0, 32.0, 32.0)"));
+    // The use button reaches the pickup through the aim ray.
+    EXPECT_TRUE(has("FlashlightScript.PickedFlashlight = true"));
+    EXPECT_TRUE(has("dump \"Items/Flashlight Pickup\" Renderer.enabled = false"));
+    EXPECT_TRUE(has("dump Canvas/UI_MessageLabel Text.text = \"You have picked up a Flashlight\""));
+    EXPECT_TRUE(has("audio pickup at (-6.0, 0.7, 1.5) volume 0.75"));
+    EXPECT_TRUE(has("FlashlightScript.on = true"));
+    EXPECT_TRUE(has("audio flashlight_click at"));
+    EXPECT_TRUE(has("dump \"Canvas/Flashlight Panel/Battery Label\" Text.text = \"3 / 5\""));
+    EXPECT_TRUE(has("dump \"Canvas/Flashlight Panel/Battery Picture\" Image.sprite = \"Battery_90\""));
+    EXPECT_TRUE(has("dump \"Canvas/Flashlight Panel/Battery Label\" Text.text = \"2 / 5\""));
+    EXPECT_TRUE(has("audio battery_reload at"));
+    EXPECT_TRUE(has("overlay texture use_crosshair rect (944.0, 524.0, 32.0, 32.0)"));
+    EXPECT_TRUE(has("CrosshairGUI.m_UseReticle = true"));
+    // Carried toward the hold point, then thrown on along the view.
+    EXPECT_GT(crateZ(text, 300), 2.1f);
+    EXPECT_GT(crateZ(text, 340), crateZ(text, 300) + 0.5f);
+    EXPECT_FALSE(has(" error ")) << text;
+    EXPECT_FALSE(has(" warning ")) << text;
+}
