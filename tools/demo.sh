@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and plays the demo headless twice on one settings store:
-# the second run continues where the first left.
+# the second run continues where the first left. Then the player's equipment in Scene 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -12,3 +12,6 @@ echo "== First run: a new game =="
 ./build/lantern run demo --script demo/scripts/walkthrough.txt --store "$store"
 echo "== Second run: continue =="
 ./build/lantern run demo --script demo/scripts/continue.txt --store "$store"
+echo "== The equipment: flashlight, batteries, crate =="
+rm -f "$store" "$store-wal" "$store-shm"
+./build/lantern run demo --script demo/scripts/equipment.txt --store "$store"

@@ -346,7 +346,8 @@ void Project::Data::readPhysics(const Value& v) {
             if (member.isBool())
                 read.queriesHitTriggers = member.asBool();
             else
-                error(fmt::format("physics.queriesHitTriggers: expected true or false, got {}", member.kindName()));
+                error(fmt::format("physics.queriesHitTriggers: expected true or false, got {}",
+                                  member.kindName()));
         } else if (key == "ignoreLayerCollisions") {
             readIgnoredLayerPairs(member);
         } else {
@@ -359,7 +360,8 @@ void Project::Data::readPhysics(const Value& v) {
 void Project::Data::readGravity(const Value& v, PhysicsSettings& out) {
     if (!v.isArray() || v.asArray().size() != 3) {
         error(fmt::format("physics.gravity: expected a list of 3 numbers [x, y, z], got {}",
-                          v.isArray() ? fmt::format("a list of {}", v.asArray().size()) : std::string(v.kindName())));
+                          v.isArray() ? fmt::format("a list of {}", v.asArray().size())
+                                      : std::string(v.kindName())));
         return;
     }
     Vec3 gravity{0.0f};

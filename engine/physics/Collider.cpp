@@ -41,7 +41,8 @@ void Collider::reportInvalid(std::string_view problem) const {
         return;
     reported_ = true;
     const std::string_view name = type().name.empty() ? std::string_view("Collider") : type().name;
-    log().warning("{} on '{}': {}; the collider takes no part in physics.", name, gameObject().path(), problem);
+    log().warning("{} on '{}': {}; the collider takes no part in physics.", name, gameObject().path(),
+                  problem);
 }
 
 bool Collider::checkPositive(const char* field, float value) const {

@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h" // completes the type its connectedBody field reads
 
 namespace lantern {
 

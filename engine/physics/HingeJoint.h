@@ -2,12 +2,11 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Rigidbody.h" // the connectedBody field's reader needs the whole type
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace lantern {
-
-class Rigidbody;
 
 // Hinges the Rigidbody on this object to a connected body, or to the world when none is set: a
 // door swings on it. Anchor and axis are in the object's local space; limits in degrees about

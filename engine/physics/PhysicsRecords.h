@@ -56,8 +56,8 @@ struct Volume {
 
 struct ColliderRec : PhysObject {
     Collider* collider = nullptr;
-    std::uint64_t id = 0;   // never reused, unlike addresses
-    std::size_t index = 0;  // in the world's collider list
+    std::uint64_t id = 0;  // never reused, unlike addresses
+    std::size_t index = 0; // in the world's collider list
     ShapeKind shapeKind = ShapeKind::Other;
 
     // The component's values as last applied.
@@ -70,7 +70,7 @@ struct ColliderRec : PhysObject {
 
     std::unique_ptr<btCollisionShape> shape; // null while a size is invalid
     Volume volume;
-    std::unique_ptr<btCollisionObject> object; // a static or trigger volume of its own
+    std::unique_ptr<btCollisionObject> object;      // a static or trigger volume of its own
     btTransform local = btTransform::getIdentity(); // pose in its body's frame
     bool inCompound = false;                        // a child of its body's compound shape
 
@@ -107,7 +107,8 @@ struct BodyRec : PhysObject {
     ChainStamp stamp;
     Vec3 position{0.0f}; // the transform's world pose as last synced
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    bool reportedRange = false;
+    bool reportedRange = false; // the simulation lost it
+    bool reportedPose = false;  // its transform was not finite
 };
 
 struct JointRec {

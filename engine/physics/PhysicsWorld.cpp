@@ -295,7 +295,8 @@ struct RayQuery : btBroadphaseRayCallback {
     float distance = 0.0f;
     btVector3 normal{0, 0, 0};
 
-    RayQuery(const btVector3& origin, const btVector3& direction, float reach) : from(origin), dir(direction) {
+    RayQuery(const btVector3& origin, const btVector3& direction, float reach)
+        : from(origin), dir(direction) {
         length = reach;
         for (int i = 0; i < 3; ++i)
             m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
@@ -345,12 +346,12 @@ struct PhysicsWorld::Impl {
     Log& log;
     const PhysicsSettings& settings;
 
+    PairFilter filter; // before the world, which holds on to it
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     SweptDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
-    PairFilter filter;
 
     std::vector<std::unique_ptr<ColliderRec>> colliders;
     std::vector<std::unique_ptr<BodyRec>> bodies; // shallower objects first, for write-back
@@ -395,6 +396,7 @@ struct PhysicsWorld::Impl {
     void place(ColliderRec& r);
     void applyLayer(ColliderRec& r, int layer);
     void syncBody(BodyRec& b);
+    void moveBody(BodyRec& b, const Vec3& position, const Quat& rotation);
     void applyFields(BodyRec& b, bool initial);
     float checkedDamping(BodyRec& b, const char* field, float value, std::uint32_t& seen, bool initial);
     void setKinematic(BodyRec& b, bool kinematic);
@@ -504,7 +506,8 @@ void PhysicsWorld::Impl::addBody(Rigidbody& b) {
         r->rigid->setLinearVelocity(toBt(b.pendingVelocityChange_));
     b.pendingVelocityChange_ = Vec3(0.0f);
     if (!bodyOf.emplace(&o, r.get()).second)
-        log.warning("Rigidbody on '{}': the object has a Rigidbody already; this one moves no collider.", o.path());
+        log.warning("Rigidbody on '{}': the object has a Rigidbody already; this one moves no collider.",
+                    o.path());
     b.physicsHandle_ = r.get();
     r->index = bodies.size();
     bodies.push_back(std::move(r));
@@ -617,6 +620,10 @@ void PhysicsWorld::Impl::attach(ColliderRec& r) {
         return;
     if (r.body && !r.trigger) {
         r.local = relativePose(r, *r.body);
+        if (!finite(r.local)) {
+            r.collider->reportInvalid("its transform is not finite");
+            return; // placed once it is finite again
+        }
         r.body->compoundDirty = true;
     } else {
         makeStandalone(r);
@@ -664,8 +671,10 @@ void PhysicsWorld::Impl::rebuildShape(ColliderRec& r) {
 
 void PhysicsWorld::Impl::makeStandalone(ColliderRec& r) {
     const btTransform pose = worldPose(r);
-    if (!finite(pose))
-        return;
+    if (!finite(pose)) {
+        r.collider->reportInvalid("its transform is not finite");
+        return; // placed once it is finite again
+    }
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(r.shape.get());
     object->setUserPointer(static_cast<PhysObject*>(&r));
@@ -680,6 +689,7 @@ void PhysicsWorld::Impl::makeStandalone(ColliderRec& r) {
     r.object = std::move(object);
     if (!r.trigger)
         wakeAround(*r.object);
+    r.collider->reported_ = false; // its shape is good, and now its pose: report anew if that breaks
 }
 
 void PhysicsWorld::Impl::removeStandalone(ColliderRec& r) {
@@ -698,10 +708,11 @@ void PhysicsWorld::Impl::rebuildCompound(BodyRec& b) {
     b.collideMask = 0;
     for (ColliderRec* m : b.members) {
         m->inCompound = false;
-        if (m->trigger || !m->shape)
+        if (m->trigger || !m->shape || !finite(m->local))
             continue;
         shape.addChildShape(m->local, m->shape.get());
         m->inCompound = true;
+        m->collider->reported_ = false;
         b.layerBits |= layerBit(m->layer);
         b.collideMask |= m->collideMask;
     }
@@ -793,7 +804,11 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r) {
 void PhysicsWorld::Impl::place(ColliderRec& r) {
     if (r.object) {
         const btTransform pose = worldPose(r);
-        if (!finite(pose) || pose == r.object->getWorldTransform())
+        if (!finite(pose)) {
+            detach(r);
+            return;
+        }
+        if (pose == r.object->getWorldTransform())
             return;
         if (!r.trigger)
             wakeAround(*r.object);
@@ -803,7 +818,11 @@ void PhysicsWorld::Impl::place(ColliderRec& r) {
             wakeAround(*r.object);
     } else if (r.inCompound) {
         const btTransform local = relativePose(r, *r.body);
-        if (!finite(local) || nearlySame(local, r.local))
+        if (!finite(local)) {
+            detach(r);
+            return;
+        }
+        if (nearlySame(local, r.local))
             return;
         r.local = local;
         btCompoundShape& shape = *r.body->compound;
@@ -813,6 +832,8 @@ void PhysicsWorld::Impl::place(ColliderRec& r) {
         if (r.body->inWorld)
             dynamics.updateSingleAabb(r.body->rigid.get());
         r.body->rigid->activate(true);
+    } else {
+        detach(r); // its pose was not finite when it was placed: again at the next flush
     }
 }
 
@@ -838,19 +859,15 @@ void PhysicsWorld::Impl::syncBody(BodyRec& b) {
         b.stamp = s;
         const Vec3 p = o.transform().position();
         const Quat q = o.transform().rotation();
-        if (isFinite(p) && isFinite(q) && (p != b.position || q != b.rotation)) {
-            b.position = p;
-            b.rotation = q;
-            btRigidBody& rigid = *b.rigid;
-            if (b.kinematic) {
-                // Bullet takes the move from the last pose as the body's velocity, so it pushes.
-                rigid.setWorldTransform(toBt(p, q));
-            } else {
-                rigid.setCenterOfMassTransform(toBt(p, q)); // a teleport; the velocity stays
-            }
-            rigid.activate(true);
-            if (b.inWorld)
-                dynamics.updateSingleAabb(&rigid);
+        if (!isFinite(p) || !isFinite(q)) {
+            if (!b.reportedPose)
+                log.warning("Rigidbody on '{}': its transform is not finite; the body stays where it was.",
+                            o.path());
+            b.reportedPose = true;
+        } else {
+            b.reportedPose = false;
+            if (p != b.position || q != b.rotation)
+                moveBody(b, p, q);
         }
     }
     if (!b.kinematic && (b.pendingForce != Vec3(0.0f) || b.pendingAcceleration != Vec3(0.0f))) {
@@ -863,14 +880,28 @@ void PhysicsWorld::Impl::syncBody(BodyRec& b) {
         b.rigid->setAngularVelocity(btVector3(0, 0, 0));
 }
 
+void PhysicsWorld::Impl::moveBody(BodyRec& b, const Vec3& p, const Quat& q) {
+    b.position = p;
+    b.rotation = q;
+    btRigidBody& rigid = *b.rigid;
+    if (b.kinematic)
+        rigid.setWorldTransform(toBt(p, q)); // Bullet takes the move as its velocity, so it pushes
+    else
+        rigid.setCenterOfMassTransform(toBt(p, q)); // a teleport; the velocity stays
+    rigid.activate(true);
+    if (b.inWorld)
+        dynamics.updateSingleAabb(&rigid);
+}
+
 void PhysicsWorld::Impl::applyFields(BodyRec& b, bool initial) {
     const Rigidbody& c = *b.component;
     const std::uint32_t massBits = std::bit_cast<std::uint32_t>(c.mass);
     if (initial || massBits != b.seenMass) {
         b.seenMass = massBits;
         if (!(std::isfinite(c.mass) && c.mass > 0.0f))
-            log.warning("Rigidbody on '{}': field 'mass' must be above zero and finite, got {}; 1 is used instead.",
-                        c.gameObject().path(), c.mass);
+            log.warning(
+                "Rigidbody on '{}': field 'mass' must be above zero and finite, got {}; 1 is used instead.",
+                c.gameObject().path(), c.mass);
     }
     const float mass = c.effectiveMass();
     if (initial || c.isKinematic != b.kinematic) {
@@ -907,8 +938,9 @@ float PhysicsWorld::Impl::checkedDamping(BodyRec& b, const char* field, float va
     const bool valid = std::isfinite(value) && value >= 0.0f;
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
     if ((initial || bits != seen) && !valid)
-        log.warning("Rigidbody on '{}': field '{}' must be zero or more and finite, got {}; 0 is used instead.",
-                    b.component->gameObject().path(), field, value);
+        log.warning(
+            "Rigidbody on '{}': field '{}' must be zero or more and finite, got {}; 0 is used instead.",
+            b.component->gameObject().path(), field, value);
     seen = bits;
     return valid ? value : 0.0f;
 }
@@ -975,9 +1007,10 @@ void PhysicsWorld::Impl::writeBack(BodyRec& b) {
     if (!isFinite(p) || !isFinite(q)) {
         if (!b.reportedRange) {
             b.reportedRange = true;
-            log.warning("Rigidbody on '{}': the simulation lost the body (its pose is not finite); it is put back "
-                        "at rest where it was.",
-                        b.component->gameObject().path());
+            log.warning(
+                "Rigidbody on '{}': the simulation lost the body (its pose is not finite); it is put back "
+                "at rest where it was.",
+                b.component->gameObject().path());
         }
         rigid.setCenterOfMassTransform(toBt(b.position, b.rotation));
         rigid.setLinearVelocity(btVector3(0, 0, 0));
@@ -1088,16 +1121,18 @@ void PhysicsWorld::Impl::applyLimits(JointRec& j) {
     float hi = h.maxAngle;
     if (!std::isfinite(lo) || !std::isfinite(hi)) {
         if (j.reports.first("limits"))
-            log.warning("HingeJoint on '{}': fields 'minAngle' and 'maxAngle' must be finite, got {} and {}; the "
-                        "hinge swings free.",
-                        h.gameObject().path(), lo, hi);
+            log.warning(
+                "HingeJoint on '{}': fields 'minAngle' and 'maxAngle' must be finite, got {} and {}; the "
+                "hinge swings free.",
+                h.gameObject().path(), lo, hi);
         j.constraint->setLimit(1.0f, -1.0f);
         return;
     }
     if (lo > hi) {
         if (j.reports.first("order"))
-            log.warning("HingeJoint on '{}': field 'minAngle' ({}) is above 'maxAngle' ({}); they are swapped.",
-                        h.gameObject().path(), lo, hi);
+            log.warning(
+                "HingeJoint on '{}': field 'minAngle' ({}) is above 'maxAngle' ({}); they are swapped.",
+                h.gameObject().path(), lo, hi);
         std::swap(lo, hi);
     }
     lo = std::clamp(lo, -180.0f, 180.0f);
@@ -1181,9 +1216,10 @@ std::optional<RaycastHit> PhysicsWorld::Impl::raycast(const Ray& ray, float maxD
     if (!isFinite(ray.origin) || !isFinite(ray.direction) || !(length > 1e-6f) || std::isnan(maxDistance)) {
         if (!reportedBadRay) {
             reportedBadRay = true;
-            log.warning("A ray cast from {} along {} up to {} hits nothing: a ray needs a finite origin and distance "
-                        "and a direction that is finite and not zero.",
-                        text(ray.origin), text(ray.direction), maxDistance);
+            log.warning(
+                "A ray cast from {} along {} up to {} hits nothing: a ray needs a finite origin and distance "
+                "and a direction that is finite and not zero.",
+                text(ray.origin), text(ray.direction), maxDistance);
         }
         return std::nullopt;
     }
@@ -1246,13 +1282,15 @@ void PhysicsWorld::setSettings(const PhysicsSettings& settings) {
     const Vec3 gravity = settings_.gravity;
     settings_ = settings;
     if (!isFinite(settings_.gravity)) {
-        impl_->log.warning("Physics gravity {} is not finite; it stays {}.", text(settings.gravity), text(gravity));
+        impl_->log.warning("Physics gravity {} is not finite; it stays {}.", text(settings.gravity),
+                           text(gravity));
         settings_.gravity = gravity;
     }
     impl_->settingsChanged();
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask) const {
+std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance,
+                                                std::uint32_t layerMask) const {
     return impl_->raycast(ray, maxDistance, layerMask);
 }
 

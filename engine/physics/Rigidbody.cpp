@@ -14,8 +14,8 @@ bool Rigidbody::acceptsInput(const char* what, const Vec3& value) {
         return true;
     if (!reportedBadInput_) {
         reportedBadInput_ = true;
-        log().warning("Rigidbody on '{}': {} was given ({}, {}, {}); it is ignored.", gameObject().path(), what,
-                      value.x, value.y, value.z);
+        log().warning("Rigidbody on '{}': {} was given ({}, {}, {}); it is ignored.", gameObject().path(),
+                      what, value.x, value.y, value.z);
     }
     return false;
 }

@@ -60,8 +60,10 @@ private:
     friend class PhysicsWorld;
     void* physicsHandle_ = nullptr; // owned by PhysicsWorld
     Vec3 pendingVelocityChange_{0.0f}; // while not in the world
-    bool reportedBadInput_ = false;    // a non-finite velocity or force, reported once
+
+    // False, with one warning per body, for a velocity or force that is not finite.
     bool acceptsInput(const char* what, const Vec3& value);
+    bool reportedBadInput_ = false;
 };
 
 } // namespace lantern

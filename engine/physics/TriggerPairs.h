@@ -63,8 +63,8 @@ private:
     void deliver(Phase phase, const Key& key, Ref<Collider> trigger, Ref<Collider> other);
 
     std::unordered_map<Key, Pair, KeyHash> pairs_;
-    std::vector<Key> seen_;   // this step's overlaps, in the order found
-    std::vector<Key> ending_; // scratch for the exits of a step
+    std::vector<Key> seen_;                 // this step's overlaps, in the order found
+    std::vector<Key> ending_;               // scratch for the exits of a step
     std::vector<Ref<Component>> receivers_; // a stack: deliveries nest when callbacks end pairs
     std::uint64_t step_ = 0;
     std::uint64_t serial_ = 0;

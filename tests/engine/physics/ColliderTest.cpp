@@ -19,20 +19,29 @@ TEST_F(ColliderTest, BadSizesAreReportedOnceAndTakeNoPart) {
         std::string warning;
     };
     const Case cases[] = {
-        {[](GameObject& o) { o.addComponent<BoxCollider>()->setSize({0, 1, 1}); },
-         "BoxCollider on 'Level/Crate': field 'size' must be above zero and finite, got (0, 1, 1); the collider "
+        {[](GameObject& o) {
+             o.addComponent<BoxCollider>()->setSize({0, 1, 1});
+         },
+         "BoxCollider on 'Level/Crate': field 'size' must be above zero and finite, got (0, 1, 1); the "
+         "collider "
          "takes no part in physics."},
         {[](GameObject& o) { o.addComponent<SphereCollider>()->radius = -1.0f; },
-         "SphereCollider on 'Level/Crate': field 'radius' must be above zero and finite, got -1; the collider "
+         "SphereCollider on 'Level/Crate': field 'radius' must be above zero and finite, got -1; the "
+         "collider "
          "takes no part in physics."},
         {[](GameObject& o) { o.addComponent<CapsuleCollider>()->setRadius(kNaN); },
-         "CapsuleCollider on 'Level/Crate': field 'radius' must be above zero and finite, got nan; the collider "
+         "CapsuleCollider on 'Level/Crate': field 'radius' must be above zero and finite, got nan; the "
+         "collider "
          "takes no part in physics."},
         {[](GameObject& o) { o.addComponent<CapsuleCollider>()->setHeight(0.0f); },
-         "CapsuleCollider on 'Level/Crate': field 'height' must be above zero and finite, got 0; the collider "
+         "CapsuleCollider on 'Level/Crate': field 'height' must be above zero and finite, got 0; the "
+         "collider "
          "takes no part in physics."},
-        {[](GameObject& o) { o.addComponent<BoxCollider>()->center = {0, kNaN, 0}; },
-         "BoxCollider on 'Level/Crate': field 'center' must be finite, got (0, nan, 0); the collider takes no "
+        {[](GameObject& o) {
+             o.addComponent<BoxCollider>()->center = {0, kNaN, 0};
+         },
+         "BoxCollider on 'Level/Crate': field 'center' must be finite, got (0, nan, 0); the collider takes "
+         "no "
          "part in physics."},
         {[](GameObject& o) {
              o.addComponent<BoxCollider>();

@@ -99,11 +99,12 @@ TEST_F(HingeJointTest, AJointWithoutABodyOrWithABadAxisIsReportedOnce) {
     HingeJoint* hinge = door(d, {5, 1, 0});
     hinge->axis = {0, 0, 0};
     steps(3);
-    EXPECT_EQ(t.log.texts(LogLevel::Warning),
-              (std::vector<std::string>{
-                  "HingeJoint on 'Alone': the object has no live Rigidbody; the joint holds nothing.",
-                  "HingeJoint on 'Door': field 'axis' must be a finite direction that is not zero, got (0, 0, 0); "
-                  "the joint holds nothing."}));
+    EXPECT_EQ(
+        t.log.texts(LogLevel::Warning),
+        (std::vector<std::string>{
+            "HingeJoint on 'Alone': the object has no live Rigidbody; the joint holds nothing.",
+            "HingeJoint on 'Door': field 'axis' must be a finite direction that is not zero, got (0, 0, 0); "
+            "the joint holds nothing."}));
     EXPECT_EQ(hinge->angle(), 0.0f);
     hinge->axis = {0, 1, 0};
     d->getComponent<Rigidbody>()->setVelocity({0, 0, 1});

@@ -68,7 +68,7 @@ TEST_F(LayerCollisionTest, PartsOfOneBodyOnOtherLayersAreFilteredEachOnItsOwn) {
     settings.setLayersCollide(0, 8, false);
     physics().setSettings(settings);
     GameObject* cart = object("Cart", {0, 3, 0});
-    body(*cart, true)->freezeRotation = true; // it rests on one part, off its centre
+    body(*cart, true)->freezeRotation = true;             // it rests on one part, off its centre
     GameObject* ghost = object("Ghost", {0, 2, 0}, cart); // hangs below, passes through floors
     ghost->setLayer(8);
     box(*ghost, Vec3(0.5f));

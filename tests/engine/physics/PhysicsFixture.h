@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 
 namespace lantern::test {
@@ -24,7 +27,8 @@ protected:
     PhysicsWorld& physics() { return t.engine.physics(); }
     void steps(int n) { t.run(n, kStep); }
 
-    GameObject* object(const std::string& name, const Vec3& position = Vec3(0.0f), GameObject* parent = nullptr) {
+    GameObject* object(const std::string& name, const Vec3& position = Vec3(0.0f),
+                       GameObject* parent = nullptr) {
         GameObject* o = world().createObject(name, nullptr, parent);
         o->transform().setPosition(position);
         return o;

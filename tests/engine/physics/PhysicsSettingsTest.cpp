@@ -12,7 +12,8 @@ namespace {
 using test::TempFolder;
 using test::texts;
 
-std::unique_ptr<Project> openManifest(TempFolder& folder, const std::string& manifest, std::vector<Problem>& problems) {
+std::unique_ptr<Project> openManifest(TempFolder& folder, const std::string& manifest,
+                                      std::vector<Problem>& problems) {
     folder.write("F/project.json", manifest);
     folder.write("F/scenes/A.json", R"({"objects": []})");
     return Project::open(folder.path() / "F", problems);
@@ -71,7 +72,8 @@ TEST(PhysicsManifest, ProblemsNameTheMemberAndTheRestApplies) {
         {R"({"gravity": {"y": -9.81}})",
          {"project.json: physics.gravity: expected a list of 3 numbers [x, y, z], got object"}},
         {R"({"ignoreLayerCollisions": {"Player": "Props"}})",
-         {"project.json: physics.ignoreLayerCollisions: expected a list of [layer, layer] pairs, got object"}},
+         {"project.json: physics.ignoreLayerCollisions: expected a list of [layer, layer] pairs, got "
+          "object"}},
         {R"({"ignoreLayerCollisions": [["Player"], "Props", [3, ""], ["Nope", "Player"], ["Props", "Player"]]})",
          {"project.json: physics.ignoreLayerCollisions[0]: expected a pair of layer names, got a list of 1",
           "project.json: physics.ignoreLayerCollisions[1]: expected a pair of layer names, got string",
@@ -85,7 +87,8 @@ TEST(PhysicsManifest, ProblemsNameTheMemberAndTheRestApplies) {
         std::vector<Problem> problems;
         auto project = openManifest(folder,
                                     R"({"name": "X", "scenes": ["A"], "layers": {"8": "Player", "9": "Props"},
-                                        "physics": )" + c.physics + "}",
+                                        "physics": )" +
+                                        c.physics + "}",
                                     problems);
         ASSERT_TRUE(project);
         EXPECT_EQ(texts(problems), c.problems);

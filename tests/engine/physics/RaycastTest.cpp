@@ -3,6 +3,7 @@
 #include "engine/scene/TagsAndLayers.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -50,35 +51,49 @@ TEST_F(RaycastTest, DistancesAreExactForEveryShapeAndScale) {
     };
     const Case cases[] = {
         {"box 2", [&](GameObject& o) { box(o, Vec3(2.0f)); }, 4.0f, {0, 0, -1}},
-        {"box scaled 2", [&](GameObject& o) { box(o, Vec3(1.0f)); o.transform().setLocalScale(Vec3(2.0f)); }, 4.0f,
+        {"box scaled 2",
+         [&](GameObject& o) {
+             box(o, Vec3(1.0f));
+             o.transform().setLocalScale(Vec3(2.0f));
+         },
+         4.0f,
          {0, 0, -1}},
         {"box turned 45",
          [&](GameObject& o) {
              box(o, Vec3(2.0f));
              o.transform().setEulerAngles({0, 45, 0});
          },
-         5.0f - std::sqrt(2.0f), {}},
-        {"box off centre", [&](GameObject& o) { box(o, Vec3(1.0f))->center = {0, 0, 1}; }, 5.5f, {0, 0, -1}},
+         5.0f - std::sqrt(2.0f),
+         {}},
+        {"box off centre",
+         [&](GameObject& o) {
+             box(o, Vec3(1.0f))->center = {0, 0, 1};
+         },
+         5.5f,
+         {0, 0, -1}},
         {"sphere 1", [&](GameObject& o) { sphere(o, 1.0f); }, 4.0f, {0, 0, -1}},
         {"sphere scaled by the largest axis",
          [&](GameObject& o) {
              sphere(o, 0.5f);
              o.transform().setLocalScale({1, 3, 1});
          },
-         3.5f, {0, 0, -1}},
+         3.5f,
+         {0, 0, -1}},
         {"capsule Y side",
          [&](GameObject& o) {
              auto* c = o.addComponent<CapsuleCollider>();
              c->setHeight(3.0f);
          },
-         4.5f, {0, 0, -1}},
+         4.5f,
+         {0, 0, -1}},
         {"capsule Z cap",
          [&](GameObject& o) {
              auto* c = o.addComponent<CapsuleCollider>();
              c->setHeight(3.0f);
              c->direction = CapsuleAxis::Z;
          },
-         3.5f, {0, 0, -1}},
+         3.5f,
+         {0, 0, -1}},
         {"capsule shorter than its width is a sphere",
          [&](GameObject& o) {
              auto* c = o.addComponent<CapsuleCollider>();
@@ -86,7 +101,8 @@ TEST_F(RaycastTest, DistancesAreExactForEveryShapeAndScale) {
              c->setHeight(0.5f);
              c->direction = CapsuleAxis::Z;
          },
-         4.0f, {0, 0, -1}},
+         4.0f,
+         {0, 0, -1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,8 +1,10 @@
 #include "engine/physics/PhysicsFixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace lantern {
@@ -28,7 +30,9 @@ protected:
         b->mass = mass;
         return b;
     }
-    void eachStep(GameObject& o, std::function<void(float)> f) { o.addComponent<Stepper>()->onStep = std::move(f); }
+    void eachStep(GameObject& o, std::function<void(float)> f) {
+        o.addComponent<Stepper>()->onStep = std::move(f);
+    }
 };
 
 TEST_F(RigidbodyTest, EachForceModeChangesTheSpeedAsItSays) {
@@ -40,11 +44,10 @@ TEST_F(RigidbodyTest, EachForceModeChangesTheSpeedAsItSays) {
     };
     // A push of 10 along X; steps of 0.02 s.
     const Case cases[] = {
-        {ForceMode::Force, 1.0f, true, 5 * 10 * 0.02f},     // F/m per second
-        {ForceMode::Force, 2.0f, true, 5 * 5 * 0.02f},      // half with twice the mass
-        {ForceMode::Force, 1.0f, false, 10 * 0.02f},        // through one step only
-        {ForceMode::Acceleration, 2.0f, true, 5 * 10 * 0.02f},
-        {ForceMode::Impulse, 2.0f, false, 5.0f},
+        {ForceMode::Force, 1.0f, true, 5 * 10 * 0.02f}, // F/m per second
+        {ForceMode::Force, 2.0f, true, 5 * 5 * 0.02f},  // half with twice the mass
+        {ForceMode::Force, 1.0f, false, 10 * 0.02f},    // through one step only
+        {ForceMode::Acceleration, 2.0f, true, 5 * 10 * 0.02f}, {ForceMode::Impulse, 2.0f, false, 5.0f},
         {ForceMode::VelocityChange, 2.0f, false, 10.0f},
     };
     for (const auto& c : cases) {
@@ -215,9 +218,10 @@ TEST_F(RigidbodyTest, AWallHoldsBackABodyDrivenAtAPointBehindIt) {
 TEST_F(RigidbodyTest, ABadMassIsReportedOnceAndOneIsUsed) {
     Rigidbody* b = ball(0.0f);
     steps(3);
-    EXPECT_EQ(t.log.texts(LogLevel::Warning),
-              std::vector<std::string>{
-                  "Rigidbody on 'Ball': field 'mass' must be above zero and finite, got 0; 1 is used instead."});
+    EXPECT_EQ(
+        t.log.texts(LogLevel::Warning),
+        std::vector<std::string>{
+            "Rigidbody on 'Ball': field 'mass' must be above zero and finite, got 0; 1 is used instead."});
     EXPECT_EQ(b->effectiveMass(), 1.0f);
     b->addForce({3, 0, 0}, ForceMode::Impulse);
     EXPECT_NEAR(b->velocity().x, 3.0f, 1e-6f);
@@ -227,10 +231,12 @@ TEST_F(RigidbodyTest, ABadMassIsReportedOnceAndOneIsUsed) {
     b->drag = -1.0f;
     b->useGravity = true;
     steps(20);
-    EXPECT_EQ(t.log.texts(LogLevel::Warning),
-              (std::vector<std::string>{
-                  "Rigidbody on 'Ball': field 'mass' must be above zero and finite, got nan; 1 is used instead.",
-                  "Rigidbody on 'Ball': field 'drag' must be zero or more and finite, got -1; 0 is used instead."}));
+    EXPECT_EQ(
+        t.log.texts(LogLevel::Warning),
+        (std::vector<std::string>{
+            "Rigidbody on 'Ball': field 'mass' must be above zero and finite, got nan; 1 is used instead.",
+            "Rigidbody on 'Ball': field 'drag' must be zero or more and finite, got -1; 0 is used "
+            "instead."}));
     EXPECT_TRUE(isFinite(b->transform().position()));
     EXPECT_TRUE(isFinite(b->transform().rotation()));
 
@@ -238,9 +244,35 @@ TEST_F(RigidbodyTest, ABadMassIsReportedOnceAndOneIsUsed) {
     b->setVelocity({std::numeric_limits<float>::infinity(), 0, 0});
     b->addForce({0, std::numeric_limits<float>::quiet_NaN(), 0});
     steps(1);
-    EXPECT_EQ(t.log.texts(LogLevel::Warning),
-              std::vector<std::string>{"Rigidbody on 'Ball': a velocity was given (inf, 0, 0); it is ignored."});
+    EXPECT_EQ(
+        t.log.texts(LogLevel::Warning),
+        std::vector<std::string>{"Rigidbody on 'Ball': a velocity was given (inf, 0, 0); it is ignored."});
     EXPECT_TRUE(isFinite(b->velocity()));
+}
+
+TEST_F(RigidbodyTest, APoseThatIsNotFiniteNeverReachesTheSimulation) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Rigidbody* b = ball(1.0f, {0, 0, 5});
+    GameObject* post = wall("Post", {3, 0, 5}, Vec3(1.0f));
+    steps(1);
+    b->transform().setPosition({nan, 0, 0});
+    post->transform().setPosition({0, nan, 0});
+    steps(3);
+    auto warnings = t.log.texts(LogLevel::Warning);
+    std::sort(warnings.begin(), warnings.end());
+    EXPECT_EQ(
+        warnings,
+        (std::vector<std::string>{
+            "BoxCollider on 'Post': its transform is not finite; the collider takes no part in physics.",
+            "Rigidbody on 'Ball': its transform is not finite; the body stays where it was.",
+            "SphereCollider on 'Ball': its transform is not finite; the collider takes no part in "
+            "physics."}));
+    EXPECT_EQ(b->transform().position(), Vec3(0, 0, 5)) << "the body writes back where it still is";
+    EXPECT_TRUE(isFinite(b->velocity()));
+    EXPECT_FALSE(physics().raycast(Ray{{3, 0, 0}, {0, 0, 1}}));
+    post->transform().setPosition({3, 0, 5});
+    steps(1);
+    EXPECT_EQ(physics().raycast(Ray{{3, 0, 0}, {0, 0, 1}})->gameObject, post);
 }
 
 TEST_F(RigidbodyTest, DragSlowsByItsRatePerSecond) {

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsFixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -59,8 +60,14 @@ protected:
         return b;
     }
     std::vector<std::string> take() { return std::exchange(trace, {}); }
+    // Scenes go while the trace is still here: unloading delivers the exits of what is inside.
+    void TearDown() override {
+        for (Scene* scene : world().scenes())
+            world().unloadScene(*scene);
+        world().endOfFrame();
+    }
 
-    std::vector<std::string> trace; // outlives the engine, whose teardown may deliver exits
+    std::vector<std::string> trace;
 };
 
 TEST_F(TriggerTest, EnterOnceStayEachStepExitOnce) {
@@ -86,7 +93,8 @@ TEST_F(TriggerTest, ADynamicBodyFlyingThroughEntersAndLeaves) {
     ASSERT_GE(seen.size(), 3u);
     EXPECT_EQ(seen.front(), "Zone.enter(Ball)");
     EXPECT_EQ(seen.back(), "Zone.exit(Ball)");
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), "Zone.stay(Ball)"), static_cast<long>(seen.size() - 2));
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "Zone.stay(Ball)"),
+              static_cast<std::ptrdiff_t>(seen.size() - 2));
     EXPECT_GT(b->transform().position().x, 3.0f);
 }
 
@@ -185,7 +193,8 @@ TEST_F(TriggerTest, ExitComesAtOnceWhenEitherSideStopsBeingLive) {
 }
 
 TEST_F(TriggerTest, DeactivatingOrDestroyingInsideACallbackIsSafe) {
-    GameObject* z = zone({{"enter", [](TriggerLog&, Collider& other) { other.gameObject().setActive(false); }}});
+    GameObject* z =
+        zone({{"enter", [](TriggerLog&, Collider& other) { other.gameObject().setActive(false); }}});
     GameObject* b = ball({0.5f, 0, 0});
     steps(2);
     EXPECT_THAT(take(), ElementsAre("Zone.enter(Ball)", "Zone.exit(Ball)"));
@@ -219,8 +228,7 @@ TEST_F(TriggerTest, ACallbackThatDestroysItsOwnObjectEndsTheDelivery) {
 }
 
 TEST_F(TriggerTest, CallbacksMayAddCollidersAndMoveTheirOwnTrigger) {
-    GameObject* z = zone({{"enter",
-                           [this](TriggerLog& self, Collider&) {
+    GameObject* z = zone({{"enter", [this](TriggerLog& self, Collider&) {
                                GameObject* extra = object("Extra", {0, 0, 0});
                                box(*extra, Vec3(1.0f), true);
                                self.transform().setPosition({20, 0, 0});
