@@ -1,6 +1,7 @@
 // A closest-hit ray cast among N static boxes on a grid, through our physics layer and through
 // raw Bullet (a world built the same way: dbvt broadphase, the same boxes, rayTest with
-// ClosestRayResultCallback). Both sides cast the same 1,024 rays in turn; most of them hit.
+// ClosestRayResultCallback). Both sides cast the same 1,024 rays in turn; most of them hit. Rays
+// that start inside a box do not hit it through our layer, so its hit share is a little lower.
 
 #include "bench/BenchSupport.h"
 #include "engine/physics/BoxCollider.h"
@@ -66,6 +67,7 @@ struct RayWorlds {
         }
         bench.engine.frame(0.02); // one physics step: the layer's poses and broadphase settle
         raw.stepSimulation(0.02f, 0);
+        broadphase.optimize(); // a fair baseline: Bullet's tree of static objects fully balanced
     }
 };
 

@@ -6,10 +6,12 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/PairRules.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/SweptDynamicsWorld.h"
 #include "engine/physics/TriggerPairs.h"
 #include "engine/scene/GameObject.h"
 
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <numeric>
 #include <unordered_map>
 #include <vector>
 
@@ -57,12 +60,20 @@ constexpr float kRayBeyondWorld = 1.0f;
 // The broadphase keeps only bounds that start strictly before the ray's end: it is given a ray
 // this much longer (relative, plus absolute in world units), the exact tests the true length.
 constexpr float kBroadphaseSlack = 1e-4f;
+// Broadphase trees smaller than this are never rebuilt: walking them is cheap however they grew.
+constexpr int kTreeRebuildLeaves = 64;
+// Below this many leaves a rebuild pairs the closest bounds, above it splits at the middle (the
+// pairing costs the cube of the count).
+constexpr int kTreeBottomUp = 16;
 // Relative poses of a body's parts closer than this (world units, or basis entries) are the same.
 constexpr float kPoseTolerance = 1e-5f;
-// Continuous collision detection: a part of a body is swept once it moves more than this share of
-// its own thickness in one step, with a sphere of this share of it.
-constexpr float kCcdThreshold = 0.5f;
-constexpr float kCcdSphere = 0.9f;
+// A step through 0..n-1 that visits every index once and lands far from the last one.
+std::size_t scatterStride(std::size_t n) {
+    std::size_t stride = n / 2 + n / 7 + 1;
+    while (n > 0 && std::gcd(stride, n) != 1)
+        ++stride;
+    return n > 0 ? stride % n : 0;
+}
 
 std::uint32_t layerBit(int layer) {
     return layer >= 0 && layer < 32 ? 1u << layer : 0u;
@@ -115,28 +126,6 @@ std::string text(const Vec3& v) {
     return fmt::format("({}, {}, {})", v.x, v.y, v.z);
 }
 
-PhysObject* physObjectOf(const btCollisionObject* object) {
-    return object ? static_cast<PhysObject*>(object->getUserPointer()) : nullptr;
-}
-
-bool isDynamic(const PhysObject& p) {
-    return p.kind == PhysObject::Kind::Body && !static_cast<const BodyRec&>(p).kinematic;
-}
-
-// Whether two collision objects need each other at all: two static volumes never do, nor two parts
-// of one body; solid volumes only with a dynamic body among them; triggers with any body; and
-// always only when their layers collide.
-bool mayInteract(const PhysObject& a, const PhysObject& b) {
-    if (!a.body && !b.body)
-        return false;
-    if (a.body == b.body)
-        return false;
-    const bool trigger = a.kind == PhysObject::Kind::Trigger || b.kind == PhysObject::Kind::Trigger;
-    if (!trigger && !isDynamic(a) && !isDynamic(b))
-        return false;
-    return (a.layerBits & b.collideMask) && (b.layerBits & a.collideMask);
-}
-
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const PhysObject* a = physObjectOf(static_cast<btCollisionObject*>(p0->m_clientObject));
@@ -169,83 +158,6 @@ struct Waker : btBroadphaseAabbCallback {
         if (auto* body = btRigidBody::upcast(object); body && !body->isStaticOrKinematicObject())
             body->activate(true);
         return true;
-    }
-};
-
-// What a part of a body sweeps into: solid volumes it may touch, met head on.
-struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-    const btCollisionObject* me;
-    const PhysObject* mine;
-    btScalar allowedPenetration = 0.0f;
-
-    SweepCallback(const btCollisionObject& self, const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), me(&self), mine(physObjectOf(&self)) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const PhysObject* p = physObjectOf(other);
-        return other != me && other->hasContactResponse() && p && mine && mayInteract(*mine, *p);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
-        const btVector3 normal = normalInWorld ? result.m_hitNormalLocal
-                                               : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                                     result.m_hitNormalLocal;
-        // Moving away from it, or only grazing it: not a hit worth stopping for.
-        if (normal.dot(m_convexToWorld - m_convexFromWorld) >= -allowedPenetration)
-            return 1.0f;
-        return ClosestConvexResultCallback::addSingleResult(result, normalInWorld);
-    }
-};
-
-// Bullet sweeps only bodies made of one convex shape, and ours are compounds of their parts. Here
-// each part that would move farther than its own thickness in a step is swept as a sphere, and
-// the body moves only as far as its first part can go.
-class SweptDynamicsWorld : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-protected:
-    void integrateTransforms(btScalar dt) override {
-        btTransform predicted;
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody& body = *m_nonStaticRigidBodies[i];
-            body.setHitFraction(1.0f);
-            if (!body.isActive() || body.isStaticOrKinematicObject())
-                continue;
-            body.predictIntegratedTransform(dt, predicted);
-            const btScalar fraction = firstHit(body, predicted);
-            if (fraction < 1.0f) {
-                body.setHitFraction(fraction);
-                body.predictIntegratedTransform(dt * fraction, predicted);
-                body.setHitFraction(0.0f);
-            }
-            body.proceedToTransform(predicted);
-        }
-    }
-
-private:
-    btScalar firstHit(const btRigidBody& body, const btTransform& predicted) {
-        const PhysObject* p = physObjectOf(&body);
-        if (!p || p->kind != PhysObject::Kind::Body)
-            return 1.0f;
-        btScalar fraction = 1.0f;
-        for (const ColliderRec* part : static_cast<const BodyRec*>(p)->members) {
-            const float thickness = part->inCompound ? innerRadius(part->volume) : 0.0f;
-            if (!(thickness > 0.0f))
-                continue;
-            const btVector3 from = body.getWorldTransform() * part->local.getOrigin();
-            const btVector3 to = predicted * part->local.getOrigin();
-            if ((to - from).length2() <= thickness * kCcdThreshold * thickness * kCcdThreshold)
-                continue;
-            btSphereShape sphere(thickness * kCcdSphere);
-            SweepCallback sweep(body, from, to);
-            sweep.allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
-            convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                            btTransform(btQuaternion::getIdentity(), to), sweep);
-            if (sweep.hasHit())
-                fraction = std::min(fraction, sweep.m_closestHitFraction);
-        }
-        return fraction;
     }
 };
 
@@ -363,6 +275,8 @@ struct PhysicsWorld::Impl {
     bool resolveAll = false;     // a body came: colliders below it may belong to it now
     bool bodyOrderDirty = false;
     bool reportedBadRay = false;
+    int treeLeavesAtRebuild[2] = {0,
+                                  0}; // the broadphase trees' sizes when last rebuilt (or since, the least)
 
     static ColliderRec* rec(const Collider& c) { return static_cast<ColliderRec*>(c.physicsHandle_); }
     static BodyRec* rec(const Rigidbody& b) { return static_cast<BodyRec*>(b.physicsHandle_); }
@@ -386,6 +300,7 @@ struct PhysicsWorld::Impl {
     void removeStandalone(ColliderRec& r);
     void rebuildCompound(BodyRec& b);
     void sortBodies();
+    void keepTreesBalanced();
     void wakeAround(const btCollisionObject& object);
 
     // ---- syncing with the scene ----
@@ -577,9 +492,15 @@ void PhysicsWorld::Impl::flush() {
             if (!r->needsAttach && !r->removing && findOwner(*r->collider) != r->body)
                 detach(*r);
     }
-    for (auto& r : colliders)
-        if (r->needsAttach && !r->removing)
-            attach(*r);
+    // In a scattered order: Bullet's trees of bounds grow one insertion at a time and degenerate
+    // when the volumes come in the order of a grid (a loaded level), making each insertion slower.
+    const std::size_t n = colliders.size();
+    const std::size_t stride = scatterStride(n);
+    for (std::size_t i = 0, at = 0; i < n; ++i, at = (at + stride) % n)
+        if (ColliderRec& r = *colliders[at]; r.needsAttach && !r.removing) {
+            attach(r);
+            keepTreesBalanced(); // as a big batch goes in, so that each insertion stays quick
+        }
     for (auto& b : bodies) {
         if (b->compoundDirty)
             rebuildCompound(*b);
@@ -591,7 +512,23 @@ void PhysicsWorld::Impl::flush() {
     }
     if (bodyOrderDirty)
         sortBodies();
+    keepTreesBalanced();
     structureDirty = false;
+}
+
+void PhysicsWorld::Impl::keepTreesBalanced() {
+    // Bullet's broadphase keeps two trees of bounds, one for what moves and one for what rests, and
+    // grows them one insertion at a time, which after a scene load leaves trees that ray casts
+    // and pair searches walk slowly. A tree is rebuilt whole once it has grown by a quarter.
+    for (int set = 0; set < 2; ++set) {
+        btDbvt& tree = broadphase.m_sets[set];
+        int& base = treeLeavesAtRebuild[set];
+        base = std::min(base, tree.m_leaves);
+        if (tree.m_leaves >= kTreeRebuildLeaves && tree.m_leaves > base + base / 4) {
+            tree.optimizeTopDown(kTreeBottomUp);
+            base = tree.m_leaves;
+        }
+    }
 }
 
 BodyRec* PhysicsWorld::Impl::findOwner(const Collider& c) const {
@@ -1168,6 +1105,7 @@ void PhysicsWorld::Impl::step(float dt) {
         syncJoint(*joints[i]);
 
     dynamics.stepSimulation(dt, 0, dt);
+    keepTreesBalanced(); // resting volumes move to the resting tree during the step
 
     for (std::size_t i = 0; i < bodies.size(); ++i)
         writeBack(*bodies[i]);

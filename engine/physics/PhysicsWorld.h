@@ -54,7 +54,8 @@ public:
 
     // The closest hit along the ray within maxDistance on the layers of layerMask (by default
     // every layer but "Ignore Raycast"). A collider the ray starts inside is not hit.
-    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),
+    std::optional<RaycastHit> raycast(const Ray& ray,
+                                      float maxDistance = std::numeric_limits<float>::infinity(),
                                       std::uint32_t layerMask = defaultRaycastLayers) const;
     static constexpr std::uint32_t defaultRaycastLayers = ~(1u << 2);
 

@@ -16,7 +16,8 @@ namespace lantern {
 enum class ForceMode { Force, Impulse, Acceleration, VelocityChange };
 template <> struct EnumNames<ForceMode> {
     static constexpr std::string_view typeName = "force mode";
-    static constexpr std::array<std::string_view, 4> names{"Force", "Impulse", "Acceleration", "VelocityChange"};
+    static constexpr std::array<std::string_view, 4> names{"Force", "Impulse", "Acceleration",
+                                                           "VelocityChange"};
 };
 
 // A simulated body: the colliders on its object and on descendants without a body of their own
@@ -58,7 +59,7 @@ public:
 
 private:
     friend class PhysicsWorld;
-    void* physicsHandle_ = nullptr; // owned by PhysicsWorld
+    void* physicsHandle_ = nullptr;    // owned by PhysicsWorld
     Vec3 pendingVelocityChange_{0.0f}; // while not in the world
 
     // False, with one warning per body, for a velocity or force that is not finite.

@@ -22,7 +22,7 @@ public:
     LightType lightType = LightType::Point;
     Color color = colors::white;
     float intensity = 1.0f;
-    float range = 10.0f;    // world units (spot and point)
+    float range = 10.0f;     // world units (spot and point)
     float spotAngle = 30.0f; // full cone angle in degrees (spot)
 
     static void reflect(TypeBuilder<Light>& t) {

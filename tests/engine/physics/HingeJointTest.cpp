@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>

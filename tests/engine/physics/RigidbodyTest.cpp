@@ -173,6 +173,8 @@ TEST_F(RigidbodyTest, AKinematicBodyFollowsItsTransformOnlyAndPushes) {
         steps(1);
     }
     EXPECT_NEAR(paddle->transform().position().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(cast({-10, 0.9f, 0}, {1, 0, 0})->distance, 9.75f, 1e-4f)
+        << "the body is where its transform is";
     EXPECT_GT(ball->transform().position().x, 0.7f) << "pushed ahead of the paddle";
     EXPECT_GT(ball->velocity().x, 1.0f);
 }

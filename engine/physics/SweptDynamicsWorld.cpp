@@ -1,0 +1,87 @@
+#include "engine/physics/SweptDynamicsWorld.h"
+
+#include "engine/physics/PairRules.h"
+#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/RayShapes.h"
+
+#include <algorithm>
+
+namespace lantern::physics {
+
+namespace {
+
+// Continuous collision detection: a part of a body is swept once it moves more than this share of
+// its own thickness in one step, with a sphere of this share of it.
+constexpr float kCcdThreshold = 0.5f;
+constexpr float kCcdSphere = 0.9f;
+
+// What a part of a body sweeps into: solid volumes it may touch, met head on.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    const btCollisionObject* me;
+    const PhysObject* mine;
+    btScalar allowedPenetration = 0.0f;
+
+    SweepCallback(const btCollisionObject& self, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), me(&self), mine(physObjectOf(&self)) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const PhysObject* p = physObjectOf(other);
+        return other != me && other->hasContactResponse() && p && mine && mayInteract(*mine, *p);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
+        const btVector3 normal = normalInWorld ? result.m_hitNormalLocal
+                                               : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                     result.m_hitNormalLocal;
+        // Moving away from it, or only grazing it: not a hit worth stopping for.
+        if (normal.dot(m_convexToWorld - m_convexFromWorld) >= -allowedPenetration)
+            return 1.0f;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorld);
+    }
+};
+
+} // namespace
+
+void SweptDynamicsWorld::integrateTransforms(btScalar dt) {
+    btTransform predicted;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        body.setHitFraction(1.0f);
+        if (!body.isActive() || body.isStaticOrKinematicObject())
+            continue;
+        body.predictIntegratedTransform(dt, predicted);
+        const btScalar fraction = firstHit(body, predicted);
+        if (fraction < 1.0f) {
+            body.setHitFraction(fraction);
+            body.predictIntegratedTransform(dt * fraction, predicted);
+            body.setHitFraction(0.0f);
+        }
+        body.proceedToTransform(predicted);
+    }
+}
+
+btScalar SweptDynamicsWorld::firstHit(const btRigidBody& body, const btTransform& predicted) {
+    const PhysObject* p = physObjectOf(&body);
+    if (!p || p->kind != PhysObject::Kind::Body)
+        return 1.0f;
+    btScalar fraction = 1.0f;
+    for (const ColliderRec* part : static_cast<const BodyRec*>(p)->members) {
+        const float thickness = part->inCompound ? innerRadius(part->volume) : 0.0f;
+        if (!(thickness > 0.0f))
+            continue;
+        const btVector3 from = body.getWorldTransform() * part->local.getOrigin();
+        const btVector3 to = predicted * part->local.getOrigin();
+        if ((to - from).length2() <= thickness * kCcdThreshold * thickness * kCcdThreshold)
+            continue;
+        btSphereShape sphere(thickness * kCcdSphere);
+        SweepCallback sweep(body, from, to);
+        sweep.allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
+        convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                        btTransform(btQuaternion::getIdentity(), to), sweep);
+        if (sweep.hasHit())
+            fraction = std::min(fraction, sweep.m_closestHitFraction);
+    }
+    return fraction;
+}
+
+} // namespace lantern::physics
