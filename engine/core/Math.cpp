@@ -65,6 +65,20 @@ Quat lookRotation(const Vec3& direction, const Vec3& up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
+Quat turnToward(const Quat& current, const Vec3& direction, float factor) {
+    if (!isFinite(direction) || !(glm::length(direction) > 1e-6f))
+        return current;
+    return slerpClamped(current, lookRotation(direction, axes::up), std::min(factor, 1.0f));
+}
+
+Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDistance) {
+    const Vec3 delta = target - current;
+    const float distance = glm::length(delta);
+    if (distance <= maxDistance || distance == 0.0f)
+        return target;
+    return current + delta / distance * maxDistance;
+}
+
 Quat slerpClamped(const Quat& from, const Quat& to, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     Quat target = to;

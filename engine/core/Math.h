@@ -45,6 +45,14 @@ Vec3 rotationToEuler(const Quat& rotation);
 Quat lookRotation(const Vec3& direction, const Vec3& up = axes::up);
 // Spherical interpolation along the shorter arc; t is clamped to [0, 1].
 Quat slerpClamped(const Quat& from, const Quat& to, float t);
+// Turning toward a direction, as every turning behaviour does it: the wanted rotation looks along
+// direction with world up as up, and the result is the spherical interpolation from current
+// toward it by factor (speed x frame time), clamped to at most 1. A zero (or non-finite)
+// direction has no wanted rotation, so current is kept.
+Quat turnToward(const Quat& current, const Vec3& direction, float factor);
+// current moved straight toward target by at most maxDistance, landing exactly on target when it
+// is nearer than that.
+Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDistance);
 // Angle between two rotations in degrees.
 float angleBetween(const Quat& a, const Quat& b);
 

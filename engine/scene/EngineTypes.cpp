@@ -8,12 +8,14 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/EventLog.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace lantern {
@@ -33,6 +35,8 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<Image>("Image");
     types.add<Text>("Text");
     types.add<AudioSource>("AudioSource");
+    types.add<Slider>("Slider");
+    types.add<ParticleSystem>("ParticleSystem");
 }
 
 } // namespace lantern

@@ -129,5 +129,26 @@ TEST(MathTest, SlerpIsClampedAndTakesTheShortArc) {
     EXPECT_EQ(angleBetween(b, b), 0.0f);
 }
 
+TEST(MathTest, TurnTowardCoversTheFactorOfTheRemainingAngleAndKeepsAZeroDirection) {
+    const Quat start = identityRotation();
+    // Factor 0.2: a fifth of the 90 degrees; above 1 is clamped to arriving at once.
+    EXPECT_NEAR(angleBetween(turnToward(start, {1, 0, 0}, 0.2f), start), 18.0f, 0.01f);
+    EXPECT_LT(angleBetween(turnToward(start, {1, 0, 0}, 5.0f), lookRotation({1, 0, 0})), 0.01f);
+    EXPECT_EQ(turnToward(start, {0, 0, 0}, 0.5f), start);
+    const Quat nan = turnToward(start, {std::nanf(""), 0, 1}, 0.5f);
+    EXPECT_EQ(nan, start);
+    // The wanted rotation keeps world up: turning toward a point above pitches, never rolls.
+    const Quat up = turnToward(start, {0, 1, 1}, 1.0f);
+    EXPECT_NEAR((up * axes::right).y, 0.0f, 1e-5f);
+}
+
+TEST(MathTest, MoveTowardsStepsAtMostTheDistanceAndLandsExactly) {
+    EXPECT_EQ(moveTowards({0, 0, 0}, {10, 0, 0}, 2.5f), Vec3(2.5f, 0, 0));
+    EXPECT_EQ(moveTowards({0, 0, 0}, {1, 2, 2}, 3.0f), Vec3(1, 2, 2));
+    EXPECT_EQ(moveTowards({0, 0, 0}, {1, 2, 2}, 10.0f), Vec3(1, 2, 2));
+    EXPECT_EQ(moveTowards({4, 4, 4}, {4, 4, 4}, 0.0f), Vec3(4, 4, 4));
+    EXPECT_EQ(moveTowards({0, 0, 0}, {3, 0, 0}, 0.0f), Vec3(0, 0, 0));
+}
+
 } // namespace
 } // namespace lantern

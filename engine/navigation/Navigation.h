@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace lantern {
+
+class Log;
+class NavMeshAgent;
+class World;
+
+// How the walkable mesh is baked, in world units and degrees: the manifest's "navigation"
+// member, which a scene file's own "navigation" member overrides for that scene.
+struct NavigationSettings {
+    float agentRadius = 0.5f; // the mesh keeps this far from walls
+    float agentHeight = 2.0f; // clearance needed under a ceiling
+    float maxClimb = 0.4f;    // highest step walked up
+    float maxSlope = 45.0f;   // steepest walkable ground, degrees
+};
+
+// A path on the mesh: the corners to walk through, from the start's nearest point to the end's
+// (or to the nearest reachable point when complete is false). Empty when either end is off the
+// mesh.
+struct NavPath {
+    std::vector<Vec3> corners;
+    bool complete = false;
+};
+
+// The navigation mesh of the loaded scenes and the agents walking on it. The engine bakes it when
+// a scene has loaded, from the live solid colliders that have no Rigidbody (the static world);
+// code may bake again after building or moving level geometry. Agents register while they are
+// live; update() moves them after the frame ticks, by the scaled frame time.
+class Navigation {
+public:
+    Navigation(World& world, Log& log);
+    ~Navigation();
+    Navigation(const Navigation&) = delete;
+    Navigation& operator=(const Navigation&) = delete;
+
+    // The project's settings, used by every bake that is not given its own.
+    const NavigationSettings& settings() const { return settings_; }
+    void setSettings(const NavigationSettings& settings) { settings_ = settings; }
+
+    // Builds the mesh; returns whether one came out (no static geometry, or geometry with nowhere
+    // to walk, leaves none, with a warning). Agents are placed on the new mesh.
+    bool bake();
+    bool bake(const NavigationSettings& settings);
+    bool hasMesh() const;
+
+    // The nearest point of the mesh to p, searching maxDistance around it.
+    std::optional<Vec3> nearestPoint(const Vec3& p, float maxDistance = 2.0f) const;
+    NavPath findPath(const Vec3& from, const Vec3& to) const;
+
+    // Moves every agent by dt seconds of game time (no movement at 0) and writes the new positions
+    // (and rotations) to their transforms.
+    void update(float dt);
+
+    // Registration by the agents as they become live and stop being live.
+    void add(NavMeshAgent& agent);
+    void remove(NavMeshAgent& agent);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+    NavigationSettings settings_;
+};
+
+} // namespace lantern
