@@ -1,6 +1,10 @@
 #include "game/GameTypes.h"
 
 #include "engine/scene/TypeRegistry.h"
+#include "game/combat/DisableAfterCountdown.h"
+#include "game/combat/FaceNearestEnemy.h"
+#include "game/combat/Skill3.h"
+#include "game/combat/SkillBtn.h"
 #include "game/equipment/BatteryPickup.h"
 #include "game/equipment/BatteryUI.h"
 #include "game/equipment/CrosshairGUI.h"
@@ -38,6 +42,10 @@ void registerGameTypes(TypeRegistry& types) {
 
     types.add<CrosshairGUI>("CrosshairGUI");
     types.add<DragRigidbodyUse>("DragRigidbodyUse");
+    types.add<FaceNearestEnemy>("FaceNearestEnemy");
+    types.add<SkillBtn>("SkillBtn");
+    types.add<DisableAfterCountdown>("DisableAfterCountdown");
+    types.add<Skill3>("Skill3");
 }
 
 } // namespace lantern

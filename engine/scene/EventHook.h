@@ -15,14 +15,25 @@ namespace lantern {
 
 class GameObject;
 
+// An operation of the scene object itself, which hooks name with the component "GameObject"
+// ("SetActive" with a bool, "SendMessage" with an operation name).
+struct ObjectOperationInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    void (*call)(GameObject& target, const OpArg& arg) = nullptr;
+};
+const ObjectOperationInfo* findObjectOperation(std::string_view name);
+
 // One entry configured in scene data: call `operation` of the first `type` component on
-// `target`, with a constant argument or the value the invoker passes.
+// `target` (or objectOperation of `target` itself), with a constant argument or the value the
+// invoker passes.
 struct HookEntry {
     Ref<GameObject> target;
     const TypeInfo* type = nullptr;
     const OperationInfo* operation = nullptr;
     OpArg constant;
     bool dynamic = false;
+    const ObjectOperationInfo* objectOperation = nullptr;
 };
 
 // A handle to a code-added listener; disconnecting twice, or after the hook is gone, is fine.

@@ -214,6 +214,17 @@ bool Connection::connected() const {
     return !state_.expired();
 }
 
+namespace {
+constexpr const char* kObjectTarget = "GameObject";
+
+// "Type.Operation" of an entry, for messages and dumps.
+std::string entryName(const HookEntry& entry) {
+    if (entry.objectOperation)
+        return fmt::format("{}.{}", kObjectTarget, entry.objectOperation->name);
+    return fmt::format("{}.{}", entry.type ? entry.type->name : "?", entry.operation ? entry.operation->name : "?");
+}
+} // namespace
+
 bool EventHookBase::enter() const {
     if (depth_ < kMaxDepth) {
         ++depth_;
@@ -221,13 +232,25 @@ bool EventHookBase::enter() const {
     }
     for (const auto& entry : entries_)
         if (GameObject* target = entry.target.get()) {
-            target->world().log().error("An event hook calling {}.{} on '{}' invoked itself {} times over; the "
+            target->world().log().error("An event hook calling {} on '{}' invoked itself {} times over; the "
                                         "nested call is dropped.",
-                                        entry.type ? entry.type->name : "?",
-                                        entry.operation ? entry.operation->name : "?", target->path(), kMaxDepth);
+                                        entryName(entry), target->path(), kMaxDepth);
             break;
         }
     return false;
+}
+
+const ObjectOperationInfo* findObjectOperation(std::string_view name) {
+    static const ObjectOperationInfo operations[] = {
+        {"SetActive", ArgKind::Bool,
+         [](GameObject& target, const OpArg& arg) { target.setActive(std::get<bool>(arg)); }},
+        {"SendMessage", ArgKind::String,
+         [](GameObject& target, const OpArg& arg) { target.sendMessage(std::get<std::string>(arg)); }},
+    };
+    for (const auto& op : operations)
+        if (op.name == name)
+            return &op;
+    return nullptr;
 }
 
 void EventHookBase::invokeEntries(const OpArg& dynamicArg) const {
@@ -235,6 +258,11 @@ void EventHookBase::invokeEntries(const OpArg& dynamicArg) const {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const HookEntry& entry = entries_[i];
         GameObject* target = entry.target.get();
+        if (target && entry.objectOperation) {
+            if (!target->destroying())
+                entry.objectOperation->call(*target, entry.dynamic ? dynamicArg : entry.constant);
+            continue;
+        }
         if (!target || !entry.type || !entry.operation)
             continue; // the target is gone: nothing to call
         for (const auto& c : target->components())
@@ -319,16 +347,27 @@ bool readHookEntries(EventHookBase& hook, ArgKind passes, const Value& v, FieldC
             fail("a hook entry needs \"target\", \"component\" and \"operation\"");
             continue;
         }
-        const TypeInfo* type = ctx.types().find(component->asString());
-        if (!type) {
+        // The operation as a name and an argument kind, from a component type or the object.
+        const bool onObject = component->asString() == kObjectTarget;
+        const TypeInfo* type = onObject ? nullptr : ctx.types().find(component->asString());
+        if (!onObject && !type) {
             fail(fmt::format("unknown component type '{}'", component->asString()));
             continue;
         }
-        const OperationInfo* op = type->operation(operation->asString());
-        if (!op) {
-            fail(fmt::format("{} has no operation '{}'", type->name, operation->asString()));
+        const OperationInfo* componentOp = type ? type->operation(operation->asString()) : nullptr;
+        const ObjectOperationInfo* objectOp = onObject ? findObjectOperation(operation->asString()) : nullptr;
+        if (!componentOp && !objectOp) {
+            fail(fmt::format("{} has no operation '{}'", onObject ? kObjectTarget : type->name,
+                             operation->asString()));
             continue;
         }
+        const struct {
+            std::string_view typeName;
+            std::string_view name;
+            ArgKind arg;
+        } opInfo{onObject ? std::string_view(kObjectTarget) : std::string_view(type->name),
+                 componentOp ? componentOp->name : objectOp->name, componentOp ? componentOp->arg : objectOp->arg};
+        const auto* op = &opInfo;
         static constexpr std::string_view kMembers[] = {"target", "component", "operation", "arg", "dynamic"};
         std::string unknown;
         for (const auto& [key, member] : item.asObject())
@@ -341,7 +380,8 @@ bool readHookEntries(EventHookBase& hook, ArgKind passes, const Value& v, FieldC
         }
         HookEntry entry;
         entry.type = type;
-        entry.operation = op;
+        entry.operation = componentOp;
+        entry.objectOperation = objectOp;
         const Value* dynamic = item.find("dynamic");
         if (dynamic && !dynamic->isBool()) {
             fail("\"dynamic\" takes true or false");
@@ -354,11 +394,11 @@ bool readHookEntries(EventHookBase& hook, ArgKind passes, const Value& v, FieldC
             continue;
         }
         if (givenArg && op->arg == ArgKind::None) {
-            fail(fmt::format("{}.{} takes no argument", type->name, op->name));
+            fail(fmt::format("{}.{} takes no argument", op->typeName, op->name));
             continue;
         }
         if (entry.dynamic && op->arg != passes) {
-            fail(fmt::format("{}.{} takes {}, but this hook passes {}", type->name, op->name,
+            fail(fmt::format("{}.{} takes {}, but this hook passes {}", op->typeName, op->name,
                              argKindName(op->arg), argKindName(passes)));
             continue;
         }
@@ -390,9 +430,7 @@ std::string formatHookEntries(const EventHookBase& hook) {
         if (!first)
             out += ", ";
         first = false;
-        out +=
-            fmt::format("{} {}.{}", formatObjectRef(entry.target.get()), entry.type ? entry.type->name : "?",
-                        entry.operation ? entry.operation->name : "?");
+        out += fmt::format("{} {}", formatObjectRef(entry.target.get()), entryName(entry));
     }
     return out + "]";
 }

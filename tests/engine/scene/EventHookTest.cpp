@@ -206,5 +206,40 @@ TEST_F(EventHookTest, EntriesAreReadFromSceneData) {
     EXPECT_THAT(ctx.errors, ElementsAre("expected a list of hook entries, got string"));
 }
 
+TEST_F(EventHookTest, EntriesMayActOnTheObjectItself) {
+    GameObject* a = target("A");
+    GameObject* door = t.world().createObject("Door");
+    test::FieldContextStub ctx(t.engine.types());
+    ctx.objects["A"] = a;
+    ctx.objects["Door"] = door;
+    auto item = [](const char* target, const char* operation, Value::Object extra = {}) {
+        Value::Object o{{"target", target}, {"component", "GameObject"}, {"operation", operation}};
+        for (auto& member : extra)
+            o.push_back(std::move(member));
+        return Value(std::move(o));
+    };
+    const Value data(Value::Array{
+        item("Door", "SetActive", {{"arg", false}}),
+        item("A", "SendMessage", {{"arg", "Hit"}}),
+        item("Door", "Explode"),
+        item("Door", "SetActive", {{"arg", "no"}}),
+    });
+    EventHook<> hook;
+    EXPECT_FALSE(FieldCodec<EventHook<>>::read(hook, data, ctx));
+    EXPECT_THAT(ctx.errors, ElementsAre("[2]: GameObject has no operation 'Explode'",
+                                        "[3]: argument \"no\" does not fit an operation taking bool"));
+    EXPECT_EQ(FieldCodec<EventHook<>>::format(hook), "[Door GameObject.SetActive, A GameObject.SendMessage]");
+    hook.invoke();
+    EXPECT_FALSE(door->activeSelf());
+    EXPECT_THAT(trace, ElementsAre("A.Hit"));
+
+    // A bool hook passes its value on: a toggle that shows and hides a panel.
+    EventHook<bool> toggle;
+    ctx.errors.clear();
+    EXPECT_TRUE(FieldCodec<EventHook<bool>>::read(toggle, Value(Value::Array{item("Door", "SetActive", {{"dynamic", true}})}), ctx));
+    toggle.invoke(true);
+    EXPECT_TRUE(door->activeSelf());
+}
+
 } // namespace
 } // namespace lantern

@@ -1,0 +1,71 @@
+#include "game/combat/SkillBtn.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+
+#include <cmath>
+
+namespace lantern {
+
+void SkillBtn::OnClickBtn() {
+    if (cool)
+        return;
+    cool = true;
+    // Locked before the routine starts: its first step runs at once and may already end the
+    // cooldown (a frame as long as coolTime), and the unlock must come after the lock.
+    setInteractable(false);
+    startRoutine(CoolDown(), "CoolDown");
+}
+
+Routine SkillBtn::CoolDown() {
+    cooldown = 0.0f;
+    for (;;) {
+        // Scaled frame time: nothing passes while the game is paused.
+        cooldown += engine().time().deltaTime();
+        const float length = coolLength();
+        showGauge(length);
+        if (cooldown >= length) {
+            cool = false;
+            stopRoutine("CoolDown"); // ends this routine once this step returns
+            setInteractable(true);
+            co_return;
+        }
+        co_await nextFrame();
+    }
+}
+
+float SkillBtn::coolLength() {
+    if (!std::isnan(coolTime))
+        return coolTime;
+    // NaN would never be reached: the button would stay locked for good.
+    if (reported_.first("coolTime"))
+        log().error("SkillBtn on '{}': field 'coolTime' is not a number; using 0.", gameObject().path());
+    return 0.0f;
+}
+
+void SkillBtn::showGauge(float length) {
+    Image* gauge = cdImg.get();
+    if (!gauge) {
+        if (reported_.first("cdImg"))
+            log().warning("SkillBtn on '{}': field 'cdImg' is not set; the cooldown is not shown.",
+                          gameObject().path());
+        return;
+    }
+    // No length at all reads as already full.
+    gauge->setFillAmount(length > 0.0f ? cooldown / length : 1.0f);
+}
+
+void SkillBtn::setInteractable(bool interactable) {
+    Button* button = gameObject().getComponent<Button>();
+    if (!button) {
+        if (reported_.first("Button"))
+            log().warning("SkillBtn on '{}': the object has no Button; only the cooldown runs.",
+                          gameObject().path());
+        return;
+    }
+    button->interactable = interactable;
+}
+
+} // namespace lantern
