@@ -47,13 +47,18 @@ ROWS = [
      "raw transaction + wal_checkpoint(FULL) + folder fsync", 1.3, "linear"),
     ("raycast", "engine", "raw", "a closest-hit ray cast among N static boxes (PhysicsWorld::raycast)",
      "raw Bullet rayTest with ClosestRayResultCallback", 1.2, None),
+    ("nav_agents", "engine", "raw", "N patrolling NavMeshAgents, one Navigation::update(1/60)",
+     "raw dtCrowd::update on the same mesh and agents", 1.2, None),
+    ("nav_path", "engine", "raw", "a path between two points on the floor (Navigation::findPath)",
+     "raw findNearestPoly x2 + findPath + findStraightPath", 1.2, None),
     ("unload", "engine", "plain", "unload a scene of N objects with a ticking behaviour",
      "N plain objects: 2 virtual calls each, freed", None, "linear"),
     ("unload_routines", "engine", "plain", "unload a scene of N objects each running a routine",
      "same, each freeing a coroutine", None, "linear"),
 ]
 HEADLESS = [("headless_hour", "disk_store", "the headless player, demo 'Scene 1', one hour (216,000 frames)"),
-            ("headless_hour", "memory_store", "same, settings store in memory (engine and game only)")]
+            ("headless_hour", "memory_store", "same, settings store in memory (engine and game only)"),
+            ("headless_hour", "combat_scene", "demo 'Scene 3' (combat: bodies, triggers, navigation), store in memory")]
 HOUR_S = 3600.0
 HOUR_TARGET_S = 10.0
 

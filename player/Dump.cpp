@@ -1,6 +1,7 @@
 #include "player/Dump.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/store/SettingsStore.h"
 
@@ -33,7 +34,12 @@ bool dumpObjectReading(GameObject& object, const std::string& prefix, const std:
         add(reading, object.activeInHierarchy() ? "true" : "false");
     else if (reading == "position")
         add(reading, FieldCodec<Vec3>::format(object.transform().position()));
-    else if (reading == "forward")
+    else if (reading == "rotation")
+        add(reading, FieldCodec<Quat>::format(object.transform().rotation()));
+    else if (reading == "particlePlays") {
+        const auto* particles = object.getComponent<ParticleSystem>();
+        add(reading, particles ? std::to_string(particles->playCount()) : std::string("none"));
+    } else if (reading == "forward")
         add(reading, FieldCodec<Vec3>::format(object.transform().forward()));
     else if (reading == "tag")
         add(reading, object.tag());
@@ -112,6 +118,17 @@ bool dumpReadings(Engine& engine, const std::vector<std::string>& args, std::vec
         lines.push_back(
             fmt::format("dump scene = {} {}", engine.scenes().activeBuildIndex(),
                         quoted(engine.scenes().activeScene() ? engine.scenes().activeScene()->name : "")));
+        return true;
+    }
+    if (subject == "tagged") {
+        if (args.size() < 2) {
+            error = "'dump tagged' needs a tag";
+            return false;
+        }
+        std::string paths;
+        for (GameObject* o : engine.world().findAllWithTag(args[1]))
+            paths += (paths.empty() ? "" : ", ") + o->path();
+        lines.push_back(fmt::format("dump tagged {} = [{}]", quoted(args[1]), paths));
         return true;
     }
     if (subject == "store") {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and plays the demo headless twice on one settings store:
-# the second run continues where the first left. Then the player's equipment in Scene 1.
+# the second run continues where the first left. Then the player's equipment in Scene 1 and the
+# combat in Scene 3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -15,3 +16,6 @@ echo "== Second run: continue =="
 echo "== The equipment: flashlight, batteries, crate =="
 rm -f "$store" "$store-wal" "$store-shm"
 ./build/lantern run demo --script demo/scripts/equipment.txt --store "$store"
+echo "== Combat: the chaser, the slashes, the spike trap =="
+rm -f "$store" "$store-wal" "$store-shm"
+./build/lantern run demo --script demo/scripts/combat.txt --store "$store"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs, skipping the work when all are present.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libglm-dev nlohmann-json3-dev libsqlite3-dev libfmt-dev libcli11-dev libbullet-dev
+packages=(cmake g++ make pkg-config libglm-dev nlohmann-json3-dev libsqlite3-dev libfmt-dev libcli11-dev libbullet-dev librecast-dev
           googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

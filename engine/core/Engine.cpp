@@ -10,9 +10,14 @@ namespace lantern {
 
 Engine::Engine(Log& log, SettingsStore& store)
     : log_(&log), store_(&store), time_(log), input_(log), app_(log),
-      world_(*this, log, scheduler_, types_, tags_), physics_(world_, log, tags_), scenes_(world_, log) {
+      world_(*this, log, scheduler_, types_, tags_), physics_(world_, log, tags_), navigation_(world_, log),
+      scenes_(world_, log) {
     audio_.setLog(log);
     registerEngineTypes(types_);
+    // Connected first, so that the game's own listeners find the new scene's mesh baked.
+    scenes_.sceneLoaded().addListener([this](Scene& scene) {
+        navigation_.bakeLoadedScene(scene.navigation ? *scene.navigation : navigation_.settings());
+    });
     scheduler_.setCallHandler([this](void* owner, std::string_view operation) {
         auto* component = static_cast<Component*>(owner);
         const OperationInfo* op = component->type().operation(operation);
@@ -44,11 +49,14 @@ void Engine::frame(double realSeconds) {
     world_.runFirstFrames();
     runPhysicsSteps();
     world_.runFrame(time_.deltaTime());
+    navigation_.update(time_.deltaTime());
     scheduler_.runDue();
     world_.runAfterFrame(time_.deltaTime());
     world_.runOverlay();
 
     world_.endOfFrame();
+    if (scenes_.loadPending())
+        navigation_.clear(); // the mesh belongs to the scene being left
     scenes_.applyPending();
     world_.endOfFrame(); // frees what the scene change destroyed
 }

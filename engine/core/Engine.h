@@ -8,6 +8,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Overlay.h"
 #include "engine/scene/SceneManager.h"
@@ -30,10 +31,12 @@ class SettingsStore;
 //  3. physics steps on game time at the fixed rate, as many as the elapsed game time holds
 //     (none while the time scale is 0): physics-step callbacks, simulation, trigger callbacks;
 //  4. frame ticks;
-//  5. due frame routines and delayed calls;
-//  6. after-frame ticks;
-//  7. overlay passes;
-//  8. end of frame: deferred destroys, then a pending scene load.
+//  5. navigation agents move by the same frame time;
+//  6. due frame routines and delayed calls;
+//  7. after-frame ticks;
+//  8. overlay passes;
+//  9. end of frame: deferred destroys, then a pending scene load (the navigation mesh is baked
+//     again once the new scene has loaded).
 class Engine {
 public:
     Engine(Log& log, SettingsStore& store);
@@ -56,6 +59,7 @@ public:
     Assets& assets() { return assets_; }
     Screen& screen() { return screen_; }
     PhysicsWorld& physics() { return physics_; }
+    Navigation& navigation() { return navigation_; }
     Audio& audio() { return audio_; }
     Overlay& overlay() { return overlay_; }
 
@@ -81,6 +85,7 @@ private:
     Overlay overlay_;
     World world_;
     PhysicsWorld physics_;
+    Navigation navigation_;
     SceneManager scenes_;
     double physicsTime_ = 0.0; // game time that physics has caught up to
 };

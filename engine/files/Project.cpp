@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/files/FilePaths.h"
 #include "engine/files/Json.h"
+#include "engine/files/NavigationSettingsReader.h"
 #include "engine/files/SceneDocument.h"
 #include "engine/input/InputSettings.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -81,6 +82,7 @@ struct Project::Data {
     InputSettings input = InputSettings::defaults();
     std::vector<AssetInfo> assets;
     std::optional<PhysicsSettings> physics;
+    std::optional<NavigationSettings> navigation;
     struct LayerPair {
         std::string names[2];
         std::string where; // "physics.ignoreLayerCollisions[1]"
@@ -444,6 +446,8 @@ void Project::Data::configure(Engine& engine) const {
         engine.assets().add(asset);
     if (physics)
         engine.physics().setSettings(*physics);
+    if (navigation)
+        engine.navigation().setSettings(*navigation);
 }
 
 // ---- Project ----
@@ -500,6 +504,11 @@ std::unique_ptr<Project> Project::open(const fs::path& folder, std::vector<Probl
             data->readAssets(value);
         } else if (key == "physics") {
             data->readPhysics(value);
+        } else if (key == "navigation") {
+            std::vector<std::string> errors;
+            data->navigation = readNavigationSettings(value, errors);
+            for (auto& e : errors)
+                data->error(std::move(e));
         } else if (key == "settings") {
             if (value.isObject())
                 data->settings = value;

@@ -1,6 +1,7 @@
 #include "engine/files/SceneDocument.h"
 
 #include "engine/files/Json.h"
+#include "engine/files/NavigationSettingsReader.h"
 #include "engine/files/SceneLoader.h"
 #include "engine/files/ScenePrefab.h"
 #include "engine/scene/GameObject.h"
@@ -56,6 +57,11 @@ void SceneDocument::readLayout() {
                 continue;
             }
             readTemplates(value);
+        } else if (key == "navigation") {
+            std::vector<std::string> errors;
+            navigation_ = readNavigationSettings(value, errors);
+            for (auto& e : errors)
+                layoutProblem(std::move(e));
         } else {
             layoutProblem(fmt::format("{}: unknown member", key));
         }
@@ -122,6 +128,7 @@ bool SceneDocument::buildScene(World& world, Scene& scene, const ProblemSink& re
         report(problem);
     if (!usable_)
         return false;
+    scene.navigation = navigation_;
     SceneLoader loader(world, scene, *this, report);
     if (objects_)
         loader.buildObjects(*objects_);

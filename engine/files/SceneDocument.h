@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Value.h"
 #include "engine/files/Problem.h"
+#include "engine/navigation/Navigation.h"
 
 #include <cstdint>
 #include <functional>
@@ -90,6 +91,7 @@ private:
     Value root_;
     bool usable_ = false;
     const Value* objects_ = nullptr;
+    std::optional<NavigationSettings> navigation_; // the file's own, for the scene's bake
     std::vector<Template> templates_;
     std::unordered_map<std::int64_t, IdOwner> ids_;
     std::vector<Problem> layoutProblems_;

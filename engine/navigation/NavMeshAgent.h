@@ -15,16 +15,17 @@ namespace lantern {
 // where it is.
 class NavMeshAgent : public Component {
 public:
-    float speed = 3.5f;           // top speed, units per second
-    float angularSpeed = 120.0f;  // turning, degrees per second
-    float acceleration = 8.0f;    // units per second squared
+    float speed = 3.5f;            // top speed, units per second
+    float angularSpeed = 120.0f;   // turning, degrees per second
+    float acceleration = 8.0f;     // units per second squared
     float stoppingDistance = 0.0f; // stops this near the destination
-    float radius = 0.5f;          // for avoiding other agents
+    float radius = 0.5f;           // for avoiding other agents
     float height = 2.0f;
-    bool updateRotation = true;   // face the way it walks
+    bool updateRotation = true; // face the way it walks
 
     // Cheap to call every frame with a moving target. Returns false (and reports once) when the
-    // destination is off the mesh or cannot be reached; the agent then stops.
+    // destination is off the mesh or cannot be reached; the agent then stops. Before the first bake
+    // the destination waits for it (and true is returned).
     bool setDestination(const Vec3& destination);
     const Vec3& destination() const { return destination_; }
     bool hasPath() const { return hasPath_; }
@@ -59,8 +60,9 @@ private:
     Vec3 destination_{0.0f};
     bool hasPath_ = false;
     bool stopped_ = false;
-    int crowdIndex_ = -1;       // slot in the navigation's crowd, -1 when not placed
+    int crowdIndex_ = -1;        // slot in the navigation's crowd, -1 when not placed
     Vec3 writtenPosition_{0.0f}; // last position written to the transform, to spot moves in code
+    int listIndex_ = -1;         // place in the navigation's agent list while live, -1 otherwise
     ReportOnce reported_;
 };
 

@@ -48,6 +48,12 @@ public:
     // to walk, leaves none, with a warning). Agents are placed on the new mesh.
     bool bake();
     bool bake(const NavigationSettings& settings);
+    // The engine's bake when a scene has loaded: as bake(settings), except that a scene without any
+    // static geometry (a menu) leaves no mesh without a warning.
+    bool bakeLoadedScene(const NavigationSettings& settings);
+    // Drops the mesh; the agents wait off it for the next bake. The engine does this before a scene
+    // change, so that the next scene's agents are not placed on the old scene's mesh.
+    void clear();
     bool hasMesh() const;
 
     // The nearest point of the mesh to p, searching maxDistance around it.
@@ -65,6 +71,15 @@ public:
     struct Impl;
 
 private:
+    friend class NavMeshAgent;
+    // The agents' own calls, answered here where the crowd is.
+    bool setDestination(NavMeshAgent& agent, const Vec3& destination);
+    void resetPath(NavMeshAgent& agent);
+    bool isOnNavMesh(const NavMeshAgent& agent) const;
+    Vec3 velocity(const NavMeshAgent& agent) const;
+    float remainingDistance(const NavMeshAgent& agent) const;
+    bool warp(NavMeshAgent& agent, const Vec3& position);
+
     std::unique_ptr<Impl> impl_;
     NavigationSettings settings_;
 };

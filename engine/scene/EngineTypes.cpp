@@ -1,6 +1,7 @@
 #include "engine/scene/EngineTypes.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/HingeJoint.h"
@@ -37,6 +38,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<AudioSource>("AudioSource");
     types.add<Slider>("Slider");
     types.add<ParticleSystem>("ParticleSystem");
+    types.add<NavMeshAgent>("NavMeshAgent");
 }
 
 } // namespace lantern

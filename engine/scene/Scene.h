@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/navigation/Navigation.h"
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,8 @@ struct Scene {
     std::string name;
     int buildIndex = -1;
     std::vector<std::unique_ptr<GameObject>> roots;
+    // The scene file's own navigation settings, in place of the project's for this scene's bake.
+    std::optional<NavigationSettings> navigation;
 };
 
 } // namespace lantern

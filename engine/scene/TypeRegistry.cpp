@@ -221,7 +221,8 @@ constexpr const char* kObjectTarget = "GameObject";
 std::string entryName(const HookEntry& entry) {
     if (entry.objectOperation)
         return fmt::format("{}.{}", kObjectTarget, entry.objectOperation->name);
-    return fmt::format("{}.{}", entry.type ? entry.type->name : "?", entry.operation ? entry.operation->name : "?");
+    return fmt::format("{}.{}", entry.type ? entry.type->name : "?",
+                       entry.operation ? entry.operation->name : "?");
 }
 } // namespace
 
@@ -366,7 +367,8 @@ bool readHookEntries(EventHookBase& hook, ArgKind passes, const Value& v, FieldC
             std::string_view name;
             ArgKind arg;
         } opInfo{onObject ? std::string_view(kObjectTarget) : std::string_view(type->name),
-                 componentOp ? componentOp->name : objectOp->name, componentOp ? componentOp->arg : objectOp->arg};
+                 componentOp ? componentOp->name : objectOp->name,
+                 componentOp ? componentOp->arg : objectOp->arg};
         const auto* op = &opInfo;
         static constexpr std::string_view kMembers[] = {"target", "component", "operation", "arg", "dynamic"};
         std::string unknown;

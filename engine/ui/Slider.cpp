@@ -18,7 +18,8 @@ float Slider::clamped(float v) const {
 
 void Slider::setValue(float v) {
     if (std::isnan(v)) {
-        log().warning("Slider on '{}': value NaN refused; it stays {}.", gameObject().path(), formatFloat(value));
+        log().warning("Slider on '{}': value NaN refused; it stays {}.", gameObject().path(),
+                      formatFloat(value));
         return;
     }
     const float next = clamped(v);

@@ -177,14 +177,17 @@ std::set<std::string> shortRunProblems(const std::string& storePath) {
 TEST(LongRunTest, HoursOfPlayStayLevelAndFinite) {
     test::TempFolder folder;
     const double hours = soakHours();
-    const int spans = std::max(3, static_cast<int>(std::lround(hours * 3600.0 / kReloadSeconds)));
-    const double spanSeconds = hours * 3600.0 / spans; // ten minutes, unless the run is shorter than 30
+    const int spans =
+        std::max(2 * kSceneCount, static_cast<int>(std::lround(hours * 3600.0 / kReloadSeconds)));
+    const double spanSeconds = hours * 3600.0 / spans; // ten minutes, unless the run is shorter than an hour
     DemoRun run(storePathFor(folder, "long.db"));
     ASSERT_TRUE(run.ok()) << run.openProblems();
     ASSERT_TRUE(run.start());
 
     std::map<int, Snapshot> firstVisit; // per scene: the counts of its first visit
-    std::size_t baseline = 0;           // resident bytes after the first reload
+    // Resident bytes once every scene has been visited (its navigation mesh and buffers have
+    // been allocated once), measured as the second cycle starts.
+    std::size_t baseline = 0;
     std::size_t peak = 0;
     std::optional<std::size_t> steadyKeys;
     for (int span = 0; span < spans; ++span) {
@@ -192,8 +195,11 @@ TEST(LongRunTest, HoursOfPlayStayLevelAndFinite) {
         SCOPED_TRACE("span " + std::to_string(span) + ", scene " + std::to_string(scene) + ", game time " +
                      std::to_string(run.engine().time().gameTime()) + " s");
         ASSERT_TRUE(run.load(scene));
-        if (span == 1)
+        if (span == kSceneCount)
             baseline = residentBytes();
+        // Settled: the first frames have started the scene's repeating calls, and the routines
+        // of its first seconds (a health slider hiding itself after full health) have ended.
+        ASSERT_TRUE(run.play(5.0));
         const Snapshot loaded = run.snapshot();
         ASSERT_TRUE(run.play(spanSeconds)) << "game time stood still";
         const Snapshot left = run.snapshot();
@@ -214,7 +220,7 @@ TEST(LongRunTest, HoursOfPlayStayLevelAndFinite) {
                 steadyKeys = left.keys;
             EXPECT_EQ(left.keys, *steadyKeys);
         }
-        if (span >= 1)
+        if (span >= kSceneCount)
             peak = std::max(peak, residentBytes());
         if (HasFailure())
             return;
@@ -224,7 +230,8 @@ TEST(LongRunTest, HoursOfPlayStayLevelAndFinite) {
     // nothing about leaks under AddressSanitizer (its leak checker does that job there).
     if (!kAddressSanitizer) {
         EXPECT_LE(static_cast<double>(peak), static_cast<double>(baseline) * 1.01)
-            << "resident memory grew from " << baseline << " to " << peak << " bytes after the first reload";
+            << "resident memory grew from " << baseline << " to " << peak
+            << " bytes after the first cycle of scenes";
     }
     RecordProperty("residentBaseline", static_cast<int>(baseline / 1024));
     RecordProperty("residentPeak", static_cast<int>(peak / 1024));

@@ -236,7 +236,8 @@ TEST_F(EventHookTest, EntriesMayActOnTheObjectItself) {
     // A bool hook passes its value on: a toggle that shows and hides a panel.
     EventHook<bool> toggle;
     ctx.errors.clear();
-    EXPECT_TRUE(FieldCodec<EventHook<bool>>::read(toggle, Value(Value::Array{item("Door", "SetActive", {{"dynamic", true}})}), ctx));
+    EXPECT_TRUE(FieldCodec<EventHook<bool>>::read(
+        toggle, Value(Value::Array{item("Door", "SetActive", {{"dynamic", true}})}), ctx));
     toggle.invoke(true);
     EXPECT_TRUE(door->activeSelf());
 }

@@ -46,6 +46,21 @@ TEST(Button, ClickReachesTheHookOnlyWhileLiveAndInteractable) {
     EXPECT_EQ(counter->clicks, 1);
 }
 
+TEST(Button, CodeAddedListenersRunOnClickOnlyWhileInteractable) {
+    test::TestEngine t;
+    auto* button = t.world().createObject("Button")->addComponent<Button>();
+    int heard = 0;
+    Connection connection = button->onClick.addListener([&] { ++heard; });
+
+    EXPECT_TRUE(button->click());
+    button->interactable = false;
+    EXPECT_FALSE(button->click());
+    button->interactable = true;
+    connection.disconnect();
+    button->click();
+    EXPECT_EQ(heard, 1);
+}
+
 TEST(Button, AHookThatClicksItselfStopsWithAnError) {
     test::TestEngine t;
     GameObject* o = t.world().createObject("Loop");

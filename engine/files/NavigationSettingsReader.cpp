@@ -1,0 +1,64 @@
+#include "engine/files/NavigationSettingsReader.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace lantern {
+
+namespace {
+
+std::string printable(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    return out;
+}
+
+struct Member {
+    const char* name;
+    float NavigationSettings::*field;
+    const char* wanted;
+    bool (*accepts)(double);
+};
+
+const Member kMembers[] = {
+    {"agentRadius", &NavigationSettings::agentRadius, "a positive number", [](double v) { return v > 0.0; }},
+    {"agentHeight", &NavigationSettings::agentHeight, "a positive number", [](double v) { return v > 0.0; }},
+    {"maxClimb", &NavigationSettings::maxClimb, "a number 0 or more", [](double v) { return v >= 0.0; }},
+    {"maxSlope", &NavigationSettings::maxSlope, "a number of degrees from 0 to 90",
+     [](double v) { return v >= 0.0 && v <= 90.0; }},
+};
+
+} // namespace
+
+std::optional<NavigationSettings> readNavigationSettings(const Value& value,
+                                                         std::vector<std::string>& errors) {
+    if (!value.isObject()) {
+        errors.push_back(fmt::format("navigation: expected an object, got {}", value.kindName()));
+        return std::nullopt;
+    }
+    NavigationSettings read;
+    for (const auto& [key, member] : value.asObject()) {
+        const Member* known = nullptr;
+        for (const Member& m : kMembers)
+            if (key == m.name)
+                known = &m;
+        if (!known) {
+            errors.push_back(fmt::format("navigation.{}: unknown member", printable(key)));
+            continue;
+        }
+        // Checked as a float, the type it is kept in: 1e300 is not a usable radius.
+        const bool number = member.isNumber();
+        const float v = number ? static_cast<float>(member.asNumber()) : 0.0f;
+        if (!number || !std::isfinite(v) || !known->accepts(v)) {
+            errors.push_back(fmt::format("navigation.{}: expected {}, got {}", known->name, known->wanted,
+                                         number ? member.toText() : std::string(member.kindName())));
+            continue;
+        }
+        read.*(known->field) = v;
+    }
+    return read;
+}
+
+} // namespace lantern

@@ -1,0 +1,29 @@
+#include "game/combat/EnemyFollow.h"
+
+#include "engine/core/Log.h"
+
+namespace lantern {
+
+void EnemyFollow::onFrame(float /*dt*/) {
+    NavMeshAgent* agent = enemy.get();
+    GameObject* player = Player.get();
+    // Both checked before returning, so each missing one is named.
+    const bool haveAgent = present(agent != nullptr, enemy.assigned(), "enemy");
+    const bool havePlayer = present(player != nullptr, Player.assigned(), "Player");
+    if (!haveAgent || !havePlayer)
+        return;
+    agent->setDestination(player->transform().position());
+}
+
+bool EnemyFollow::present(bool found, bool assigned, const char* field) {
+    if (found) {
+        reported_.clear(field);
+        return true;
+    }
+    if (reported_.first(field))
+        log().warning("EnemyFollow on '{}': field '{}' is {}; the enemy does not follow.",
+                      gameObject().path(), field, assigned ? "destroyed" : "not set");
+    return false;
+}
+
+} // namespace lantern

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/core/ReportOnce.h"
+#include "engine/core/Routine.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/EventHook.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Slider.h"
+#include "game/combat/HealthThresholdEvent.h"
+
+#include <string>
+#include <vector>
+
+namespace lantern {
+
+// An enemy's hit points. TakeDamage is the only way in: every positive hit while alive counts (no
+// clamp, no cooldown), fires onDamageEvents, the damage effects and each threshold value at most
+// once in the enemy's life. At 0 or below the enemy dies once: onDeathEvents, then newTag on its
+// object and every descendant (inactive ones too), then it is destroyed at the end of the frame or
+// destroyDelay seconds of game time later. Enemies do not regenerate; the optional slider is
+// refreshed every healthUpdateRate seconds and never hidden.
+class EnemyHealth : public Component {
+public:
+    // Health Settings
+    float maxHealth = 100.0f;
+    float currentHealth = 0.0f; // replaced by maxHealth on the first frame
+    // Update Settings
+    float healthUpdateRate = 1.0f; // seconds between slider refreshes
+    // UI
+    Ref<Slider> healthSlider; // optional; expected to span 0..1
+    // On Damage Events
+    EventHook<> onDamageEvents;
+    // On Death Events
+    EventHook<> onDeathEvents;
+    // On Health Threshold Events
+    std::vector<HealthThresholdEvent> healthThresholdEvents;
+    // Particle Systems
+    std::vector<Ref<ParticleSystem>> damageParticleSystems; // empty entries are skipped
+    // Destroy Settings
+    float destroyDelay = 0.0f; // seconds of game time from death to destruction; 0 or less: at once
+    // Tag Settings
+    std::string newTag; // given at death to the object and its descendants; empty keeps the tags
+
+    void onFirstFrame() override;
+
+    void TakeDamage(float damage);
+
+    static void reflect(TypeBuilder<EnemyHealth>& t) {
+        using E = EnemyHealth;
+        t.field("maxHealth", &E::maxHealth)
+            .field("currentHealth", &E::currentHealth)
+            .field("healthUpdateRate", &E::healthUpdateRate)
+            .field("healthSlider", &E::healthSlider)
+            .field("onDamageEvents", &E::onDamageEvents)
+            .field("onDeathEvents", &E::onDeathEvents)
+            .field("healthThresholdEvents", &E::healthThresholdEvents)
+            .field("damageParticleSystems", &E::damageParticleSystems)
+            .field("destroyDelay", &E::destroyDelay)
+            .field("newTag", &E::newTag)
+            .operation("TakeDamage", &E::TakeDamage)
+            // Reached by the repeating delayed call, which finds operations by name.
+            .operation("UpdateHealth", &E::UpdateHealth);
+    }
+
+private:
+    void UpdateHealth();
+    void UpdateHealthUI();
+    void Die();
+    void ChangeTagsRecursively(Transform& node, const std::string& tag);
+    Routine DestroyAfterDelay(float delay);
+
+    // Values that have fired; never emptied, so each value fires once per life.
+    std::vector<float> triggeredThresholds;
+    bool isDead = false;
+    ReportOnce reported_;
+};
+
+} // namespace lantern

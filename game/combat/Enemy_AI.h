@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace lantern {
+
+// A direct chaser without path finding: each frame it turns toward the object tagged "Player"
+// (all three axes) and flies forward along its own facing, through obstacles and without
+// gravity. The player is looked up once, on the first frame; with none there, it never moves.
+class Enemy_AI : public Component {
+public:
+    void onFirstFrame() override;
+    void onFrame(float dt) override;
+
+private:
+    Ref<GameObject> tr_Player;
+    float f_RotSpeed = 3.0f;  // turning factor per second
+    float f_MoveSpeed = 3.0f; // units per second
+};
+
+} // namespace lantern

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
+
+#include <string>
+
+namespace lantern {
+
+// Slides toward the object tagged targetTag across the ground plane, keeping its own height and
+// orientation. The target is looked up once, on the first frame; with none there, a warning is
+// logged and the behaviour stays idle.
+class FollowTargetByTag : public Component {
+public:
+    std::string targetTag = "Player";
+    float moveSpeed = 5.0f; // units per second
+
+    void onFirstFrame() override;
+    void onFrame(float dt) override;
+
+    static void reflect(TypeBuilder<FollowTargetByTag>& t) {
+        t.field("targetTag", &FollowTargetByTag::targetTag).field("moveSpeed", &FollowTargetByTag::moveSpeed);
+    }
+
+private:
+    Ref<GameObject> target;
+};
+
+} // namespace lantern

@@ -1,0 +1,73 @@
+#include "player/HeadlessRun.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+
+using namespace lantern;
+
+namespace {
+
+const std::filesystem::path kDemo = std::filesystem::path(LANTERN_SOURCE_DIR) / "demo";
+
+// The x and z of the "dump Enemies/Chaser position" line of `frame`.
+std::pair<float, float> chaserAt(const std::string& out, int frame) {
+    const std::regex line(R"(frame (\d+) t=\S+ dump Enemies/Chaser position = \((\S+), \S+, (\S+)\))");
+    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it)
+        if (std::stoi((*it)[1]) == frame)
+            return {std::stof((*it)[2]), std::stof((*it)[3])};
+    ADD_FAILURE() << "no chaser position at frame " << frame;
+    return {0.0f, 0.0f};
+}
+
+} // namespace
+
+TEST(CombatWalkthrough, HurtRegeneratesAndKillsTheChaser) {
+    test::TempFolder dir;
+    std::ostringstream out;
+    std::ostringstream err;
+    RunOptions options{kDemo, kDemo / "scripts/combat.txt", {}, 1.0 / 60.0, 0, dir.path() / "store.db"};
+    ASSERT_EQ(runHeadless(options, out, err), 0) << err.str();
+    const std::string text = out.str();
+    auto has = [&](const std::string& fragment) { return text.find(fragment) != std::string::npos; };
+
+    EXPECT_TRUE(has("dump scene = 3 \"Scene 3\"")) << text;
+    EXPECT_TRUE(has("frame 200 t=3.000 dump \"Canvas/Health Slider\" activeSelf = false"));
+    // Around the wall (x -5..5 at z 6), not through it.
+    const auto [startX, startZ] = chaserAt(text, 100);
+    const auto [aroundX, aroundZ] = chaserAt(text, 400);
+    EXPECT_GT(startZ, 6.5f);
+    EXPECT_LT(aroundZ, startZ);
+    EXPECT_LT(aroundX, -5.0f) << "the chaser should pass beside the wall's end";
+    // The watcher turned upright toward the player (west of it); the patroller left A for B and C.
+    EXPECT_TRUE(has("dump Enemies/Watcher rotation = (0.0, 270.0, 0.0)"));
+    EXPECT_TRUE(has("frame 100 t=1.333 dump Enemies/Patroller position = (-12.0, 0.0, -8.0)"));
+    EXPECT_FALSE(has("frame 400 t=6.333 dump Enemies/Patroller position = (-12.0, 0.0, -8.0)"));
+    EXPECT_TRUE(has("info Player hurt"));
+    EXPECT_TRUE(has("dump player PlayerHealth.currentHealth = 90.0"));
+    EXPECT_TRUE(has("dump \"Canvas/Health Slider\" Slider.value = 0.9"));
+    // Two slashes one cooldown apart; the press between them is refused.
+    EXPECT_TRUE(has("info Chaser is half dead"));
+    EXPECT_TRUE(has("dump \"Canvas/Skill Button\" Button.interactable = false"));
+    EXPECT_TRUE(has("button 'Canvas/Skill Button' is inactive or not interactable; click ignored."));
+    EXPECT_TRUE(has("dump Enemies/Chaser EnemyHealth.currentHealth = 50.0"));
+    EXPECT_TRUE(has("frame 775 t=12.583 dump \"Canvas/Skill Button\" Button.interactable = true"));
+    EXPECT_TRUE(has("info Chaser died"));
+    EXPECT_TRUE(has("dump \"Enemies/Chaser/Attack Volume\" tag = Dead"));
+    EXPECT_TRUE(has("frame 790 t=12.833 dump tagged Enemy = [Enemies/Patroller, Enemies/Watcher]"));
+    EXPECT_TRUE(has("frame 880 t=14.333 dump Enemies/Chaser tag = Dead"));
+    EXPECT_TRUE(has("dump Enemies/Chaser/Sparks particlePlays = 2"));
+    EXPECT_TRUE(has("frame 910 t=14.833 dump tagged Dead = []"));
+    // The spike trap, then the regeneration after five quiet seconds.
+    EXPECT_TRUE(has("info Player badly hurt"));
+    EXPECT_TRUE(has("frame 1250 t=20.500 dump player PlayerHealth.currentHealth = 60.0"));
+    EXPECT_TRUE(has("frame 1320 t=21.667 dump player PlayerHealth.currentHealth = 70.0"));
+    EXPECT_TRUE(has("frame 1500 t=24.667 dump player PlayerHealth.currentHealth = 100.0"));
+    EXPECT_TRUE(has("frame 1650 t=27.167 dump \"Canvas/Health Slider\" activeSelf = false"));
+    EXPECT_FALSE(has(" error ")) << text;
+    EXPECT_FALSE(has("Player died"));
+}
