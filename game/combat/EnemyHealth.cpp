@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/TagsAndLayers.h"
+#include "game/combat/HealthSlider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,13 +26,7 @@ void EnemyHealth::UpdateHealthUI() {
     Slider* slider = healthSlider.get();
     if (!slider)
         return;
-    if (maxHealth > 0.0f && std::isfinite(maxHealth)) {
-        reported_.clear("maxHealth");
-        slider->setValue(currentHealth / maxHealth);
-    } else if (reported_.first("maxHealth")) {
-        log().error("EnemyHealth on '{}': field 'maxHealth' is {}; the health slider is not updated.",
-                    gameObject().path(), formatFloat(maxHealth));
-    }
+    showHealthFraction(*slider, currentHealth, maxHealth, *this, reported_);
 }
 
 void EnemyHealth::TakeDamage(float damage) {

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/FieldCodec.h"
+#include "game/combat/HealthSlider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,14 +84,7 @@ void PlayerHealth::UpdateHealthUI() {
     Slider* slider = healthSlider.get();
     if (!slider)
         return;
-    // A full health of zero or less has no fraction to show; the visibility rules still hold.
-    if (maxHealth > 0.0f && std::isfinite(maxHealth)) {
-        reported_.clear("maxHealth");
-        slider->setValue(currentHealth / maxHealth);
-    } else if (reported_.first("maxHealth")) {
-        log().error("PlayerHealth on '{}': field 'maxHealth' is {}; the health slider is not updated.",
-                    gameObject().path(), formatFloat(maxHealth));
-    }
+    showHealthFraction(*slider, currentHealth, maxHealth, *this, reported_);
     if (currentHealth >= maxHealth && hideSliderWhenFull) {
         if (!hideHealthSliderCoroutine.valid())
             hideHealthSliderCoroutine =

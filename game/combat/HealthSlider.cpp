@@ -1,0 +1,23 @@
+#include "game/combat/HealthSlider.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Slider.h"
+
+#include <cmath>
+
+namespace lantern {
+
+void showHealthFraction(Slider& slider, float current, float max, const Component& owner,
+                        ReportOnce& reported) {
+    if (max > 0.0f && std::isfinite(max)) {
+        reported.clear("maxHealth");
+        slider.setValue(current / max);
+    } else if (reported.first("maxHealth")) {
+        owner.log().error("{} on '{}': field 'maxHealth' is {}; the health slider is not updated.",
+                          owner.type().name, owner.gameObject().path(), formatFloat(max));
+    }
+}
+
+} // namespace lantern
