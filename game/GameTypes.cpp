@@ -14,6 +14,23 @@
 #include "game/combat/Skill3.h"
 #include "game/combat/SkillBtn.h"
 #include "game/combat/WaypointMover.h"
+#include "game/controls/AutoSelectFirstButton.h"
+#include "game/controls/CameraAutoDeactivateOthers.h"
+#include "game/controls/ControllerDetector.h"
+#include "game/controls/JoystickPointerOldInput.h"
+#include "game/controls/MoveCamera.h"
+#include "game/controls/RotateToCameraWhenMoving.h"
+#include "game/controls/SmoothFollowRotation.h"
+#include "game/controls/SwipeCameraController.h"
+#include "game/controls/SwipeJoystick.h"
+#include "game/controls/SwipeToMouseInput.h"
+#include "game/controls/TouchLook.h"
+#include "game/controls/TrivetJoystick.h"
+#include "game/controls/UIButtonKeyPress.h"
+#include "game/controls/UIButtonNavigation.h"
+#include "game/controls/UIKeyPress.h"
+#include "game/controls/touchCam.h"
+#include "game/controls/vButtonOnOFF.h"
 #include "game/equipment/BatteryPickup.h"
 #include "game/equipment/BatteryUI.h"
 #include "game/equipment/CrosshairGUI.h"
@@ -34,6 +51,7 @@
 namespace lantern {
 
 void registerGameTypes(TypeRegistry& types) {
+    // Game flow and saved progress
     types.add<MainMenu>("MainMenu");
     types.add<ContinueButton>("ContinueButton");
     types.add<SaveButton>("SaveButton");
@@ -44,17 +62,16 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<Menu>("Menu");
     types.add<PauseOnActive>("PauseOnActive");
     types.add<GameObjectStateManager>("GameObjectStateManager");
+
+    // Player equipment
+    types.add<CrosshairGUI>("CrosshairGUI");
+    types.add<DragRigidbodyUse>("DragRigidbodyUse");
     types.add<FlashlightScript>("FlashlightScript");
     types.add<BatteryUI>("BatteryUI");
     types.add<FlashlightPickup>("FlashlightPickup");
     types.add<BatteryPickup>("BatteryPickup");
 
-    types.add<CrosshairGUI>("CrosshairGUI");
-    types.add<DragRigidbodyUse>("DragRigidbodyUse");
-    types.add<FaceNearestEnemy>("FaceNearestEnemy");
-    types.add<SkillBtn>("SkillBtn");
-    types.add<DisableAfterCountdown>("DisableAfterCountdown");
-    types.add<Skill3>("Skill3");
+    // Combat and enemies
     types.add<PlayerHealth>("PlayerHealth");
     types.add<PlayerTakeDamage>("PlayerTakeDamage");
     types.add<EnemyHealth>("EnemyHealth");
@@ -64,6 +81,29 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<EnemyFace>("EnemyFace");
     types.add<FollowTargetByTag>("FollowTargetByTag");
     types.add<WaypointMover>("WaypointMover");
+    types.add<FaceNearestEnemy>("FaceNearestEnemy");
+    types.add<SkillBtn>("SkillBtn");
+    types.add<DisableAfterCountdown>("DisableAfterCountdown");
+    types.add<Skill3>("Skill3");
+
+    // Touch, gamepad and camera control
+    types.add<SwipeCameraController>("SwipeCameraController");
+    types.add<SwipeToMouseInput>("SwipeToMouseInput");
+    types.add<touchCam>("touchCam");
+    types.add<TouchLook>("TouchLook");
+    types.add<SwipeJoystick>("SwipeJoystick");
+    types.add<JoystickPointerOldInput>("JoystickPointerOldInput");
+    types.add<UIButtonNavigation>("UIButtonNavigation");
+    types.add<UIButtonKeyPress>("UIButtonKeyPress");
+    types.add<AutoSelectFirstButton>("AutoSelectFirstButton");
+    types.add<ControllerDetector>("ControllerDetector");
+    types.add<UIKeyPress>("UIKeyPress");
+    types.add<CameraAutoDeactivateOthers>("CameraAutoDeactivateOthers");
+    types.add<SmoothFollowRotation>("SmoothFollowRotation");
+    types.add<RotateToCameraWhenMoving>("RotateToCameraWhenMoving");
+    types.add<TrivetJoystick>("TrivetJoystick");
+    types.add<MoveCamera>("MoveCamera");
+    types.add<vButtonOnOFF>("vButtonOnOFF");
 }
 
 } // namespace lantern

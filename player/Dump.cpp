@@ -4,6 +4,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/RectTransform.h"
 
 #include <fmt/format.h>
 
@@ -43,7 +44,16 @@ bool dumpObjectReading(GameObject& object, const std::string& prefix, const std:
         add(reading, FieldCodec<Vec3>::format(object.transform().forward()));
     else if (reading == "tag")
         add(reading, object.tag());
-    else {
+    else if (reading == "rect") {
+        const auto* rect = object.getComponent<RectTransform>();
+        if (!rect) {
+            add(reading, "none");
+            return true;
+        }
+        const UiRect r = rect->screenRect();
+        add(reading, fmt::format("({}, {}, {}, {})", formatFloat(r.x), formatFloat(r.y), formatFloat(r.width),
+                                 formatFloat(r.height)));
+    } else {
         const auto dot = reading.find('.');
         Component* c = object.findComponent(reading.substr(0, dot));
         if (!c) {

@@ -52,11 +52,11 @@ struct Arity {
 
 // Words after the command name.
 constexpr Arity kCommands[] = {
-    {"press", 1, 1},     {"release", 1, 1},    {"tap", 1, 1},          {"axis", 2, 2}, {"touch", 2, 4},
-    {"pointer", 3, 4},   {"click", 1, 1},      {"call", 2, 3},         {"dump", 1, 2}, {"set-active", 2, 2},
-    {"enable", 3, 3},    {"place", 4, 4},      {"destroy", 1, 1},      {"set", 3, 3},  {"screen", 2, 2},
-    {"gamepad", 2, 3},   {"pick", 2, 2},       {"quit", 0, 0},         {"end", 0, 0},  {"log", 1, 1},
-    {"timescale", 1, 1}, {"dump-audio", 0, 0}, {"dump-overlay", 0, 0},
+    {"press", 1, 1},     {"release", 1, 1},    {"tap", 1, 1},          {"axis", 2, 2},  {"touch", 2, 4},
+    {"pointer", 3, 4},   {"click", 1, 1},      {"call", 2, 3},         {"dump", 1, 2},  {"set-active", 2, 2},
+    {"enable", 3, 3},    {"place", 4, 4},      {"destroy", 1, 1},      {"set", 3, 3},   {"screen", 2, 2},
+    {"gamepad", 2, 3},   {"pick", 2, 2},       {"quit", 0, 0},         {"end", 0, 0},   {"log", 1, 1},
+    {"timescale", 1, 1}, {"dump-audio", 0, 0}, {"dump-overlay", 0, 0}, {"stick", 3, 3},
 };
 
 const Arity* findCommand(std::string_view name) {

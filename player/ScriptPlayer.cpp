@@ -359,6 +359,14 @@ void ScriptPlayer::execute(Engine& engine, const ScriptCommand& cmd, const Print
             input.connectGamepad(*slot, w.size() > 3 ? w[3] : "Gamepad");
         else
             input.disconnectGamepad(*slot);
+    } else if (name == "stick") {
+        auto slot = toInt(w[1]);
+        auto axis = toInt(w[2]);
+        auto value = number(w[3]);
+        if (!slot || !axis || !value)
+            return fail(engine, cmd, "'stick' takes a gamepad slot, an axis number and a value");
+        // Slots count from 0 like `gamepad connect`; the input layer numbers gamepads from 1.
+        input.setGamepadAxis(*slot + 1, *axis, static_cast<float>(*value));
     } else if (name == "pick") {
         auto index = toInt(w[2]);
         GameObject* o = index ? object(w[1]) : nullptr;

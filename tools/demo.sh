@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and plays the demo headless twice on one settings store:
-# the second run continues where the first left. Then the player's equipment in Scene 1 and the
-# combat in Scene 3.
+# the second run continues where the first left. Then the player's equipment in Scene 1, the
+# combat in Scene 3, and the controls (keys, a gamepad and touch) on the main menu and in Scene 2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -19,3 +19,6 @@ rm -f "$store" "$store-wal" "$store-shm"
 echo "== Combat: the chaser, the slashes, the spike trap =="
 rm -f "$store" "$store-wal" "$store-shm"
 ./build/lantern run demo --script demo/scripts/combat.txt --store "$store"
+echo "== Controls: keys, a gamepad and touch =="
+rm -f "$store" "$store-wal" "$store-shm"
+./build/lantern run demo --script demo/scripts/controls.txt --store "$store"

@@ -9,7 +9,7 @@
 namespace lantern {
 
 Engine::Engine(Log& log, SettingsStore& store)
-    : log_(&log), store_(&store), time_(log), input_(log), app_(log),
+    : log_(&log), store_(&store), time_(log), input_(log), app_(log), events_(input_, log),
       world_(*this, log, scheduler_, types_, tags_), physics_(world_, log, tags_), navigation_(world_, log),
       scenes_(world_, log) {
     audio_.setLog(log);
@@ -47,6 +47,7 @@ void Engine::frame(double realSeconds) {
     overlay_.beginFrame();
 
     world_.runFirstFrames();
+    events_.update();
     runPhysicsSteps();
     world_.runFrame(time_.deltaTime());
     navigation_.update(time_.deltaTime());

@@ -15,6 +15,7 @@
 #include "engine/scene/TagsAndLayers.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 
 namespace lantern {
@@ -27,7 +28,8 @@ class SettingsStore;
 //
 // One frame, in order:
 //  1. time advances (scale applied once) and input takes its snapshot;
-//  2. first-frame callbacks of components that have not had theirs;
+//  2. first-frame callbacks of components that have not had theirs; then the UI: canvases fit a
+//     changed screen and the pointers of the frame reach the UI elements' handlers;
 //  3. physics steps on game time at the fixed rate, as many as the elapsed game time holds
 //     (none while the time scale is 0): physics-step callbacks, simulation, trigger callbacks;
 //  4. frame ticks;
@@ -55,6 +57,7 @@ public:
     SceneManager& scenes() { return scenes_; }
     Input& input() { return input_; }
     UiSystem& ui() { return ui_; }
+    EventSystem& events() { return events_; }
     Application& app() { return app_; }
     Assets& assets() { return assets_; }
     Screen& screen() { return screen_; }
@@ -83,6 +86,7 @@ private:
     Screen screen_;
     Audio audio_;
     Overlay overlay_;
+    EventSystem events_; // before the world: canvases leave its list as the world goes
     World world_;
     PhysicsWorld physics_;
     Navigation navigation_;

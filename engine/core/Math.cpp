@@ -79,6 +79,39 @@ Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDistance) {
     return current + delta / distance * maxDistance;
 }
 
+Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float dt,
+                float maxSpeed) {
+    if (!(dt > 0.0f))
+        return current;
+    // The usual closed-form approximation of a critically damped spring.
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * dt;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    Vec3 change = current - target;
+    const float maxChange = maxSpeed * smoothTime;
+    const float length = glm::length(change);
+    if (length > maxChange && length > 0.0f)
+        change *= maxChange / length;
+    const Vec3 limitedTarget = current - change;
+    const Vec3 temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    Vec3 output = limitedTarget + (change + temp) * decay;
+    if (glm::dot(target - current, output - target) > 0.0f) {
+        output = target; // passed it: stop there
+        velocity = Vec3(0.0f);
+    }
+    return output;
+}
+
+Quat nlerpClamped(const Quat& from, const Quat& to, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    const Quat target = glm::dot(from, to) < 0.0f ? -to : to;
+    const Quat mixed = from * (1.0f - t) + target * t;
+    const float length = glm::length(mixed);
+    return length > 0.0f ? mixed / length : from;
+}
+
 Quat slerpClamped(const Quat& from, const Quat& to, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     Quat target = to;

@@ -53,6 +53,13 @@ Quat turnToward(const Quat& current, const Vec3& direction, float factor);
 // current moved straight toward target by at most maxDistance, landing exactly on target when it
 // is nearer than that.
 Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDistance);
+// Critically damped smoothing of current toward target: smoothTime is roughly the time (seconds)
+// to get there, velocity the state kept between calls, maxSpeed a limit in units per second.
+// dt 0 leaves current (and velocity) as they are; the result never overshoots the target.
+Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float dt,
+                float maxSpeed = INFINITY);
+// Normalised linear interpolation along the shorter arc; t is clamped to [0, 1].
+Quat nlerpClamped(const Quat& from, const Quat& to, float t);
 // Angle between two rotations in degrees.
 float angleBetween(const Quat& a, const Quat& b);
 

@@ -218,7 +218,7 @@ bool Input::hasButton(std::string_view name) const {
 
 bool Input::hasAxis(std::string_view name) const {
     const Slot* s = findSlot(name);
-    return s && (!s->entries.empty() || s->pushedAxis);
+    return (s && (!s->entries.empty() || s->pushedAxis)) || virtual_.axisExists(name);
 }
 
 const Input::Slot* Input::buttonSlot(std::string_view name) const {
@@ -254,7 +254,7 @@ void Input::applySettings(InputSettings settings) {
         slot.buttonKeys.clear();
     }
     for (std::size_t i = 0; i < settings_.entries.size(); ++i) {
-        const VirtualInput& e = settings_.entries[i];
+        const InputEntry& e = settings_.entries[i];
         Slot& slot = slots_[slotFor(e.name)];
         slot.entries.push_back(static_cast<std::uint32_t>(i));
         for (Key key : {e.positive, e.altPositive})
@@ -493,7 +493,7 @@ float Input::gamepadValue(int gamepad, int axis) const {
 }
 
 float Input::entryValue(std::size_t index, float dt, float& raw) {
-    const VirtualInput& e = settings_.entries[index];
+    const InputEntry& e = settings_.entries[index];
     float sign = e.invert ? -1.0f : 1.0f;
     float device = 0.0f;
     switch (e.source) {
@@ -585,13 +585,21 @@ bool Input::getButtonUp(std::string_view name) const {
 }
 
 float Input::getAxis(std::string_view name) const {
-    const Slot* s = axisSlot(name);
-    return s ? s->value : 0.0f;
+    return axisValue(name, &Slot::value);
 }
 
 float Input::getAxisRaw(std::string_view name) const {
-    const Slot* s = axisSlot(name);
-    return s ? s->raw : 0.0f;
+    return axisValue(name, &Slot::raw);
+}
+
+float Input::axisValue(std::string_view name, float Slot::*field) const {
+    // An on-screen stick that is pushed wins; at rest the keys and pads have their say. A name
+    // only registered there is still a known axis.
+    const VirtualInput::Axis* onScreen = virtual_.axis(name);
+    if (onScreen && onScreen->value() != 0.0f)
+        return onScreen->value();
+    const Slot* s = onScreen ? findSlot(name) : axisSlot(name);
+    return s ? s->*field : 0.0f;
 }
 
 } // namespace lantern

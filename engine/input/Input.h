@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSettings.h"
 #include "engine/input/Key.h"
+#include "engine/input/VirtualInput.h"
 
 namespace lantern {
 
@@ -85,7 +86,8 @@ public:
     bool getKeyUp(Key key) const;
     bool anyKeyDown() const { return anyKeyDown_; } // any key, mouse or gamepad button went down
 
-    // Unknown names read false / 0 and log one warning per name for the life of this object.
+    // Unknown names read false / 0 and log one warning per name for the life of this object. An
+    // axis registered in virtualInput() is known; its value, when not zero, is the axis's value.
     bool getButton(std::string_view name) const;
     bool getButtonDown(std::string_view name) const;
     bool getButtonUp(std::string_view name) const;
@@ -112,6 +114,10 @@ public:
     void setCursorLock(CursorLock lock) { cursorLock_ = lock; }
 
     const InputSettings& settings() const { return settings_; }
+
+    // The axes and buttons that on-screen controls publish, read by getAxis and getButton too.
+    VirtualInput& virtualInput() { return virtual_; }
+    const VirtualInput& virtualInput() const { return virtual_; }
 
 private:
     enum class EventType : std::uint8_t {
@@ -165,6 +171,7 @@ private:
     const Slot* findSlot(std::string_view name) const;
     const Slot* buttonSlot(std::string_view name) const;
     const Slot* axisSlot(std::string_view name) const;
+    float axisValue(std::string_view name, float Slot::*field) const; // getAxis, getAxisRaw
     void warnOnce(NameSet& warned, std::string_view kind, std::string_view name) const;
     bool validKey(Key key, std::string_view what);
     void queueTouch(EventType type, int fingerId, glm::vec2 position);
@@ -220,6 +227,7 @@ private:
     std::vector<std::string> gamepadNames_;
     std::vector<std::string> pendingNames_; // names of the queued connections
 
+    VirtualInput virtual_{*this};
     bool cursorVisible_ = true;
     CursorLock cursorLock_ = CursorLock::None;
 };

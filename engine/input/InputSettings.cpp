@@ -99,19 +99,19 @@ std::optional<InputSource> sourceFromName(std::string_view name) {
 }
 
 // An entry of `source` with that source's defaults.
-VirtualInput entryFor(InputSource source, std::string name) {
+InputEntry entryFor(InputSource source, std::string name) {
     switch (source) {
     case InputSource::Keys:
         break;
     case InputSource::MouseX:
     case InputSource::MouseY:
-        return VirtualInput::mouseInput(std::move(name), source, mouseSensitivity);
+        return InputEntry::mouseInput(std::move(name), source, mouseSensitivity);
     case InputSource::MouseScroll:
-        return VirtualInput::mouseInput(std::move(name), source, 1.0f);
+        return InputEntry::mouseInput(std::move(name), source, 1.0f);
     case InputSource::GamepadAxis:
-        return VirtualInput::gamepadAxisInput(std::move(name), 1);
+        return InputEntry::gamepadAxisInput(std::move(name), 1);
     }
-    VirtualInput e;
+    InputEntry e;
     e.name = std::move(name);
     return e;
 }
@@ -146,10 +146,10 @@ void parseButtons(const Value& buttons, InputSettings& out, std::vector<std::str
         if (listed > 0 && keys.empty())
             continue;
         if (keys.empty())
-            out.entries.push_back(VirtualInput::keyButton(name, Key::None));
+            out.entries.push_back(InputEntry::keyButton(name, Key::None));
         for (std::size_t i = 0; i < keys.size(); i += 2)
             out.entries.push_back(
-                VirtualInput::keyButton(name, keys[i], i + 1 < keys.size() ? keys[i + 1] : Key::None));
+                InputEntry::keyButton(name, keys[i], i + 1 < keys.size() ? keys[i + 1] : Key::None));
     }
 }
 
@@ -185,7 +185,7 @@ void parseAxis(const Value& item, std::size_t index, InputSettings& out, std::ve
         source = *parsed;
     }
 
-    VirtualInput e = entryFor(source, name);
+    InputEntry e = entryFor(source, name);
     for (const auto& [field, v] : item.asObject()) {
         if (field == "name" || field == "source")
             continue;
@@ -219,8 +219,8 @@ void parseAxis(const Value& item, std::size_t index, InputSettings& out, std::ve
 
 } // namespace
 
-VirtualInput VirtualInput::keyButton(std::string name, Key key, Key alt) {
-    VirtualInput e;
+InputEntry InputEntry::keyButton(std::string name, Key key, Key alt) {
+    InputEntry e;
     e.name = std::move(name);
     e.positive = key;
     e.altPositive = alt;
@@ -229,9 +229,9 @@ VirtualInput VirtualInput::keyButton(std::string name, Key key, Key alt) {
     return e;
 }
 
-VirtualInput VirtualInput::keyAxis(std::string name, Key negative, Key positive, Key altNegative,
-                                   Key altPositive) {
-    VirtualInput e;
+InputEntry InputEntry::keyAxis(std::string name, Key negative, Key positive, Key altNegative,
+                               Key altPositive) {
+    InputEntry e;
     e.name = std::move(name);
     e.negative = negative;
     e.positive = positive;
@@ -241,8 +241,8 @@ VirtualInput VirtualInput::keyAxis(std::string name, Key negative, Key positive,
     return e;
 }
 
-VirtualInput VirtualInput::gamepadAxisInput(std::string name, int axis, int gamepad, bool invert) {
-    VirtualInput e;
+InputEntry InputEntry::gamepadAxisInput(std::string name, int axis, int gamepad, bool invert) {
+    InputEntry e;
     e.name = std::move(name);
     e.source = InputSource::GamepadAxis;
     e.axis = axis;
@@ -253,8 +253,8 @@ VirtualInput VirtualInput::gamepadAxisInput(std::string name, int axis, int game
     return e;
 }
 
-VirtualInput VirtualInput::mouseInput(std::string name, InputSource source, float sensitivity) {
-    VirtualInput e;
+InputEntry InputEntry::mouseInput(std::string name, InputSource source, float sensitivity) {
+    InputEntry e;
     e.name = std::move(name);
     e.source = source;
     e.sensitivity = sensitivity;
@@ -263,7 +263,7 @@ VirtualInput VirtualInput::mouseInput(std::string name, InputSource source, floa
 }
 
 InputSettings InputSettings::defaults() {
-    using V = VirtualInput;
+    using V = InputEntry;
     InputSettings s;
     s.entries = {
         V::keyAxis("Horizontal", Key::A, Key::D, Key::LeftArrow, Key::RightArrow),
@@ -298,12 +298,12 @@ InputSettings InputSettings::defaults() {
 }
 
 void InputSettings::replaceWith(const InputSettings& other) {
-    std::erase_if(entries, [&](const VirtualInput& e) { return other.has(e.name); });
+    std::erase_if(entries, [&](const InputEntry& e) { return other.has(e.name); });
     entries.insert(entries.end(), other.entries.begin(), other.entries.end());
 }
 
 bool InputSettings::has(std::string_view name) const {
-    return std::any_of(entries.begin(), entries.end(), [&](const VirtualInput& e) { return e.name == name; });
+    return std::any_of(entries.begin(), entries.end(), [&](const InputEntry& e) { return e.name == name; });
 }
 
 InputSettings parseInputSettings(const Value& input, std::vector<std::string>& errors) {

@@ -22,7 +22,7 @@ enum class InputSource {
 // One entry of the input settings. Several entries may share a name: an axis then reads the
 // entry value of largest magnitude, and a button is held while any entry's positive or
 // alternative positive key is held (negative keys only push an axis down).
-struct VirtualInput {
+struct InputEntry {
     std::string name;
     Key positive = Key::None;
     Key negative = Key::None;
@@ -42,19 +42,19 @@ struct VirtualInput {
     bool invert = false; // negate the value
 
     // A button: `key` and `alt` held make it held (axis value 1, near-instant response).
-    static VirtualInput keyButton(std::string name, Key key, Key alt = Key::None);
+    static InputEntry keyButton(std::string name, Key key, Key alt = Key::None);
     // A key axis going from `negative` to `positive`, with snap on (a direction change starts at 0).
-    static VirtualInput keyAxis(std::string name, Key negative, Key positive, Key altNegative = Key::None,
-                                Key altPositive = Key::None);
+    static InputEntry keyAxis(std::string name, Key negative, Key positive, Key altNegative = Key::None,
+                              Key altPositive = Key::None);
     // Gamepad axis `axis` (1..8) of gamepad `gamepad` (0 = any), dead zone 0.19.
-    static VirtualInput gamepadAxisInput(std::string name, int axis, int gamepad = 0, bool invert = false);
+    static InputEntry gamepadAxisInput(std::string name, int axis, int gamepad = 0, bool invert = false);
     // Mouse movement or scroll; `source` must be MouseX, MouseY or MouseScroll.
-    static VirtualInput mouseInput(std::string name, InputSource source, float sensitivity);
+    static InputEntry mouseInput(std::string name, InputSource source, float sensitivity);
 };
 
 // The project's virtual buttons and axes by name.
 struct InputSettings {
-    std::vector<VirtualInput> entries;
+    std::vector<InputEntry> entries;
 
     // A usable default set: "Horizontal", "Vertical" (keys and the left stick), "Mouse X",
     // "Mouse Y", "Mouse ScrollWheel", "Fire1", "Fire2", "Fire3", "Jump", "Submit", "Cancel",

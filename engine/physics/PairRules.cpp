@@ -9,9 +9,11 @@ bool isDynamic(const PhysObject& p) {
 } // namespace
 
 bool mayInteract(const PhysObject& a, const PhysObject& b) {
-    if (!a.body && !b.body)
+    const bool aMoves = a.body || a.character;
+    const bool bMoves = b.body || b.character;
+    if (!aMoves && !bMoves)
         return false;
-    if (a.body == b.body)
+    if (a.body && a.body == b.body)
         return false;
     const bool trigger = a.kind == PhysObject::Kind::Trigger || b.kind == PhysObject::Kind::Trigger;
     if (!trigger && !isDynamic(a) && !isDynamic(b))

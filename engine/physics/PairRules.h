@@ -11,8 +11,8 @@ inline PhysObject* physObjectOf(const btCollisionObject* object) {
 }
 
 // Whether two collision objects need each other at all: two static volumes never do, nor two parts
-// of one body; solid volumes only with a dynamic body among them; triggers with any body; and
-// always only when their layers collide.
+// of one body; solid volumes only with a dynamic body among them; triggers with any body or
+// character controller; and always only when their layers collide.
 bool mayInteract(const PhysObject& a, const PhysObject& b);
 
 } // namespace lantern::physics

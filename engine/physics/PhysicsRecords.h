@@ -32,6 +32,9 @@ struct PhysObject {
     BodyRec* body = nullptr;       // the body it moves with: itself for a body, null when static
     std::uint32_t layerBits = 0;   // the layers of the volumes in it
     std::uint32_t collideMask = 0; // the layers those volumes collide with
+    // A character controller: no body, moved by its transform like a kinematic one, and counted
+    // as a body for trigger pairs.
+    bool character = false;
 };
 
 // A summary of an object's chain of transforms up to the root: the hierarchy part changes when

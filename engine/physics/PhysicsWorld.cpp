@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PairRules.h"
@@ -203,6 +204,7 @@ struct RayQuery : btBroadphaseRayCallback {
     float length = 0.0f;
     std::uint32_t mask = 0;
     bool hitTriggers = true;
+    const ColliderRec* ignore = nullptr;
     ColliderRec* hit = nullptr;
     float distance = 0.0f;
     btVector3 normal{0, 0, 0};
@@ -234,7 +236,7 @@ struct RayQuery : btBroadphaseRayCallback {
     }
 
     void test(ColliderRec& rec, const btTransform& pose) {
-        if (rec.removing || !(layerBit(rec.layer) & mask) || (rec.trigger && !hitTriggers))
+        if (rec.removing || &rec == ignore || !(layerBit(rec.layer) & mask) || (rec.trigger && !hitTriggers))
             return;
         const btMatrix3x3& basis = pose.getBasis();
         const btVector3 o = (from - pose.getOrigin()) * basis; // into the volume's frame
@@ -275,6 +277,7 @@ struct PhysicsWorld::Impl {
     bool resolveAll = false;     // a body came: colliders below it may belong to it now
     bool bodyOrderDirty = false;
     bool reportedBadRay = false;
+    bool reportedBadCapsule = false;
     int treeLeavesAtRebuild[2] = {0,
                                   0}; // the broadphase trees' sizes when last rebuilt (or since, the least)
 
@@ -326,7 +329,16 @@ struct PhysicsWorld::Impl {
     // ---- the step and queries ----
     void step(float dt);
     void scanTriggers();
-    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, std::uint32_t mask);
+    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, std::uint32_t mask, bool hitTriggers,
+                                      const Collider* ignore);
+    std::optional<RaycastHit> capsuleCast(const Vec3& center, float radius, float height,
+                                          const Vec3& direction, float maxDistance, std::uint32_t mask,
+                                          const Collider* ignore);
+    void capsuleOverlaps(const Vec3& center, float radius, float height, std::uint32_t mask,
+                         const Collider* ignore, float tolerance, std::vector<CapsuleOverlap>& out);
+    bool validCapsule(const char* query, const Vec3& center, float radius, float height);
+    float reachFrom(const btVector3& from) const;
+    RaycastHit hitOn(ColliderRec& rec, const Vec3& point, const Vec3& normal, float distance) const;
     void settingsChanged();
 };
 
@@ -373,6 +385,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     r->collider = &c;
     r->id = nextId++;
     r->shapeKind = shapeKindOf(c);
+    r->character = dynamic_cast<const CharacterController*>(&c) != nullptr;
     r->index = colliders.size();
     c.physicsHandle_ = r.get();
     colliders.push_back(std::move(r));
@@ -534,6 +547,8 @@ void PhysicsWorld::Impl::keepTreesBalanced() {
 BodyRec* PhysicsWorld::Impl::findOwner(const Collider& c) const {
     if (bodyOf.empty())
         return nullptr;
+    if (const ColliderRec* r = rec(c); r && r->character)
+        return nullptr; // a character controller moves on its own, never as part of a body
     for (const GameObject* o = &c.gameObject(); o; o = o->parent())
         if (auto it = bodyOf.find(o); it != bodyOf.end())
             return it->second;
@@ -588,7 +603,7 @@ void PhysicsWorld::Impl::rebuildShape(ColliderRec& r) {
     Collider& c = *r.collider;
     const GameObject& o = c.gameObject();
     r.shapeStale = false;
-    r.trigger = c.isTrigger;
+    r.trigger = c.isTrigger && !r.character;
     r.center = c.center;
     r.sizeKey = sizeKeyOf(r);
     r.scale = o.transform().lossyScale();
@@ -596,7 +611,8 @@ void PhysicsWorld::Impl::rebuildShape(ColliderRec& r) {
     r.volume = Volume{};
     c.reported_ = false; // a changed value is reported anew
     if (!isFinite(c.center)) {
-        c.reportInvalid(fmt::format("field 'center' must be finite, got {}", text(c.center)));
+        if (!r.character) // a character controller tells its own bad values
+            c.reportInvalid(fmt::format("field 'center' must be finite, got {}", text(c.center)));
         return;
     }
     r.shape = c.makeShape(r.scale);
@@ -609,19 +625,22 @@ void PhysicsWorld::Impl::rebuildShape(ColliderRec& r) {
 void PhysicsWorld::Impl::makeStandalone(ColliderRec& r) {
     const btTransform pose = worldPose(r);
     if (!finite(pose)) {
-        r.collider->reportInvalid("its transform is not finite");
+        if (!r.character)
+            r.collider->reportInvalid("its transform is not finite");
         return; // placed once it is finite again
     }
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(r.shape.get());
     object->setUserPointer(static_cast<PhysObject*>(&r));
-    int flags = r.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    int flags =
+        r.body || r.character ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (r.trigger)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
     object->setWorldTransform(pose);
-    // Triggers stay awake so that their overlaps with resting bodies are kept up to date.
-    object->forceActivationState(r.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // Triggers stay awake so that their overlaps with resting bodies are kept up to date, and so
+    // do characters, which move without the simulation knowing.
+    object->forceActivationState(r.trigger || r.character ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     dynamics.addCollisionObject(object.get(), kGroup, kMask);
     r.object = std::move(object);
     if (!r.trigger)
@@ -682,6 +701,10 @@ void PhysicsWorld::Impl::wakeAround(const btCollisionObject& object) {
 std::array<float, 5> PhysicsWorld::Impl::sizeKeyOf(const ColliderRec& r) const {
     const Collider& c = *r.collider;
     const auto version = static_cast<float>(c.shapeVersion());
+    if (r.character) {
+        const auto& character = static_cast<const CharacterController&>(c);
+        return {character.radius, character.height, 0.0f, 0.0f, version};
+    }
     switch (r.shapeKind) {
     case ShapeKind::Box: {
         const Vec3& s = static_cast<const BoxCollider&>(c).size;
@@ -701,7 +724,8 @@ std::array<float, 5> PhysicsWorld::Impl::sizeKeyOf(const ColliderRec& r) const {
 
 btTransform PhysicsWorld::Impl::worldPose(const ColliderRec& r) const {
     const Transform& t = r.collider->transform();
-    return toBt(t.transformPoint(r.center), t.rotation());
+    // A character stands upright however its object turns.
+    return toBt(t.transformPoint(r.center), r.character ? identityRotation() : t.rotation());
 }
 
 btTransform PhysicsWorld::Impl::relativePose(const ColliderRec& r, const BodyRec& b) const {
@@ -724,8 +748,8 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r) {
     const bool moved = s.pose != r.stamp.pose;
     const Vec3 scale = moved ? o.transform().lossyScale() : r.scale;
     const bool centerMoved = !sameBits(c.center, r.center);
-    if (c.isTrigger != r.trigger || !sameBits(sizeKeyOf(r), r.sizeKey) || !sameBits(scale, r.scale) ||
-        (centerMoved && (!r.shape || !isFinite(c.center)))) {
+    if ((c.isTrigger && !r.character) != r.trigger || !sameBits(sizeKeyOf(r), r.sizeKey) ||
+        !sameBits(scale, r.scale) || (centerMoved && (!r.shape || !isFinite(c.center)))) {
         detach(r);
         r.shapeStale = true;
         return;
@@ -1149,7 +1173,31 @@ void PhysicsWorld::Impl::scanTriggers() {
     }
 }
 
-std::optional<RaycastHit> PhysicsWorld::Impl::raycast(const Ray& ray, float maxDistance, std::uint32_t mask) {
+float PhysicsWorld::Impl::reachFrom(const btVector3& from) const {
+    // Beyond the farthest corner of everything there is, nothing can be hit.
+    btVector3 lo;
+    btVector3 hi;
+    broadphase.getBroadphaseAabb(lo, hi);
+    btVector3 farthest;
+    for (int i = 0; i < 3; ++i)
+        farthest[i] = std::max(std::fabs(from[i] - lo[i]), std::fabs(from[i] - hi[i]));
+    return farthest.length() + kRayBeyondWorld;
+}
+
+RaycastHit PhysicsWorld::Impl::hitOn(ColliderRec& rec, const Vec3& point, const Vec3& normal,
+                                     float distance) const {
+    RaycastHit hit;
+    hit.collider = rec.collider;
+    hit.gameObject = &hit.collider->gameObject();
+    hit.rigidbody = rec.body ? rec.body->component : nullptr;
+    hit.distance = distance;
+    hit.point = point;
+    hit.normal = normal;
+    return hit;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Impl::raycast(const Ray& ray, float maxDistance, std::uint32_t mask,
+                                                      bool hitTriggers, const Collider* ignore) {
     const float length = glm::length(ray.direction);
     if (!isFinite(ray.origin) || !isFinite(ray.direction) || !(length > 1e-6f) || std::isnan(maxDistance)) {
         if (!reportedBadRay) {
@@ -1167,29 +1215,180 @@ std::optional<RaycastHit> PhysicsWorld::Impl::raycast(const Ray& ray, float maxD
 
     const btVector3 from = toBt(ray.origin);
     const btVector3 dir = toBt(ray.direction / length);
-    // Beyond the farthest corner of everything there is, nothing can be hit.
-    btVector3 lo;
-    btVector3 hi;
-    broadphase.getBroadphaseAabb(lo, hi);
-    btVector3 farthest;
-    for (int i = 0; i < 3; ++i)
-        farthest[i] = std::max(std::fabs(from[i] - lo[i]), std::fabs(from[i] - hi[i]));
-    const float reach = std::min(maxDistance, farthest.length() + kRayBeyondWorld);
-
-    RayQuery query(from, dir, reach);
+    RayQuery query(from, dir, std::min(maxDistance, reachFrom(from)));
     query.mask = mask;
-    query.hitTriggers = settings.queriesHitTriggers;
+    query.hitTriggers = hitTriggers;
+    query.ignore = ignore ? rec(*ignore) : nullptr;
     broadphase.rayTest(from, from + dir * query.m_lambda_max, query);
     if (!query.hit)
         return std::nullopt;
-    RaycastHit hit;
-    hit.collider = query.hit->collider;
-    hit.gameObject = &hit.collider->gameObject();
-    hit.rigidbody = query.hit->body ? query.hit->body->component : nullptr;
-    hit.distance = query.distance;
-    hit.point = ray.origin + toVec3(dir) * query.distance;
-    hit.normal = toVec3(query.normal);
-    return hit;
+    return hitOn(*query.hit, ray.origin + toVec3(dir) * query.distance, toVec3(query.normal), query.distance);
+}
+
+namespace {
+
+// Whether a collision object is a solid that a capsule query on `mask` may meet, at all (a body
+// is looked at part by part once it is met).
+bool solidFor(const btCollisionObject& object, std::uint32_t mask, const PhysObject* ignore) {
+    const PhysObject* p = physObjectOf(&object);
+    return p && p != ignore && object.hasContactResponse() && p->kind != PhysObject::Kind::Trigger &&
+           (p->layerBits & mask);
+}
+
+// The part of a collision object that a query met, if it counts.
+ColliderRec* partFor(const btCollisionObject& object, int childIndex, std::uint32_t mask,
+                     const ColliderRec* ignore) {
+    PhysObject* p = physObjectOf(&object);
+    ColliderRec* part = p ? colliderAt(*p, childIndex) : nullptr;
+    if (!part && p && p->kind == PhysObject::Kind::Body) {
+        // Bullet did not say which part: the body's first solid one stands for it.
+        for (ColliderRec* m : static_cast<BodyRec*>(p)->members)
+            if (m->inCompound) {
+                part = m;
+                break;
+            }
+    }
+    if (!part || part == ignore || part->removing || part->trigger || !(layerBit(part->layer) & mask))
+        return nullptr;
+    return part;
+}
+
+struct CapsuleSweep : btCollisionWorld::ClosestConvexResultCallback {
+    std::uint32_t mask = 0;
+    const ColliderRec* ignore = nullptr;
+    ColliderRec* part = nullptr;
+
+    using ClosestConvexResultCallback::ClosestConvexResultCallback;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return solidFor(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, ignore);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
+        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderRec* hit = partFor(*result.m_hitCollisionObject, child, mask, ignore);
+        if (!hit)
+            return m_closestHitFraction;
+        const btVector3 normal = normalInWorld ? result.m_hitNormalLocal
+                                               : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                     result.m_hitNormalLocal;
+        // Leaving or sliding along a surface it touches is not meeting it.
+        if (normal.dot(m_convexToWorld - m_convexFromWorld) >= 0.0f)
+            return m_closestHitFraction;
+        part = hit;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorld);
+    }
+};
+
+struct CapsuleContacts : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe = nullptr;
+    std::uint32_t mask = 0;
+    const ColliderRec* ignore = nullptr;
+    float tolerance = 0.0f;
+    std::vector<CapsuleOverlap>* out = nullptr;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return solidFor(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, ignore);
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper* b, int, int indexB) override {
+        const float depth = -point.getDistance();
+        if (!(depth > tolerance))
+            return 0.0f;
+        // Bullet's normal points from b to a: the probe goes out along it when it is a.
+        const bool probeIsA = a->getCollisionObject() == probe;
+        const btCollisionObjectWrapper* other = probeIsA ? b : a;
+        ColliderRec* part = partFor(*other->getCollisionObject(), probeIsA ? indexB : indexA, mask, ignore);
+        if (!part)
+            return 0.0f;
+        const Vec3 normal = toVec3(probeIsA ? point.m_normalWorldOnB : -point.m_normalWorldOnB);
+        if (!isFinite(normal) || glm::length(normal) < 0.5f)
+            return 0.0f;
+        for (CapsuleOverlap& o : *out)
+            if (o.collider == part->collider) {
+                if (depth > o.depth)
+                    o = {part->collider, glm::normalize(normal), depth};
+                return 0.0f;
+            }
+        out->push_back({part->collider, glm::normalize(normal), depth});
+        return 0.0f;
+    }
+};
+
+std::unique_ptr<btCapsuleShape> uprightCapsule(float radius, float height) {
+    // Bullet's height is the distance between the cap centres.
+    return std::make_unique<btCapsuleShape>(radius, std::max(0.0f, height - 2.0f * radius));
+}
+
+} // namespace
+
+bool PhysicsWorld::Impl::validCapsule(const char* query, const Vec3& center, float radius, float height) {
+    if (isFinite(center) && std::isfinite(radius) && radius > 0.0f && std::isfinite(height) && height >= 0.0f)
+        return true;
+    if (!reportedBadCapsule) {
+        reportedBadCapsule = true;
+        log.warning(
+            "A capsule {} at {} with radius {} and height {} finds nothing: it needs a finite centre, a "
+            "radius above zero and a height of zero or more.",
+            query, text(center), radius, height);
+    }
+    return false;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Impl::capsuleCast(const Vec3& center, float radius, float height,
+                                                          const Vec3& direction, float maxDistance,
+                                                          std::uint32_t mask, const Collider* ignore) {
+    if (!validCapsule("cast", center, radius, height))
+        return std::nullopt;
+    const float length = glm::length(direction);
+    if (!isFinite(direction) || !(length > 1e-6f) || std::isnan(maxDistance)) {
+        if (!reportedBadCapsule) {
+            reportedBadCapsule = true;
+            log.warning(
+                "A capsule cast from {} along {} up to {} finds nothing: it needs a direction that is finite "
+                "and not zero, and a distance.",
+                text(center), text(direction), maxDistance);
+        }
+        return std::nullopt;
+    }
+    if (!(maxDistance > 0.0f))
+        return std::nullopt;
+    flush();
+
+    const btVector3 from = toBt(center);
+    const btVector3 dir = toBt(direction / length);
+    const float reach = std::min(maxDistance, reachFrom(from) + radius + height);
+    const btTransform start(btQuaternion::getIdentity(), from);
+    const btTransform end(btQuaternion::getIdentity(), from + dir * reach);
+    const auto shape = uprightCapsule(radius, height);
+    CapsuleSweep sweep(start.getOrigin(), end.getOrigin());
+    sweep.mask = mask;
+    sweep.ignore = ignore ? rec(*ignore) : nullptr;
+    dynamics.convexSweepTest(shape.get(), start, end, sweep);
+    if (!sweep.hasHit() || !sweep.part)
+        return std::nullopt;
+    const float distance = sweep.m_closestHitFraction * reach;
+    return hitOn(*sweep.part, toVec3(sweep.m_hitPointWorld), glm::normalize(toVec3(sweep.m_hitNormalWorld)),
+                 distance);
+}
+
+void PhysicsWorld::Impl::capsuleOverlaps(const Vec3& center, float radius, float height, std::uint32_t mask,
+                                         const Collider* ignore, float tolerance,
+                                         std::vector<CapsuleOverlap>& out) {
+    out.clear();
+    if (!validCapsule("overlap test", center, radius, height))
+        return;
+    flush();
+    const auto shape = uprightCapsule(radius, height);
+    btCollisionObject probe;
+    probe.setCollisionShape(shape.get());
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+    CapsuleContacts contacts;
+    contacts.probe = &probe;
+    contacts.mask = mask;
+    contacts.ignore = ignore ? rec(*ignore) : nullptr;
+    contacts.tolerance = std::max(0.0f, tolerance);
+    contacts.out = &out;
+    dynamics.contactTest(&probe, contacts);
 }
 
 void PhysicsWorld::Impl::settingsChanged() {
@@ -1229,7 +1428,29 @@ void PhysicsWorld::setSettings(const PhysicsSettings& settings) {
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance,
                                                 std::uint32_t layerMask) const {
-    return impl_->raycast(ray, maxDistance, layerMask);
+    return impl_->raycast(ray, maxDistance, layerMask, settings_.queriesHitTriggers, nullptr);
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycastSolid(const Ray& ray, float maxDistance,
+                                                     std::uint32_t layerMask, const Collider* ignore) const {
+    return impl_->raycast(ray, maxDistance, layerMask, false, ignore);
+}
+
+std::optional<RaycastHit> PhysicsWorld::capsuleCast(const Vec3& center, float radius, float height,
+                                                    const Vec3& direction, float maxDistance,
+                                                    std::uint32_t layerMask, const Collider* ignore) const {
+    return impl_->capsuleCast(center, radius, height, direction, maxDistance, layerMask, ignore);
+}
+
+void PhysicsWorld::capsuleOverlaps(const Vec3& center, float radius, float height, std::uint32_t layerMask,
+                                   const Collider* ignore, float tolerance,
+                                   std::vector<CapsuleOverlap>& out) const {
+    impl_->capsuleOverlaps(center, radius, height, layerMask, ignore, tolerance, out);
+}
+
+void PhysicsWorld::syncPose(Collider& collider) {
+    if (ColliderRec* r = Impl::rec(collider); r && !r->needsAttach && !r->removing)
+        impl_->syncCollider(*r);
 }
 
 void PhysicsWorld::step(float dt) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace lantern {
 
@@ -29,6 +30,13 @@ struct PhysicsSettings {
     }
     void setLayersCollide(int a, int b, bool collide);
     bool layersCollide(int a, int b) const;
+};
+
+// How deep an upright capsule sits in a solid collider, and the way out (a unit vector).
+struct CapsuleOverlap {
+    Collider* collider = nullptr;
+    Vec3 normal{0.0f};
+    float depth = 0.0f; // world units
 };
 
 // The physics scene on Bullet. Components register themselves while they are live; the engine
@@ -58,6 +66,29 @@ public:
                                       float maxDistance = std::numeric_limits<float>::infinity(),
                                       std::uint32_t layerMask = defaultRaycastLayers) const;
     static constexpr std::uint32_t defaultRaycastLayers = ~(1u << 2);
+    // The same for solid colliders only (triggers are never hit), leaving out `ignore`.
+    std::optional<RaycastHit> raycastSolid(const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                                           const Collider* ignore) const;
+
+    // Queries with an upright capsule (along world Y) around `center`: `height` is its full
+    // length with both caps (below twice the radius it is a sphere), in world units. They see
+    // solid colliders only, on the layers of layerMask, leaving out `ignore`; like ray casts, the
+    // world as of the last step plus colliders added or removed since.
+    //
+    // The first collider the capsule meets moving along `direction` (any length but zero) up to
+    // maxDistance: `distance` is how far it gets, `point` and `normal` (out of the collider) the
+    // contact there. A surface it starts against and moves away from or along does not stop it.
+    std::optional<RaycastHit> capsuleCast(const Vec3& center, float radius, float height,
+                                          const Vec3& direction, float maxDistance, std::uint32_t layerMask,
+                                          const Collider* ignore) const;
+    // The colliders the capsule sinks into by more than `tolerance`, the deepest contact of each;
+    // `out` is cleared first.
+    void capsuleOverlaps(const Vec3& center, float radius, float height, std::uint32_t layerMask,
+                         const Collider* ignore, float tolerance, std::vector<CapsuleOverlap>& out) const;
+
+    // Places a collider where its transform now is without waiting for the next step: for code
+    // that moves a collider and queries right after (a character controller).
+    void syncPose(Collider& collider);
 
     // One simulation step of dt seconds, with the syncs and callbacks described above.
     void step(float dt);

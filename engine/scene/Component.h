@@ -12,6 +12,7 @@ namespace lantern {
 
 class Collider;
 class Engine;
+struct PointerEventData;
 class GameObject;
 class Log;
 class Transform;
@@ -26,6 +27,7 @@ enum CallbackBit : std::uint32_t {
     kPhysicsStepCallback = 1u << 3,
     kOverlayCallback = 1u << 4,
     kTriggerCallback = 1u << 5,
+    kPointerCallback = 1u << 6,
 };
 
 // Lists the engine keeps for ticking; a component holds its slot in each.
@@ -50,6 +52,8 @@ enum class TickList : std::uint8_t { Frame, AfterFrame, PhysicsStep, Overlay, Co
 // - onFrame / onAfterFrame / onPhysicsStep / onOverlay: each frame (or physics step) while live,
 //   with the scaled frame time (or the fixed step) in seconds.
 // - onTrigger*: per pair of a trigger collider on this object and another collider.
+// - onPointer* / onDrag: UI pointer events routed to this object by the event system, after the
+//   first-frame callbacks and before the physics steps.
 // - onDestroyed: once, for a created component, when it or its object is destroyed or its scene
 //   unloaded. References to it read as empty right after; its memory lasts to the frame's end.
 // Frame routines stop when the object is deactivated or the component destroyed (not when the
@@ -82,6 +86,13 @@ public:
     virtual void onTriggerStay(Collider& /*other*/) {}
     virtual void onTriggerExit(Collider& /*other*/) {}
     virtual void onOverlay() {}
+    // UI pointer events on this object's element (engine/ui/EventSystem.h): a press, its release
+    // (wherever it ends), a click (released over the element it pressed) and each movement of a
+    // pressed pointer.
+    virtual void onPointerDown(PointerEventData& /*event*/) {}
+    virtual void onPointerUp(PointerEventData& /*event*/) {}
+    virtual void onPointerClick(PointerEventData& /*event*/) {}
+    virtual void onDrag(PointerEventData& /*event*/) {}
     virtual void onDisabled() {}
     virtual void onDestroyed() {}
 

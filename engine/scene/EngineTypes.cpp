@@ -4,6 +4,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -14,8 +15,10 @@
 #include "engine/scene/EventLog.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -28,6 +31,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<BoxCollider>("BoxCollider");
     types.add<SphereCollider>("SphereCollider");
     types.add<CapsuleCollider>("CapsuleCollider");
+    types.add<CharacterController>("CharacterController");
     types.add<Rigidbody>("Rigidbody");
     types.add<HingeJoint>("HingeJoint");
     types.add<Camera>("Camera");
@@ -39,6 +43,8 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<Slider>("Slider");
     types.add<ParticleSystem>("ParticleSystem");
     types.add<NavMeshAgent>("NavMeshAgent");
+    types.add<RectTransform>("RectTransform");
+    types.add<Canvas>("Canvas");
 }
 
 } // namespace lantern

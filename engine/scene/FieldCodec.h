@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -59,6 +60,20 @@ template <> struct FieldCodec<int> {
         return true;
     }
     static std::string format(int i) { return std::to_string(i); }
+};
+
+// 32-bit masks (layer masks: bit b stands for layer b), given as a whole number 0..4294967295.
+template <> struct FieldCodec<std::uint32_t> {
+    static std::string_view name() { return "bit mask"; }
+    static bool read(std::uint32_t& out, const Value& v, FieldContext& ctx) {
+        if (!v.isInt() || v.asInt() < 0 || v.asInt() > static_cast<std::int64_t>(UINT32_MAX)) {
+            ctx.error(fmt::format("expected a bit mask (a whole number 0..4294967295), got {}", v.toText()));
+            return false;
+        }
+        out = static_cast<std::uint32_t>(v.asInt());
+        return true;
+    }
+    static std::string format(std::uint32_t mask) { return std::to_string(mask); }
 };
 
 template <> struct FieldCodec<float> {

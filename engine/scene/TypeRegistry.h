@@ -106,6 +106,11 @@ template <class T> constexpr std::uint32_t callbackMaskOf() {
                   !std::is_same_v<decltype(&T::onTriggerStay), decltype(&Component::onTriggerStay)> ||
                   !std::is_same_v<decltype(&T::onTriggerExit), decltype(&Component::onTriggerExit)>)
         mask |= kTriggerCallback;
+    if constexpr (!std::is_same_v<decltype(&T::onPointerDown), decltype(&Component::onPointerDown)> ||
+                  !std::is_same_v<decltype(&T::onPointerUp), decltype(&Component::onPointerUp)> ||
+                  !std::is_same_v<decltype(&T::onPointerClick), decltype(&Component::onPointerClick)> ||
+                  !std::is_same_v<decltype(&T::onDrag), decltype(&Component::onDrag)>)
+        mask |= kPointerCallback;
     return mask;
 }
 

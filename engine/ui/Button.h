@@ -6,7 +6,8 @@
 namespace lantern {
 
 // A clickable UI button. A click reaches the hook only while the button is live and
-// interactable.
+// interactable. A pointer pressed on it selects it (for key and gamepad navigation); released
+// over it again, it clicks.
 class Button : public Component {
 public:
     bool interactable = true;
@@ -14,6 +15,9 @@ public:
 
     // Returns whether the click was delivered.
     bool click();
+
+    void onPointerDown(PointerEventData& event) override;
+    void onPointerClick(PointerEventData& event) override;
 
     static void reflect(TypeBuilder<Button>& t) {
         t.field("interactable", &Button::interactable)

@@ -14,6 +14,7 @@ public:
     Sprite sprite;
     Color color = colors::white;
     float fillAmount = 1.0f;
+    bool raycastTarget = true; // takes pointer events (engine/ui/EventSystem.h)
 
     // Clamps to 0..1; NaN is refused with a warning.
     void setFillAmount(float amount);
@@ -24,7 +25,8 @@ public:
     static void reflect(TypeBuilder<Image>& t) {
         t.field("sprite", &Image::sprite)
             .field("color", &Image::color)
-            .field("fillAmount", &Image::fillAmount);
+            .field("fillAmount", &Image::fillAmount)
+            .field("raycastTarget", &Image::raycastTarget);
     }
 };
 

@@ -17,6 +17,7 @@ class Text : public Component {
 public:
     std::string text;
     int fontSize = 14;
+    bool raycastTarget = true; // takes pointer events (engine/ui/EventSystem.h)
 
     const Color& color() const { return color_; }
     void setColor(const Color& color);
@@ -26,7 +27,10 @@ public:
     void crossFadeAlpha(float alpha, float duration);
 
     static void reflect(TypeBuilder<Text>& t) {
-        t.field("text", &Text::text).field("fontSize", &Text::fontSize).field("color", &Text::color_);
+        t.field("text", &Text::text)
+            .field("fontSize", &Text::fontSize)
+            .field("color", &Text::color_)
+            .field("raycastTarget", &Text::raycastTarget);
     }
 
 private:

@@ -2,9 +2,11 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "player/HeadlessRun.h"
 #include "support/TempFolder.h"
 #include "support/TestEngine.h"
+#include "support/UiScene.h"
 
 #include <gtest/gtest.h>
 
@@ -109,3 +111,27 @@ TEST(ScriptPlayerDumps, AudioLinesAreStampedInARun) {
 }
 
 } // namespace
+
+// Scripted fingers and mouse buttons reach the UI through the event system, as on a device;
+// `click` still calls the button itself.
+TEST(ScriptPlayerUi, TouchesAndPointersPressUiElements) {
+    test::UiScene ui;
+    RectTransform* rect = ui.element(*ui.canvas("Canvas"), "Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {160, 40}});
+    auto* button = rect->gameObject().addComponent<Button>();
+    int clicks = 0;
+    Connection connection = button->onClick.addListener([&] { ++clicks; });
+    const auto printed = play(ui,
+                              "at 1 touch begin 0 400 300\n"
+                              "at 2 touch end 0\n"
+                              "at 4 pointer down 410 310\n"
+                              "at 5 pointer up 410 310\n"
+                              "at 6 pointer down 10 10\n"
+                              "at 7 pointer up 400 300\n"
+                              "at 8 click Canvas/Play\n"
+                              "at 8 dump Canvas/Play rect\n"
+                              "at 8 dump selection\n",
+                              8);
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(printed, (std::vector<std::string>{"8: dump Canvas/Play rect = (320.0, 280.0, 160.0, 40.0)",
+                                                 "8: dump selection = Canvas/Play"}));
+}

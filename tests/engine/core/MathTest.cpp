@@ -150,5 +150,35 @@ TEST(MathTest, MoveTowardsStepsAtMostTheDistanceAndLandsExactly) {
     EXPECT_EQ(moveTowards({0, 0, 0}, {3, 0, 0}, 0.0f), Vec3(0, 0, 0));
 }
 
+TEST(MathTest, SmoothDampClosesInWithoutOvershootAndStandsStillAtZeroTime) {
+    Vec3 velocity{0.0f};
+    Vec3 p{0.0f};
+    const Vec3 target{10.0f, 0.0f, 0.0f};
+    float previous = 0.0f;
+    for (int i = 0; i < 120; ++i) {
+        p = smoothDamp(p, target, velocity, 0.3f, 1.0f / 60.0f);
+        ASSERT_GE(p.x, previous); // monotonic: critically damped, no oscillation
+        ASSERT_LE(p.x, 10.0f);
+        previous = p.x;
+    }
+    EXPECT_NEAR(p.x, 10.0f, 0.01f); // two seconds is several smoothing times
+    const Vec3 still = smoothDamp({1, 2, 3}, target, velocity, 0.3f, 0.0f);
+    EXPECT_EQ(still, Vec3(1, 2, 3));
+    // A speed limit caps the step.
+    Vec3 v{0.0f};
+    const Vec3 capped = smoothDamp({0, 0, 0}, {100, 0, 0}, v, 0.1f, 0.1f, 5.0f);
+    EXPECT_LE(capped.x, 0.5f + 1e-4f);
+}
+
+TEST(MathTest, NlerpIsClampedNormalisedAndTakesTheShortArc) {
+    const Quat a = identityRotation();
+    const Quat b = eulerToRotation({0, 90, 0});
+    EXPECT_LT(angleBetween(nlerpClamped(a, b, 2.0f), b), 0.01f);
+    EXPECT_LT(angleBetween(nlerpClamped(a, b, -1.0f), a), 0.01f);
+    EXPECT_NEAR(angleBetween(nlerpClamped(a, b, 0.5f), a), 45.0f, 0.01f); // halfway by symmetry
+    EXPECT_NEAR(glm::length(nlerpClamped(a, -b, 0.3f)), 1.0f, 1e-5f);
+    EXPECT_LT(angleBetween(nlerpClamped(a, -b, 1.0f), b), 0.01f);
+}
+
 } // namespace
 } // namespace lantern

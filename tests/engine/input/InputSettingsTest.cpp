@@ -39,8 +39,8 @@ Value json(std::string_view text) {
     return toValue(nlohmann::json::parse(text));
 }
 
-std::vector<const VirtualInput*> named(const InputSettings& s, std::string_view name) {
-    std::vector<const VirtualInput*> out;
+std::vector<const InputEntry*> named(const InputSettings& s, std::string_view name) {
+    std::vector<const InputEntry*> out;
     for (const auto& e : s.entries)
         if (e.name == name)
             out.push_back(&e);
@@ -50,7 +50,7 @@ std::vector<const VirtualInput*> named(const InputSettings& s, std::string_view 
 // The positive keys of every entry of a button, in order.
 std::vector<Key> buttonKeys(const InputSettings& s, std::string_view name) {
     std::vector<Key> keys;
-    for (const VirtualInput* e : named(s, name))
+    for (const InputEntry* e : named(s, name))
         for (Key k : {e->positive, e->altPositive})
             if (k != Key::None)
                 keys.push_back(k);

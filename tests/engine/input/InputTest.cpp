@@ -28,7 +28,7 @@ protected:
     }
     std::size_t warnings() const { return log.count(LogLevel::Warning); }
 
-    void useSettings(std::vector<VirtualInput> entries) {
+    void useSettings(std::vector<InputEntry> entries) {
         input.setSettings(InputSettings{std::move(entries)});
         frame(0.0f);
     }
@@ -169,7 +169,7 @@ TEST_F(InputTest, NegativeKeysDoNotHoldAButton) {
 }
 
 TEST_F(InputTest, KeyAxisMovesAtSensitivityAndFallsBackAtGravity) {
-    VirtualInput steer = VirtualInput::keyAxis("Steer", Key::A, Key::D);
+    InputEntry steer = InputEntry::keyAxis("Steer", Key::A, Key::D);
     steer.snap = false;
     steer.sensitivity = 4.0f; // units per second toward the held direction
     steer.gravity = 2.0f;     // units per second back to 0
@@ -197,10 +197,10 @@ TEST_F(InputTest, KeyAxisMovesAtSensitivityAndFallsBackAtGravity) {
 }
 
 TEST_F(InputTest, SnapJumpsToZeroWhenTheDirectionReverses) {
-    VirtualInput smooth = VirtualInput::keyAxis("Smooth", Key::A, Key::D);
+    InputEntry smooth = InputEntry::keyAxis("Smooth", Key::A, Key::D);
     smooth.snap = false;
-    VirtualInput snap = VirtualInput::keyAxis("Snap", Key::A, Key::D);
-    VirtualInput instant = VirtualInput::keyAxis("Instant", Key::A, Key::D);
+    InputEntry snap = InputEntry::keyAxis("Snap", Key::A, Key::D);
+    InputEntry instant = InputEntry::keyAxis("Instant", Key::A, Key::D);
     instant.sensitivity = 0.0f;
     instant.gravity = 0.0f;
     useSettings({smooth, snap, instant});
@@ -224,10 +224,10 @@ TEST_F(InputTest, SnapJumpsToZeroWhenTheDirectionReverses) {
 }
 
 TEST_F(InputTest, RawAxisAndTheLargestEntryWins) {
-    VirtualInput pad2 = VirtualInput::gamepadAxisInput("Pad2Only", 3, 2);
-    VirtualInput inverted = VirtualInput::gamepadAxisInput("Inverted", 3, 0, true);
-    useSettings({VirtualInput::keyAxis("Move", Key::A, Key::D), VirtualInput::gamepadAxisInput("Move", 1),
-                 pad2, inverted});
+    InputEntry pad2 = InputEntry::gamepadAxisInput("Pad2Only", 3, 2);
+    InputEntry inverted = InputEntry::gamepadAxisInput("Inverted", 3, 0, true);
+    useSettings({InputEntry::keyAxis("Move", Key::A, Key::D), InputEntry::gamepadAxisInput("Move", 1), pad2,
+                 inverted});
 
     input.pressKey(Key::D);
     frame(0.1f);
@@ -389,7 +389,7 @@ TEST_F(InputTest, UnknownNamesWarnOncePerName) {
 TEST_F(InputTest, SettingsApplyAtTheNextFrame) {
     input.pressKey(Key::Q);
     frame();
-    input.setSettings(InputSettings{{VirtualInput::keyButton("Dash", Key::Q)}});
+    input.setSettings(InputSettings{{InputEntry::keyButton("Dash", Key::Q)}});
     EXPECT_TRUE(input.hasButton("Jump"));
     frame();
     EXPECT_FALSE(input.hasButton("Jump"));

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "support/TestEngine.h"
+#include "support/UiScene.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,29 @@ TEST(Button, AHookThatClicksItselfStopsWithAnError) {
                                        "over; the nested call is dropped."});
     button->click(); // the hook is usable again afterwards
     EXPECT_EQ(t.log.count(LogLevel::Error), 2u);
+}
+
+// A finger on the button selects it; lifted over it again, it clicks. Not interactable, neither.
+TEST(Button, APointerSelectsAndClicksIt) {
+    test::UiScene ui;
+    RectTransform* rect = ui.element(*ui.canvas("Canvas"), "Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {160, 40}});
+    auto* button = rect->gameObject().addComponent<Button>();
+    int heard = 0;
+    Connection connection = button->onClick.addListener([&] { ++heard; });
+    const auto tap = [&] {
+        ui.engine.input().beginTouch(0, {400, 300});
+        ui.run(1);
+        ui.engine.input().endTouch(0);
+        ui.run(2);
+    };
+    button->interactable = false;
+    tap();
+    EXPECT_EQ(ui.engine.ui().selected(), nullptr);
+    EXPECT_EQ(heard, 0);
+    button->interactable = true;
+    tap();
+    EXPECT_EQ(ui.engine.ui().selected(), &rect->gameObject());
+    EXPECT_EQ(heard, 1);
 }
 
 TEST(Dropdown, SetValueClampsAndFiresOnChangeOnly) {

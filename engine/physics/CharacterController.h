@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/ReportOnce.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/TypeRegistry.h"
+
+#include <cstdint>
+#include <string>
+
+namespace lantern {
+
+class GameObject;
+
+// What a move touched: Sides while going sideways, Above while going up, Below while coming down
+// (the ground, or a slope too steep to stand on).
+enum class CollisionFlags : std::uint8_t { None = 0, Sides = 1, Above = 2, Below = 4 };
+constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
+    return static_cast<CollisionFlags>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
+}
+constexpr CollisionFlags operator&(CollisionFlags a, CollisionFlags b) {
+    return static_cast<CollisionFlags>(static_cast<std::uint8_t>(a) & static_cast<std::uint8_t>(b));
+}
+constexpr bool any(CollisionFlags f) {
+    return f != CollisionFlags::None;
+}
+
+// A walking character: an upright capsule along world Y (however the object turns) that moves
+// only when told to, sliding along what it meets instead of being pushed by the simulation. It is
+// always solid; `isTrigger` is not used. To the rest of the physics world it is a kinematic body:
+// dynamic bodies collide with it, and it raises trigger callbacks in the triggers it walks into.
+//
+// radius scales with the largest of the scale's X and Z, height with its Y; the distances
+// (stepOffset, skinWidth, the motion) are world units. A bad field value (not finite, a negative
+// or zero size, a slope limit outside 0..90) is reported once with the object and field, and the
+// controller does not move until it is fixed.
+class CharacterController : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;      // full length with both caps; below twice the radius a sphere
+    float slopeLimit = 45.0f; // degrees from level: steeper ground is slid down, not walked up
+    float stepOffset = 0.3f;  // ledges up to this high are stepped onto while walking
+    float skinWidth = 0.08f;  // the gap kept to what it touches, so that sweeps start clear
+
+    // Walking from the input axes each frame, relative to the view's heading, plus gravity.
+    bool moveFromInput = false;
+    std::string horizontalAxis = "Horizontal";
+    std::string verticalAxis = "Vertical";
+    Ref<GameObject> viewCamera; // empty: the main camera; none at all: the world's axes
+    float moveSpeed = 4.0f;     // units per second at full deflection
+    bool useGravity = true;     // the physics settings' gravity, while moving from input
+
+    // Moves by `motion` (world units) as far as the world lets it: slides along walls, steps up
+    // ledges up to stepOffset, walks slopes up to slopeLimit and slides off steeper ones, and
+    // keeps to the ground while walking down slopes and steps. Writes the transform at once and
+    // the physics world sees the new place at once too.
+    CollisionFlags move(const Vec3& motion);
+    // Standing on walkable ground at the end of the last move.
+    bool isGrounded() const { return grounded_; }
+    CollisionFlags collisionFlags() const { return flags_; }
+    // Units per second gained from gravity while moving from input; 0 on the ground.
+    const Vec3& fallVelocity() const { return fallVelocity_; }
+
+    void onEnabled() override;
+    void onFrame(float dt) override;
+    std::unique_ptr<btCollisionShape> makeShape(const Vec3& lossyScale) const override;
+
+    static void reflect(TypeBuilder<CharacterController>& t) {
+        t.field("center", &CharacterController::center)
+            .field("radius", &CharacterController::radius)
+            .field("height", &CharacterController::height)
+            .field("slopeLimit", &CharacterController::slopeLimit)
+            .field("stepOffset", &CharacterController::stepOffset)
+            .field("skinWidth", &CharacterController::skinWidth)
+            .field("moveFromInput", &CharacterController::moveFromInput)
+            .field("horizontalAxis", &CharacterController::horizontalAxis)
+            .field("verticalAxis", &CharacterController::verticalAxis)
+            .field("viewCamera", &CharacterController::viewCamera)
+            .field("moveSpeed", &CharacterController::moveSpeed)
+            .field("useGravity", &CharacterController::useGravity);
+    }
+
+private:
+    class Mover;
+
+    // False, with one report per field, while a value would make a move meaningless.
+    bool usable() const;
+    bool sizeUsable() const;
+    bool checkField(const char* field, float value, bool good, const char* rule) const;
+    // The capsule's radius and full height in world units; false when the scale leaves no size.
+    bool worldSize(const Vec3& lossyScale, float& r, float& h) const;
+    Vec3 inputMotion(float dt) const;
+
+    bool grounded_ = false;
+    CollisionFlags flags_ = CollisionFlags::None;
+    Vec3 fallVelocity_{0.0f};
+    mutable ReportOnce reports_;
+};
+
+} // namespace lantern

@@ -1,0 +1,74 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+
+namespace lantern {
+
+Camera* Canvas::conversionCamera() const {
+    return renderMode == RenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
+}
+
+Canvas* Canvas::of(const GameObject& object) {
+    return object.getComponentInParent<Canvas>();
+}
+
+void Canvas::fitToScreen() {
+    if (!(scaleFactor > 0.0f) || !std::isfinite(scaleFactor)) {
+        log().warning("Canvas on '{}': scaleFactor {} must be a positive number; using 1.",
+                      gameObject().path(), formatFloat(scaleFactor));
+        scaleFactor = 1.0f;
+    }
+    RectTransform* rect = gameObject().getComponent<RectTransform>();
+    if (!rect)
+        rect = gameObject().addComponent<RectTransform>();
+    if (!rect)
+        return; // the object is being destroyed
+    const Screen& screen = engine().screen();
+    const Vec2 pixels(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
+    // Canvas units are pixels divided by the scale factor; the transform's scale turns them back.
+    rect->anchorMin = Vec2(0.0f);
+    rect->anchorMax = Vec2(0.0f);
+    rect->pivot = Vec2(0.5f);
+    rect->sizeDelta = pixels / scaleFactor;
+    Transform& t = transform();
+    t.setPosition(Vec3(pixels * 0.5f, 0.0f));
+    t.setRotation(identityRotation());
+    t.setLocalScale(Vec3(scaleFactor));
+    rect->anchoredPosition_ = Vec2(0.0f);
+    rect->laidReference_ = Vec2(t.localPosition());
+    rect->laidOut_ = true;
+    fittedScreen_ = screen.version();
+    rect->applyLayout();
+}
+
+void Canvas::fitIfScreenChanged() {
+    if (fittedScreen_ != engine().screen().version())
+        fitToScreen();
+}
+
+void Canvas::onCreated() {
+    if (renderMode == RenderMode::ScreenSpaceCamera && !worldCamera)
+        log().warning("Canvas on '{}': renderMode ScreenSpaceCamera without a worldCamera; it works as an "
+                      "overlay.",
+                      gameObject().path());
+    fitToScreen();
+}
+
+void Canvas::onEnabled() {
+    fitIfScreenChanged();
+    engine().events().addCanvas(*this);
+}
+
+void Canvas::onDisabled() {
+    engine().events().removeCanvas(*this);
+}
+
+} // namespace lantern

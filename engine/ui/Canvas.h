@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h" // complete for the worldCamera field's codec
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/TypeRegistry.h"
+
+#include <array>
+#include <string_view>
+
+namespace lantern {
+
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+template <> struct EnumNames<RenderMode> {
+    static constexpr std::string_view typeName = "render mode";
+    static constexpr std::array<std::string_view, 2> names{"ScreenSpaceOverlay", "ScreenSpaceCamera"};
+};
+
+// The root of a UI tree. A screen-space canvas covers the screen: its RectTransform (added if the
+// object has none) is sized to the screen divided by scaleFactor and its transform scaled by it,
+// so its children lay out in canvas units. Elements of canvases with a higher sortingOrder draw,
+// and take pointer events, above lower ones; within a canvas, later siblings are above earlier.
+// worldCamera is the camera of a ScreenSpaceCamera canvas (for its conversions); an overlay
+// canvas has none.
+class Canvas : public Component {
+public:
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    float scaleFactor = 1.0f;
+    int sortingOrder = 0;
+    Ref<Camera> worldCamera;
+
+    // The camera the canvas's conversions use: null for an overlay canvas.
+    Camera* conversionCamera() const;
+    // Fits the canvas to the screen and lays its tree out again.
+    void fitToScreen();
+    // Fits again if the screen changed since the last fit; the event system calls it each frame.
+    void fitIfScreenChanged();
+    // The canvas on the object or its nearest ancestor, or null.
+    static Canvas* of(const GameObject& object);
+
+    void onCreated() override;
+    void onEnabled() override;
+    void onDisabled() override;
+
+    static void reflect(TypeBuilder<Canvas>& t) {
+        t.field("renderMode", &Canvas::renderMode)
+            .field("scaleFactor", &Canvas::scaleFactor)
+            .field("sortingOrder", &Canvas::sortingOrder)
+            .field("worldCamera", &Canvas::worldCamera);
+    }
+
+private:
+    unsigned fittedScreen_ = ~0u; // screen version last fitted to
+};
+
+} // namespace lantern

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/ReportOnce.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/FieldCodec.h"
+
+#include <cstdint>
+
+namespace lantern {
+
+// The third-person orbit camera. Sits on the UI element that takes swipes; the camera it moves is
+// another object. Dragging over the element (degrees per pixel), the mouse while the cursor is
+// locked (degrees per axis unit, per frame) and the right stick (degrees per second) turn the
+// orbit; after the frame ticks the camera eases toward its point on the orbit, pulled in when a
+// wall stands between the pivot and that point, and looks at the pivot.
+//
+// Orbit orientation: Euler (pitch, yaw, 0); at yaw 0 the camera sits on the pivot's -Z side
+// looking toward +Z, and positive pitch lifts it above the pivot looking down. Pitch stays in
+// [-30, 60] degrees; yaw is never wrapped.
+class SwipeCameraController : public Component {
+public:
+    // Camera Settings
+    Ref<Camera> targetCamera;       // its object is placed and turned
+    Ref<GameObject> target;         // orbited
+    float followDistance = 5.0f;    // orbit radius, world units
+    float minFollowDistance = 1.0f; // closest a wall may pull the camera in
+    float verticalOffset = 2.0f;    // pivot height above the target, along world +Y
+    float horizontalOffset = 2.0f;  // pivot shift along world +X (does not turn with the orbit)
+    float rotationSpeed = 0.2f;     // degrees of orbit per pixel of drag
+    float smoothTime = 0.3f;        // seconds, smoothing of the camera position
+    // Extra ray length beyond followDistance, and the gap kept in front of a hit wall.
+    float wallDetectionRange = 1.0f;
+    std::uint32_t collisionIgnoreLayers = 0;  // bit b set: the wall ray ignores layer b
+    Vec3 collisionDetectionOffset{0.0f};      // wall ray origin from the pivot, in orbit space
+    bool visualizeCollisionDetection = false; // editor aid only; no effect in the game
+    // Mouse Settings
+    bool useMouse = true;
+    bool showCursor = false; // true: cursor free and shown (no mouse look); false: locked and hidden
+    // Sensitivity
+    float mouseSensitivity = 2.0f;       // degrees per unit of "Mouse X" / "Mouse Y"
+    float controllerSensitivity = 50.0f; // degrees per second at full right-stick deflection
+
+    // Applies showCursor to the engine's cursor.
+    void UpdateCursorState();
+
+    void onFirstFrame() override;
+    void onFrame(float dt) override;
+    void onAfterFrame(float dt) override;
+    void onPointerDown(PointerEventData& event) override;
+    void onPointerUp(PointerEventData& event) override;
+    void onDrag(PointerEventData& event) override;
+
+    float yaw() const { return currentYaw; }
+    float pitch() const { return currentPitch; }
+    bool dragging() const { return isDragging; }
+
+    static constexpr float minPitch = -30.0f; // degrees
+    static constexpr float maxPitch = 60.0f;
+    static constexpr float startPitch = 20.0f;
+
+    static void reflect(TypeBuilder<SwipeCameraController>& t) {
+        using F = SwipeCameraController;
+        t.field("targetCamera", &F::targetCamera)
+            .field("target", &F::target)
+            .field("followDistance", &F::followDistance)
+            .field("minFollowDistance", &F::minFollowDistance)
+            .field("verticalOffset", &F::verticalOffset)
+            .field("horizontalOffset", &F::horizontalOffset)
+            .field("rotationSpeed", &F::rotationSpeed)
+            .field("smoothTime", &F::smoothTime)
+            .field("wallDetectionRange", &F::wallDetectionRange)
+            .field("collisionIgnoreLayers", &F::collisionIgnoreLayers)
+            .field("collisionDetectionOffset", &F::collisionDetectionOffset)
+            .field("visualizeCollisionDetection", &F::visualizeCollisionDetection)
+            .field("useMouse", &F::useMouse)
+            .field("showCursor", &F::showCursor)
+            .field("mouseSensitivity", &F::mouseSensitivity)
+            .field("controllerSensitivity", &F::controllerSensitivity);
+    }
+
+private:
+    // Adds to the angles, then clamps the pitch. A non-finite change (a NaN sensitivity) is
+    // reported once under `field` and dropped, so the orbit never turns into NaN for good.
+    void turn(float yawDelta, float pitchDelta, const char* field);
+    // False (reported once) when a placement field is not a finite number.
+    bool placementFieldsUsable();
+    bool usable(const char* field, float value);
+
+    bool isDragging = false;
+    Vec2 lastTouchPosition{0.0f}; // pixels
+    float currentYaw = 0.0f;      // degrees, unbounded
+    float currentPitch = startPitch;
+    Vec3 currentVelocity{0.0f}; // state of the position smoothing, units per second
+    ReportOnce reported_;
+};
+
+} // namespace lantern

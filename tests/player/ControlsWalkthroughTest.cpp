@@ -1,0 +1,75 @@
+#include "engine/core/Math.h"
+#include "player/HeadlessRun.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+
+using namespace lantern;
+
+namespace {
+
+const std::filesystem::path kDemo = std::filesystem::path(LANTERN_SOURCE_DIR) / "demo";
+
+// The (x, y, z) of "dump SUBJECT position" at `frame`.
+Vec3 positionAt(const std::string& out, const std::string& subject, int frame) {
+    const std::regex line("frame " + std::to_string(frame) + R"( t=\S+ dump )" + subject +
+                          R"( position = \((\S+), (\S+), (\S+)\))");
+    std::smatch m;
+    if (!std::regex_search(out, m, line)) {
+        ADD_FAILURE() << "no position of " << subject << " at frame " << frame;
+        return Vec3(0.0f);
+    }
+    return {std::stof(m[1]), std::stof(m[2]), std::stof(m[3])};
+}
+
+} // namespace
+
+TEST(ControlsWalkthrough, KeysGamepadAndTouchDriveTheMenusThePlayerAndTheCamera) {
+    test::TempFolder dir;
+    std::ostringstream out;
+    std::ostringstream err;
+    RunOptions options{kDemo, kDemo / "scripts/controls.txt", {}, 1.0 / 60.0, 0, dir.path() / "store.db"};
+    ASSERT_EQ(runHeadless(options, out, err), 0) << err.str();
+    const std::string text = out.str();
+    auto has = [&](const std::string& fragment) { return text.find(fragment) != std::string::npos; };
+
+    // The main menu: keys, then the gamepad's button and its pointer.
+    EXPECT_TRUE(has("frame 1 t=0.017 dump selection = Canvas/New Game")) << text;
+    EXPECT_TRUE(has("frame 13 t=0.217 dump selection = Canvas/Continue"));
+    EXPECT_TRUE(has("info Controller Connected: Pad"));
+    EXPECT_TRUE(has("info Menu: a gamepad is ready"));
+    EXPECT_TRUE(has("frame 61 t=1.017 dump selection = Canvas/Quit"));
+    const Vec3 pointer = positionAt(text, "Canvas/Pointer", 130);
+    EXPECT_NEAR(pointer.y, 740.0f, 1.0f) << "the magnet holds the pointer on New Game";
+    EXPECT_TRUE(has("info Menu: new game"));
+    EXPECT_TRUE(has("dump scene = 1 \"Scene 1\""));
+    // Scene 2: R resumes from the pause menu.
+    EXPECT_TRUE(has("dump selection = Canvas/Pause Panel/Resume"));
+    EXPECT_TRUE(has("frame 156 t=2.367 dump timescale = 1.0"));
+    // W walks along the camera's heading, the stick and the finger to the right.
+    const Vec3 start = positionAt(text, "player", 200);
+    const Vec3 walked = positionAt(text, "player", 280);
+    const Vec3 stick = positionAt(text, "player", 360);
+    const Vec3 finger = positionAt(text, "player", 440);
+    EXPECT_GT(walked.z - start.z, 3.0f);
+    EXPECT_NEAR(walked.y, start.y, 0.05f) << "on the floor throughout";
+    EXPECT_GT(stick.x - walked.x, 3.0f);
+    EXPECT_GT(finger.x - stick.x, 3.0f);
+    EXPECT_EQ(positionAt(text, "\"Canvas/Joystick Base/Knob\"", 372), Vec3(300.0f, 200.0f, 0.0f));
+    EXPECT_EQ(positionAt(text, "\"Canvas/Joystick Base/Knob\"", 431), Vec3(200.0f, 200.0f, 0.0f));
+    // The swipe turned the orbit: the camera swung toward -X round the player.
+    const Vec3 before = positionAt(text, "\"Main Camera\"", 450);
+    const Vec3 after = positionAt(text, "\"Main Camera\"", 520);
+    EXPECT_LT(after.x, before.x - 1.0f);
+    // The map camera takes the view while shown and gives it back.
+    EXPECT_TRUE(has("frame 531 t=8.617 dump \"Main Camera\" Camera.enabled = false"));
+    EXPECT_TRUE(has("frame 531 t=8.617 dump \"Map Camera\" Camera.enabled = true"));
+    EXPECT_TRUE(has("frame 541 t=8.783 dump \"Main Camera\" Camera.enabled = true"));
+    EXPECT_FALSE(has(" error ")) << text;
+    EXPECT_FALSE(has(" warning ")) << text;
+}
