@@ -55,7 +55,12 @@ ROWS = [
      "N plain objects: 2 virtual calls each, freed", None, "linear"),
     ("unload_routines", "engine", "plain", "unload a scene of N objects each running a routine",
      "same, each freeing a coroutine", None, "linear"),
+    ("language_parse", "parser", "split", "parse a 1 MiB language file (parseLanguageFile)",
+     "string_view split at LF, cut at '=', map insert", 1.5, None),
 ]
+# (row, side, what, least MB/s): throughput from the bytes processed.
+THROUGHPUT = [("language_parse", "parser", "parseLanguageFile, 1 MiB file", 100.0),
+              ("language_parse", "split", "plain split and insert, same bytes", None)]
 HEADLESS = [("headless_hour", "disk_store", "the headless player, demo 'Scene 1', one hour (216,000 frames)"),
             ("headless_hour", "memory_store", "same, settings store in memory (engine and game only)"),
             ("headless_hour", "combat_scene", "demo 'Scene 3' (combat: bodies, triggers, navigation), store in memory")]
@@ -78,7 +83,7 @@ def load(folder):
                 continue
             ns = b["real_time"] * UNIT_NS[b.get("time_unit", "ns")]
             name = b.get("run_name", b["name"])
-            counters = {k: v for k, v in b.items() if k in ("due", "items_per_second")}
+            counters = {k: v for k, v in b.items() if k in ("due", "items_per_second", "bytes_per_second")}
             if b.get("run_type") == "aggregate":
                 if b.get("aggregate_name") == "median":
                     medians[name] = (ns, counters)
@@ -223,6 +228,24 @@ def main():
             missed.append(f"{row}/{side}: {fmt_time(o[0])} for the hour (target < {HOUR_TARGET_S:g} s)")
         print(f"| {what} | real time | — | {fmt_time(o[0])} | {fmt_time(HOUR_S * 1e9)} | "
               f"{ratio:.2g}× ({1 / ratio:,.0f}× real time) | < {HOUR_TARGET_S:g} s | {met} |")
+
+    print("\n## Throughput\n")
+    print("| what | MB/s | target | met |")
+    print("|---|---:|---:|---|")
+    for row, side, what, least in THROUGHPUT:
+        o = by_key.get((row, side, None))
+        rate = o[1].get("bytes_per_second") if o else None
+        if rate is None:
+            print(f"| {what} | not run | | |")
+            continue
+        mbs = rate / 1e6
+        if least is None:
+            print(f"| {what} | {mbs:,.0f} | — | (no target) |")
+            continue
+        met = "yes" if mbs >= least else "**NO**"
+        if met != "yes":
+            missed.append(f"{row}/{side}: {mbs:,.0f} MB/s (target ≥ {least:g} MB/s)")
+        print(f"| {what} | {mbs:,.0f} | ≥ {least:g} | {met} |")
 
     print("\n## Cost as N grows (ours)\n")
     print("| row | expected | smallest N | largest N | measure | as expected |")

@@ -1,6 +1,8 @@
 #include "game/GameTypes.h"
 
 #include "engine/scene/TypeRegistry.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/RewardedAdController.h"
 #include "game/combat/DisableAfterCountdown.h"
 #include "game/combat/EnemyFace.h"
 #include "game/combat/EnemyFollow.h"
@@ -47,6 +49,21 @@
 #include "game/flow/SceneSwitchButtons.h"
 #include "game/flow/ToMenu.h"
 #include "game/flow/UrlOpener.h"
+#include "game/localization/GameMultiLang.h"
+#include "game/localization/LangDropDown.h"
+#include "game/localization/RichLabelLangDropDown.h"
+#include "game/localization/RichLabelTranslator.h"
+#include "game/localization/TextTranslator.h"
+#include "game/settings/ActivateSettingsManagerLayer.h"
+#include "game/settings/AudioManager.h"
+#include "game/settings/Force60FPS.h"
+#include "game/settings/GraphicsSettingsUI.h"
+#include "game/settings/InGameProfiler.h"
+#include "game/settings/MobileResolutionScaler.h"
+#include "game/settings/QualityLoader.h"
+#include "game/settings/SettingsMenu.h"
+#include "game/settings/TargetFrameRate.h"
+#include "game/settings/VolumeControl.h"
 
 namespace lantern {
 
@@ -104,6 +121,29 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<TrivetJoystick>("TrivetJoystick");
     types.add<MoveCamera>("MoveCamera");
     types.add<vButtonOnOFF>("vButtonOnOFF");
+
+    // Settings, audio and performance
+    types.add<MobileResolutionScaler>("MobileResolutionScaler");
+    types.add<Force60FPS>("Force60FPS");
+    types.add<TargetFrameRate>("TargetFrameRate");
+    types.add<InGameProfiler>("InGameProfiler");
+    types.add<SettingsMenu>("SettingsMenu");
+    types.add<GraphicsSettingsUI>("GraphicsSettingsUI");
+    types.add<QualityLoader>("QualityLoader");
+    types.add<ActivateSettingsManagerLayer>("ActivateSettingsManagerLayer");
+    types.add<VolumeControl>("VolumeControl");
+    types.add<AudioManager>("AudioManager");
+
+    // Localization
+    types.add<GameMultiLang>("GameMultiLang");
+    types.add<TextTranslator>("TextTranslator");
+    types.add<RichLabelTranslator>("RichLabelTranslator");
+    types.add<LangDropDown>("LangDropDown");
+    types.add<RichLabelLangDropDown>("RichLabelLangDropDown");
+
+    // Rewarded advertising
+    types.add<AdManager>("AdManager");
+    types.add<RewardedAdController>("RewardedAdController");
 }
 
 } // namespace lantern

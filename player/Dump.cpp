@@ -1,5 +1,6 @@
 #include "player/Dump.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/FieldCodec.h"
@@ -44,7 +45,19 @@ bool dumpObjectReading(GameObject& object, const std::string& prefix, const std:
         add(reading, FieldCodec<Vec3>::format(object.transform().forward()));
     else if (reading == "tag")
         add(reading, object.tag());
-    else if (reading == "rect") {
+    else if (reading == "mixer") {
+        // Mixer values are not fields: the exposed parameters in their order, as name=value.
+        const auto* mixer = object.getComponent<AudioMixer>();
+        if (!mixer) {
+            add(reading, "none");
+            return true;
+        }
+        std::string pairs;
+        for (const std::string& name : mixer->exposedParameters)
+            pairs += fmt::format("{}{}={}", pairs.empty() ? "" : " ", quoted(name),
+                                 formatFloat(mixer->getFloat(name).value_or(0.0f)));
+        add(reading, pairs);
+    } else if (reading == "rect") {
         const auto* rect = object.getComponent<RectTransform>();
         if (!rect) {
             add(reading, "none");
@@ -122,6 +135,22 @@ bool dumpReadings(Engine& engine, const std::vector<std::string>& args, std::vec
     }
     if (subject == "timescale") {
         lines.push_back(fmt::format("dump timescale = {}", formatFloat(engine.time().timeScale())));
+        return true;
+    }
+    if (subject == "quality") {
+        const QualitySettings& quality = engine.quality();
+        const int level = quality.level();
+        const bool named = level >= 0 && level < static_cast<int>(quality.names().size());
+        lines.push_back(fmt::format("dump quality = {} {}", level,
+                                    quoted(named ? quality.names()[static_cast<std::size_t>(level)] : "")));
+        return true;
+    }
+    if (subject == "screen") {
+        const Screen& screen = engine.screen();
+        lines.push_back(
+            fmt::format("dump screen = width={} height={} fullScreen={} targetFrameRate={} vSync={}",
+                        screen.width(), screen.height(), screen.fullScreen() ? "true" : "false",
+                        screen.targetFrameRate(), screen.vSyncCount()));
         return true;
     }
     if (subject == "scene") {

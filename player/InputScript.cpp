@@ -56,7 +56,7 @@ constexpr Arity kCommands[] = {
     {"pointer", 3, 4},   {"click", 1, 1},      {"call", 2, 3},         {"dump", 1, 2},  {"set-active", 2, 2},
     {"enable", 3, 3},    {"place", 4, 4},      {"destroy", 1, 1},      {"set", 3, 3},   {"screen", 2, 2},
     {"gamepad", 2, 3},   {"pick", 2, 2},       {"quit", 0, 0},         {"end", 0, 0},   {"log", 1, 1},
-    {"timescale", 1, 1}, {"dump-audio", 0, 0}, {"dump-overlay", 0, 0}, {"stick", 3, 3},
+    {"timescale", 1, 1}, {"dump-audio", 0, 0}, {"dump-overlay", 0, 0}, {"stick", 3, 3}, {"close-ad", 0, 0},
 };
 
 const Arity* findCommand(std::string_view name) {

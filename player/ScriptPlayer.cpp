@@ -381,6 +381,9 @@ void ScriptPlayer::execute(Engine& engine, const ScriptCommand& cmd, const Print
             engine.time().setTimeScale(static_cast<float>(*v));
     } else if (name == "log") {
         engine.log().info(w[1]);
+    } else if (name == "close-ad") {
+        if (!engine.simulatedAds().closeShownAd())
+            engine.log().warning("{}:{}: no ad is showing; close-ad ignored.", script_.fileName(), cmd.line);
     } else if (name == "quit") {
         engine.app().quit();
     } else if (name == "end") {

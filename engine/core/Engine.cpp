@@ -9,7 +9,7 @@
 namespace lantern {
 
 Engine::Engine(Log& log, SettingsStore& store)
-    : log_(&log), store_(&store), time_(log), input_(log), app_(log), events_(input_, log),
+    : log_(&log), store_(&store), time_(log), input_(log), app_(log), quality_(log), events_(input_, log),
       world_(*this, log, scheduler_, types_, tags_), physics_(world_, log, tags_), navigation_(world_, log),
       scenes_(world_, log) {
     audio_.setLog(log);
@@ -52,6 +52,7 @@ void Engine::frame(double realSeconds) {
     world_.runFrame(time_.deltaTime());
     navigation_.update(time_.deltaTime());
     scheduler_.runDue();
+    ads().update();
     world_.runAfterFrame(time_.deltaTime());
     world_.runOverlay();
 
@@ -60,6 +61,13 @@ void Engine::frame(double realSeconds) {
         navigation_.clear(); // the mesh belongs to the scene being left
     scenes_.applyPending();
     world_.endOfFrame(); // frees what the scene change destroyed
+    retiredAds_.clear();
+}
+
+void Engine::setAdSdk(std::unique_ptr<AdSdk> sdk) {
+    if (adSdk_)
+        retiredAds_.push_back(std::move(adSdk_));
+    adSdk_ = std::move(sdk);
 }
 
 void Engine::runPhysicsSteps() {

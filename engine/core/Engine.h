@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/ads/SimulatedAdSdk.h"
 #include "engine/app/Application.h"
+#include "engine/app/QualitySettings.h"
+#include "engine/app/Resources.h"
 #include "engine/app/Screen.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Assets.h"
@@ -35,9 +38,10 @@ class SettingsStore;
 //  4. frame ticks;
 //  5. navigation agents move by the same frame time;
 //  6. due frame routines and delayed calls;
-//  7. after-frame ticks;
-//  8. overlay passes;
-//  9. end of frame: deferred destroys, then a pending scene load (the navigation mesh is baked
+//  7. the ad provider delivers what is due (ads().update(): initialisations, loads);
+//  8. after-frame ticks;
+//  9. overlay passes;
+// 10. end of frame: deferred destroys, then a pending scene load (the navigation mesh is baked
 //     again once the new scene has loaded).
 class Engine {
 public:
@@ -61,10 +65,19 @@ public:
     Application& app() { return app_; }
     Assets& assets() { return assets_; }
     Screen& screen() { return screen_; }
+    QualitySettings& quality() { return quality_; }
+    Resources& resources() { return resources_; }
     PhysicsWorld& physics() { return physics_; }
     Navigation& navigation() { return navigation_; }
     Audio& audio() { return audio_; }
     Overlay& overlay() { return overlay_; }
+    // The advertising provider the game uses: the simulated one (configured by the project's
+    // "ads" member, which also holds the ad unit id: simulatedAds().rewardedAdUnitId()) unless a
+    // real one was set. setAdSdk(nullptr) goes back to the simulated one; the provider replaced
+    // lives to the end of the frame, so one of its own callbacks may make the change.
+    AdSdk& ads() { return adSdk_ ? *adSdk_ : simulatedAds_; }
+    SimulatedAdSdk& simulatedAds() { return simulatedAds_; }
+    void setAdSdk(std::unique_ptr<AdSdk> sdk);
 
     // Runs one frame that took realSeconds of real time.
     void frame(double realSeconds);
@@ -84,8 +97,13 @@ private:
     Application app_;
     Assets assets_;
     Screen screen_;
+    QualitySettings quality_;
+    Resources resources_;
     Audio audio_;
     Overlay overlay_;
+    SimulatedAdSdk simulatedAds_{*log_};
+    std::unique_ptr<AdSdk> adSdk_;                   // null: the simulated provider serves
+    std::vector<std::unique_ptr<AdSdk>> retiredAds_; // replaced this frame, freed at its end
     EventSystem events_; // before the world: canvases leave its list as the world goes
     World world_;
     PhysicsWorld physics_;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/files/AdSettingsReader.h"
 #include "engine/files/FilePaths.h"
 #include "engine/files/Json.h"
 #include "engine/files/NavigationSettingsReader.h"
@@ -12,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -51,6 +53,24 @@ struct SceneCache {
     }
 };
 
+// A text resource under the project's resources/ folder; nullopt when missing or when the path would
+// leave that folder. Shared by Project::readResource and the engine's Resources loader, which
+// outlives no project data but the folder it copies.
+std::optional<std::string> readResourceIn(const fs::path& folder, std::string_view path) {
+    if (relativePathProblem(path))
+        return std::nullopt;
+    const fs::path resources = folder / "resources";
+    const fs::path file = resources / (std::string(path) + ".txt");
+    if (!resolvesInside(resources, file))
+        return std::nullopt;
+    return readFileBytes(file);
+}
+
+// A number shown in a message, or the kind of what was there instead.
+std::string numberOrKind(const Value& v) {
+    return v.isNumber() ? v.toText() : std::string(v.kindName());
+}
+
 ProblemSink logSink(Log& log) {
     return [&log](const Problem& problem) {
         if (problem.severity == Problem::Severity::Error)
@@ -83,6 +103,17 @@ struct Project::Data {
     std::vector<AssetInfo> assets;
     std::optional<PhysicsSettings> physics;
     std::optional<NavigationSettings> navigation;
+    std::optional<SimulatedAdSettings> ads;
+    struct Display {
+        ScreenMode current;
+        std::vector<ScreenMode> modes;
+    };
+    std::optional<Display> display;
+    struct Quality {
+        std::optional<std::vector<std::string>> levels; // the engine's own names when absent
+        std::optional<int> startLevel;                  // the highest level when absent
+    };
+    std::optional<Quality> quality;
     struct LayerPair {
         std::string names[2];
         std::string where; // "physics.ignoreLayerCollisions[1]"
@@ -114,6 +145,8 @@ struct Project::Data {
     void readGravity(const Value& v, PhysicsSettings& out);
     void readIgnoredLayerPairs(const Value& v);
     void resolveIgnoredLayerPairs();
+    void readDisplay(const Value& v);
+    void readQuality(const Value& v);
     std::string notFound(const SceneItem& item) const {
         return fmt::format("{}: {}: scene file '{}' not found", kManifest, item.where, printable(item.file));
     }
@@ -433,6 +466,107 @@ void Project::Data::resolveIgnoredLayerPairs() {
     }
 }
 
+void Project::Data::readDisplay(const Value& v) {
+    if (!v.isObject()) {
+        error(fmt::format("display: expected an object, got {}", v.kindName()));
+        return;
+    }
+    for (const auto& [key, member] : v.asObject()) {
+        (void)member;
+        if (key != "modes" && key != "current")
+            error(fmt::format("display.{}: unknown member", printable(key)));
+    }
+    const Value* modes = v.find("modes");
+    if (!modes) {
+        error("display.modes: missing; the display keeps its own modes");
+        return;
+    }
+    if (!modes->isArray() || modes->asArray().empty()) {
+        error(fmt::format("display.modes: expected a non-empty list of [width, height, refresh rate], got {}",
+                          modes->isArray() ? "an empty list" : std::string(modes->kindName())));
+        return;
+    }
+    // Kept by place in the file, so that "current" counts the entries as written.
+    std::vector<std::optional<ScreenMode>> listed;
+    for (std::size_t i = 0; i < modes->asArray().size(); ++i) {
+        const Value& entry = modes->asArray()[i];
+        const auto positive = [](const Value& n) { return n.isInt() && n.asInt() > 0 && n.asInt() <= 65536; };
+        if (!entry.isArray() || entry.asArray().size() != 3 ||
+            !std::all_of(entry.asArray().begin(), entry.asArray().end(), positive)) {
+            error(fmt::format(
+                "display.modes[{}]: expected [width, height, refresh rate] with positive integers", i));
+            listed.emplace_back();
+            continue;
+        }
+        const auto& n = entry.asArray();
+        listed.push_back(ScreenMode{static_cast<int>(n[0].asInt()), static_cast<int>(n[1].asInt()),
+                                    static_cast<int>(n[2].asInt())});
+    }
+    Display read;
+    for (const auto& mode : listed)
+        if (mode)
+            read.modes.push_back(*mode);
+    if (read.modes.empty())
+        return; // every entry was reported
+    read.current = read.modes.front();
+    if (const Value* current = v.find("current")) {
+        if (!current->isInt() || current->asInt() < 0 ||
+            current->asInt() >= static_cast<std::int64_t>(listed.size()))
+            error(
+                fmt::format("display.current: expected an index 0..{} into display.modes, got {}; using the "
+                            "first mode",
+                            listed.size() - 1, numberOrKind(*current)));
+        else if (listed[static_cast<std::size_t>(current->asInt())])
+            read.current = *listed[static_cast<std::size_t>(current->asInt())];
+    }
+    display = std::move(read);
+}
+
+void Project::Data::readQuality(const Value& v) {
+    if (!v.isObject()) {
+        error(fmt::format("quality: expected an object, got {}", v.kindName()));
+        return;
+    }
+    for (const auto& [key, member] : v.asObject()) {
+        (void)member;
+        if (key != "levels" && key != "default")
+            error(fmt::format("quality.{}: unknown member", printable(key)));
+    }
+    Quality read;
+    Log unused;
+    std::size_t levelCount = QualitySettings(unused).names().size(); // the engine's own levels
+    if (const Value* levels = v.find("levels")) {
+        if (!levels->isArray() || levels->asArray().empty()) {
+            error(fmt::format("quality.levels: expected a non-empty list of level names, got {}",
+                              levels->isArray() ? "an empty list" : std::string(levels->kindName())));
+            return;
+        }
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < levels->asArray().size(); ++i) {
+            const Value& name = levels->asArray()[i];
+            if (!name.isString() || name.asString().empty()) {
+                // The entry keeps its place, so the level numbers after it hold.
+                error(fmt::format("quality.levels[{}]: expected a non-empty level name, got {}", i,
+                                  name.isString() ? "an empty string" : std::string(name.kindName())));
+                names.push_back(fmt::format("Level {}", i));
+                continue;
+            }
+            names.push_back(name.asString());
+        }
+        levelCount = names.size();
+        read.levels = std::move(names);
+    }
+    if (const Value* start = v.find("default")) {
+        if (!start->isInt() || start->asInt() < 0 || start->asInt() >= static_cast<std::int64_t>(levelCount))
+            error(
+                fmt::format("quality.default: expected a level index 0..{}, got {}; using the highest level",
+                            levelCount - 1, numberOrKind(*start)));
+        else
+            read.startLevel = static_cast<int>(start->asInt());
+    }
+    quality = std::move(read);
+}
+
 void Project::Data::configure(Engine& engine) const {
     for (const auto& tag : tags)
         engine.tags().addTag(tag);
@@ -448,6 +582,15 @@ void Project::Data::configure(Engine& engine) const {
         engine.physics().setSettings(*physics);
     if (navigation)
         engine.navigation().setSettings(*navigation);
+    if (ads)
+        engine.simulatedAds().configure(*ads);
+    if (display)
+        engine.screen().setDisplay(display->current, display->modes);
+    if (quality) {
+        std::vector<std::string> names = quality->levels ? *quality->levels : engine.quality().names();
+        const int highest = static_cast<int>(names.size()) - 1;
+        engine.quality().configure(std::move(names), quality->startLevel.value_or(highest));
+    }
 }
 
 // ---- Project ----
@@ -509,6 +652,15 @@ std::unique_ptr<Project> Project::open(const fs::path& folder, std::vector<Probl
             data->navigation = readNavigationSettings(value, errors);
             for (auto& e : errors)
                 data->error(std::move(e));
+        } else if (key == "ads") {
+            std::vector<std::string> errors;
+            data->ads = readAdSettings(value, errors);
+            for (auto& e : errors)
+                data->error(std::move(e));
+        } else if (key == "display") {
+            data->readDisplay(value);
+        } else if (key == "quality") {
+            data->readQuality(value);
         } else if (key == "settings") {
             if (value.isObject())
                 data->settings = value;
@@ -571,16 +723,12 @@ void Project::apply(Engine& engine) const {
         entries.push_back(std::move(entry));
     }
     engine.scenes().setSceneList(std::move(entries));
+    engine.resources().setLoader(
+        [folder = data_->folder](std::string_view path) { return readResourceIn(folder, path); });
 }
 
 std::optional<std::string> Project::readResource(std::string_view path) const {
-    if (relativePathProblem(path))
-        return std::nullopt;
-    const fs::path resources = data_->folder / "resources";
-    const fs::path file = resources / (std::string(path) + ".txt");
-    if (!resolvesInside(resources, file))
-        return std::nullopt;
-    return readFileBytes(file);
+    return readResourceIn(data_->folder, path);
 }
 
 std::vector<Problem> Project::checkScenes() const {

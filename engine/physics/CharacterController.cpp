@@ -25,6 +25,8 @@ constexpr int kDepenetrationIterations = 4;
 constexpr float kMinMove = 1e-5f;
 constexpr float kContactSlack = 0.01f;
 constexpr float kPenetrationTolerance = 0.001f;
+// The least gap kept: sweeps that start exactly in contact are not told reliably.
+constexpr float kMinSkin = 0.002f;
 // Backing off by the skin along a grazing approach would go far back; it goes at most
 // skinWidth / this (the cosine of the approach) back.
 constexpr float kMinApproach = 0.2f;
@@ -60,8 +62,9 @@ public:
 
     Mover(const CharacterController& self, const PhysicsWorld& world, float radius, float height,
           std::uint32_t mask)
-        : self_(self), world_(world), radius_(radius), height_(height), mask_(mask), skin_(self.skinWidth),
-          stepOffset_(self.stepOffset), minUp_(std::cos(glm::radians(self.slopeLimit)) - 1e-4f) {}
+        : self_(self), world_(world), radius_(radius), height_(height), mask_(mask),
+          skin_(std::max(self.skinWidth, kMinSkin)), stepOffset_(self.stepOffset),
+          minUp_(std::cos(glm::radians(self.slopeLimit)) - 1e-4f) {}
 
     // Out of whatever moved into it since the last move (a door, a platform, a spawn point).
     Vec3 depenetrate(Vec3 p) {
@@ -154,7 +157,7 @@ private:
         return face ? face->normal : hit.normal;
     }
     bool walkableAhead(const RaycastHit& hit) const {
-        return walkable(hit.normal);
+        return walkable(hit.normal) && walkable(faceAhead(hit));
     }
     // Ground to stand on: a walkable face, or the edge of one (a step's top) no higher above the
     // ground it started on than stepOffset, so that a higher ledge is not climbed bit by bit.
@@ -358,7 +361,10 @@ CollisionFlags CharacterController::move(const Vec3& motion) {
     const bool walking = glm::length(sideways) > kMinMove && motion.y <= 0.0f;
     const bool onGround = grounded_ || mover.groundBelow(from);
     const float snap = onGround && motion.y <= 0.0f ? stepOffset : 0.0f;
-    const float stepUp = walking && onGround ? stepOffset : 0.0f;
+    // Lifted from where it hovers, the skin above the ground, so that its bottom clears exactly
+    // stepOffset.
+    const float stepUp =
+        walking && onGround ? std::max(0.0f, stepOffset - std::max(skinWidth, kMinSkin)) : 0.0f;
     Mover::Outcome out = mover.run(from, sideways, motion.y, stepUp, snap);
     // Lifted onto ground too steep to stand on: that was a slope climbed by stepping, not a step.
     if (stepUp > 0.0f && !out.grounded && out.position.y > from.y + kMinMove)

@@ -1,5 +1,6 @@
 #include "engine/scene/EngineTypes.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
@@ -19,8 +20,10 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichLabel.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace lantern {
 
@@ -45,6 +48,10 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<NavMeshAgent>("NavMeshAgent");
     types.add<RectTransform>("RectTransform");
     types.add<Canvas>("Canvas");
+    types.add<AudioMixer>("AudioMixer");
+    types.add<Toggle>("Toggle");
+    types.add<RichLabel>("RichLabel");
+    types.add<RichLabelDropdown>("RichLabelDropdown");
 }
 
 } // namespace lantern

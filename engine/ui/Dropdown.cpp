@@ -28,4 +28,12 @@ std::string Dropdown::caption() const {
     return options[static_cast<std::size_t>(clamped(value))];
 }
 
+void Dropdown::clearOptions() {
+    options.clear();
+}
+
+void Dropdown::addOptions(const std::vector<std::string>& more) {
+    options.insert(options.end(), more.begin(), more.end());
+}
+
 } // namespace lantern

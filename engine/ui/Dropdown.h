@@ -9,7 +9,9 @@
 namespace lantern {
 
 // A UI dropdown: a list of option texts and the chosen index. The hook fires whenever the value
-// changes, also when code sets it.
+// changes, also when code sets it. Only setValue and setValueWithoutNotify clamp: a value beyond
+// the options (written by a scene file or code, or left by clearOptions) is kept as it is, and the
+// caption shows the nearest option, so options added later can make it valid again.
 class Dropdown : public Component {
 public:
     std::vector<std::string> options;
@@ -22,6 +24,13 @@ public:
     void setValueWithoutNotify(int index);
     // The caption shown for the current value ("" with no options).
     std::string caption() const;
+
+    // Edits of the options; the value is left as it is (see above).
+    void clearOptions();
+    void addOptions(const std::vector<std::string>& more);
+    // The caption is computed from the options and value whenever it is read, so there is nothing
+    // to refresh; kept so that the game's calls after editing the options read as they were meant.
+    void refreshShownValue() {}
 
     static void reflect(TypeBuilder<Dropdown>& t) {
         t.field("options", &Dropdown::options)

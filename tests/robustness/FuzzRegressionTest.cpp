@@ -1,5 +1,6 @@
 // Replays saved fuzz findings and the committed seeds through the fuzz targets' own entry
 // functions, so the normal suite (and its sanitizer run) runs exactly the code the fuzzers run.
+#include "fuzz/LanguageFuzz.h"
 #include "fuzz/ManifestFuzz.h"
 #include "fuzz/SceneFuzz.h"
 #include "fuzz/ScriptFuzz.h"
@@ -31,6 +32,7 @@ const Target kTargets[] = {
     {"scene", &fuzz::runSceneInput},
     {"manifest", &fuzz::runManifestInput},
     {"script", &fuzz::runScriptInput},
+    {"language", &fuzz::runLanguageInput},
 };
 
 std::vector<fs::path> filesIn(const fs::path& folder) {
@@ -81,6 +83,7 @@ TEST(FuzzRegressionTest, SeedsRunCleanly) {
     expectRunsCleanly(kTargets[0], "{\"objects\": [{\"name\": \"" + line + "\"}]}", "1 MB line");
     expectRunsCleanly(kTargets[1], "{\"name\": \"" + line + "\", \"scenes\": [\"Main Menu\"]}", "1 MB line");
     expectRunsCleanly(kTargets[2], "at 1 log " + line + "\n", "1 MB line");
+    expectRunsCleanly(kTargets[3], "TITLE=" + line + "\r\n", "1 MB line");
 }
 
 } // namespace

@@ -108,25 +108,33 @@ TEST_F(CharacterControllerTest, StepsUpToStepOffsetAreClimbed) {
         float height;
         bool climbed;
     };
-    const Case cases[] = {{0.1f, true}, {0.28f, true}, {0.4f, false}, {0.8f, false}};
+    const Case cases[] = {{0.1f, true}, {0.28f, true}, {0.35f, false}, {0.4f, false}, {0.8f, false}};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& k = cases[i];
         const float lane = 6.0f * static_cast<float>(i);
         wall("Step", {4, k.height / 2, lane}, {4, k.height, 3}); // from x = 2 to 6
-        CharacterController* c = hero({0, kStand, lane});
-        c->move({0, -0.1f, 0}); // stands on the floor
-        walk(c, {0.1f, 0, 0}, 40);
-        SCOPED_TRACE(testing::Message() << "step " << k.height);
-        if (k.climbed) {
-            EXPECT_NEAR(at(c).x, 4.0f, 0.02f);
-            EXPECT_NEAR(at(c).y, kStand + k.height, 0.02f);
-            EXPECT_TRUE(c->isGrounded());
-        } else {
-            // Against the step's side (its edge, met low on the capsule, may leave less than the
-            // skin across), never over it.
-            EXPECT_GT(at(c).x, 2.0f - 0.5f - c->skinWidth - 0.02f);
-            EXPECT_LE(at(c).x, 2.0f - 0.5f + 0.005f);
-            EXPECT_NEAR(at(c).y, kStand, 0.02f);
+        // One walks up in small moves, the other is sent all the way in one.
+        CharacterController* walker = hero({0, kStand, lane - 0.8f}, "Walker");
+        CharacterController* runner = hero({0, kStand, lane + 0.8f}, "Runner");
+        for (CharacterController* c : {walker, runner})
+            c->move({0, -0.1f, 0}); // stands on the floor
+        walk(walker, {0.1f, 0, 0}, 40);
+        runner->move({3, 0, 0});
+        for (CharacterController* c : {walker, runner}) {
+            SCOPED_TRACE(testing::Message() << c->gameObject().name() << " at a step of " << k.height);
+            if (k.climbed) {
+                EXPECT_NEAR(at(c).x, c == walker ? 4.0f : 3.0f, 0.02f);
+                // Its bottom on the step's top, with at most the skin between.
+                EXPECT_GE(at(c).y, 1.0f + k.height);
+                EXPECT_LE(at(c).y, kStand + k.height + 0.01f);
+                EXPECT_TRUE(c->isGrounded());
+            } else {
+                // Against the step's side (its edge, met low on the capsule, may leave less than
+                // the skin across), never over it.
+                EXPECT_GT(at(c).x, 2.0f - 0.5f - c->skinWidth - 0.02f);
+                EXPECT_LE(at(c).x, 2.0f - 0.5f + 0.005f);
+                EXPECT_NEAR(at(c).y, kStand, 0.02f);
+            }
         }
     }
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lantern {
+
+// An audio mixer with parameters exposed by name (a master "volume", say). Headless the values are
+// state that tests and dumps read; the window's audio applies them.
+class AudioMixer : public Component {
+public:
+    std::vector<std::string> exposedParameters;
+
+    // False (and a warning, once per name) for a name that is not exposed; NaN is refused.
+    bool setFloat(std::string_view name, float value);
+    // nullopt for a name that is not exposed; an exposed parameter never set reads 0.
+    std::optional<float> getFloat(std::string_view name) const;
+
+    static void reflect(TypeBuilder<AudioMixer>& t) {
+        t.field("exposedParameters", &AudioMixer::exposedParameters);
+    }
+
+private:
+    std::vector<std::pair<std::string, float>> values_;
+    std::vector<std::string> warned_;
+};
+
+} // namespace lantern

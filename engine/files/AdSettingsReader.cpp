@@ -1,0 +1,78 @@
+#include "engine/files/AdSettingsReader.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace lantern {
+
+namespace {
+
+// Ten minutes at 60 frames per second would already be a test of patience.
+constexpr std::int64_t kMaxLoadDelayFrames = 100000;
+
+std::string printable(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    return out;
+}
+
+std::string got(const Value& v) {
+    return v.isNumber() ? v.toText() : std::string(v.kindName());
+}
+
+} // namespace
+
+std::optional<SimulatedAdSettings> readAdSettings(const Value& value, std::vector<std::string>& errors) {
+    if (!value.isObject()) {
+        errors.push_back(fmt::format("ads: expected an object, got {}", value.kindName()));
+        return std::nullopt;
+    }
+    SimulatedAdSettings read;
+    auto flag = [&](const std::string& key, const Value& member, bool& out) {
+        if (member.isBool())
+            out = member.asBool();
+        else
+            errors.push_back(fmt::format("ads.{}: expected true or false, got {}", key, got(member)));
+    };
+    auto text = [&](const std::string& key, const Value& member, std::string& out) {
+        if (member.isString() && !member.asString().empty())
+            out = member.asString();
+        else
+            errors.push_back(fmt::format("ads.{}: expected a non-empty string, got {}", key,
+                                         member.isString() ? "an empty string" : got(member)));
+    };
+    for (const auto& [key, member] : value.asObject()) {
+        if (key == "fill" || key == "canShow" || key == "rewardBeforeClose") {
+            flag(key, member,
+                 key == "fill"      ? read.fill
+                 : key == "canShow" ? read.canShow
+                                    : read.rewardBeforeClose);
+        } else if (key == "loadDelayFrames") {
+            if (member.isInt() && member.asInt() >= 0 && member.asInt() <= kMaxLoadDelayFrames)
+                read.loadDelayFrames = static_cast<int>(member.asInt());
+            else
+                errors.push_back(
+                    fmt::format("ads.loadDelayFrames: expected a whole number of frames 0..{}, got {}",
+                                kMaxLoadDelayFrames, got(member)));
+        } else if (key == "rewardAmount") {
+            if (member.isNumber() && std::isfinite(member.asNumber()) && member.asNumber() >= 0.0)
+                read.rewardAmount = member.asNumber();
+            else
+                errors.push_back(
+                    fmt::format("ads.rewardAmount: expected a number 0 or more, got {}", got(member)));
+        } else if (key == "rewardType") {
+            text(key, member, read.rewardType);
+        } else if (key == "rewardedAdUnitId") {
+            text(key, member, read.rewardedAdUnitId);
+        } else {
+            errors.push_back(fmt::format("ads.{}: unknown member", printable(key)));
+        }
+    }
+    if (!value.find("rewardedAdUnitId"))
+        errors.push_back("ads.rewardedAdUnitId: missing; the game's loads go out with no ad unit id");
+    return read;
+}
+
+} // namespace lantern

@@ -1,0 +1,26 @@
+#include "engine/ui/Toggle.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/EventSystem.h"
+
+namespace lantern {
+
+void Toggle::setIsOn(bool on) {
+    if (on == isOn)
+        return;
+    isOn = on;
+    onValueChanged.invoke(isOn);
+}
+
+void Toggle::onPointerDown(PointerEventData& /*event*/) {
+    // Selected on press, as a button is, so key and gamepad navigation continue from it.
+    if (live() && interactable)
+        engine().ui().setSelected(&gameObject());
+}
+
+void Toggle::onPointerClick(PointerEventData& /*event*/) {
+    if (live() && interactable)
+        setIsOn(!isOn);
+}
+
+} // namespace lantern

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/EventHook.h"
+
+namespace lantern {
+
+// A UI on/off switch. Every change of isOn, by a click or by code, raises onValueChanged with the
+// new state; setting the state it already has does not.
+class Toggle : public Component {
+public:
+    bool isOn = false;
+    bool interactable = true;
+    EventHook<bool> onValueChanged;
+
+    void setIsOn(bool on);
+    void setIsOnWithoutNotify(bool on) { isOn = on; }
+
+    // A pointer pressed on it selects it (for key and gamepad navigation), as on a Button; a
+    // click flips it while live and interactable.
+    void onPointerDown(PointerEventData& event) override;
+    void onPointerClick(PointerEventData& event) override;
+
+    static void reflect(TypeBuilder<Toggle>& t) {
+        t.field("isOn", &Toggle::isOn)
+            .field("interactable", &Toggle::interactable)
+            .field("onValueChanged", &Toggle::onValueChanged)
+            .operation("SetIsOn", &Toggle::setIsOn);
+    }
+};
+
+} // namespace lantern

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/scene/TypeRegistry.h"
+#include "game/localization/LanguageDropdown.h"
+
+namespace lantern {
+
+// The language choice on a UI Dropdown (LanguageDropdown has the behaviour).
+class LangDropDown : public LanguageDropdown {
+public:
+    static void reflect(TypeBuilder<LangDropDown>& t) { t.field("myLangs", &LangDropDown::myLangs); }
+
+protected:
+    Dropdown* findDropdown() const override;
+};
+
+} // namespace lantern

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <deque>
+
+namespace lantern {
+
+// Draws the current, average and 1%-low frame rates in the top-left corner. Measures real frame
+// time, so a paused game (time scale 0) is still measured. The figures are recomputed every 0.8 s
+// over the last 500 frames and stay as they are in between; all 0 until the first recomputation.
+class InGameProfiler : public Component {
+public:
+    static constexpr float kUpdateInterval = 0.8f; // seconds between recomputations
+    static constexpr int kMaxFrames = 500;         // window length, frames
+
+    void onFrame(float dt) override;
+    void onOverlay() override;
+
+    float currentFps() const { return currentFps_; }
+    float avgFps() const { return avgFps_; }
+    float onePercentLowFps() const { return onePercentLowFps_; }
+    float currentMs() const { return currentMs_; }
+    // Durations of the frames in the window, seconds, oldest first.
+    const std::deque<float>& frameTimes() const { return frameTimes_; }
+
+private:
+    void recompute();
+
+    float timer_ = 0.0f; // real seconds since the last recomputation
+    float currentFps_ = 0.0f;
+    float avgFps_ = 0.0f;
+    float onePercentLowFps_ = 0.0f;
+    float currentMs_ = 0.0f;
+    std::deque<float> frameTimes_;
+};
+
+} // namespace lantern

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace lantern {
+
+// Applies the graphics level chosen in GraphicsSettingsUI ("GraphicsQuality", default 2: high)
+// when its scene starts.
+class QualityLoader : public Component {
+public:
+    void onCreated() override;
+
+    static void reflect(TypeBuilder<QualityLoader>&) {}
+};
+
+} // namespace lantern

@@ -1,0 +1,64 @@
+#include "engine/ui/Toggle.h"
+
+#include "engine/ui/EventSystem.h"
+#include "support/TestEngine.h"
+#include "support/UiScene.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace lantern {
+namespace {
+
+TEST(Toggle, TheHookHearsChangesOnly) {
+    test::TestEngine t;
+    auto* toggle = t.world().createObject("Subtitles")->addComponent<Toggle>();
+    std::vector<bool> heard;
+    Connection connection = toggle->onValueChanged.addListener([&](bool on) { heard.push_back(on); });
+
+    toggle->setIsOn(true);
+    toggle->setIsOn(true);
+    toggle->setIsOnWithoutNotify(false);
+    toggle->setIsOn(false);
+    toggle->setIsOn(true);
+    EXPECT_EQ(heard, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(toggle->isOn);
+}
+
+// A tap selects and flips it; not interactable or inactive, neither happens.
+TEST(Toggle, APointerSelectsAndFlipsItWhileLiveAndInteractable) {
+    test::UiScene ui;
+    RectTransform* rect =
+        ui.element(*ui.canvas("Canvas"), "Vibration", {{0.5f, 0.5f}, {0.5f, 0.5f}, {60, 60}});
+    auto* toggle = rect->gameObject().addComponent<Toggle>();
+    std::vector<bool> heard;
+    Connection connection = toggle->onValueChanged.addListener([&](bool on) { heard.push_back(on); });
+    const auto tap = [&] {
+        ui.engine.input().beginTouch(0, {400, 300});
+        ui.run(1);
+        ui.engine.input().endTouch(0);
+        ui.run(2);
+    };
+
+    toggle->interactable = false;
+    tap();
+    EXPECT_EQ(ui.engine.ui().selected(), nullptr);
+    EXPECT_FALSE(toggle->isOn);
+
+    toggle->interactable = true;
+    tap();
+    EXPECT_EQ(ui.engine.ui().selected(), &rect->gameObject());
+    EXPECT_TRUE(toggle->isOn);
+    tap();
+    EXPECT_FALSE(toggle->isOn);
+
+    PointerEventData event;
+    toggle->setEnabled(false);
+    toggle->onPointerClick(event);
+    EXPECT_FALSE(toggle->isOn) << "a disabled toggle ignores a click";
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
+} // namespace
+} // namespace lantern
