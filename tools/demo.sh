@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and plays the demo headless twice on one settings store:
 # the second run continues where the first left. Then the player's equipment in Scene 1, the
-# combat in Scene 3, and the controls (keys, a gamepad and touch) on the main menu and in Scene 2.
+# combat in Scene 3, the controls (keys, a gamepad and touch) on the main menu and in Scene 2, and
+# the settings, language and a rewarded ad, restored after a restart.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -22,3 +23,8 @@ rm -f "$store" "$store-wal" "$store-shm"
 echo "== Controls: keys, a gamepad and touch =="
 rm -f "$store" "$store-wal" "$store-shm"
 ./build/lantern run demo --script demo/scripts/controls.txt --store "$store"
+echo "== Settings, language and a rewarded ad =="
+rm -f "$store" "$store-wal" "$store-shm"
+./build/lantern run demo --script demo/scripts/settings.txt --store "$store"
+echo "== Restarted: the choices restored =="
+./build/lantern run demo --script demo/scripts/settings-restart.txt --store "$store"

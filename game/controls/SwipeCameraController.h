@@ -4,9 +4,9 @@
 #include "engine/core/ReportOnce.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
-#include "engine/scene/FieldCodec.h"
 
 #include <cstdint>
 

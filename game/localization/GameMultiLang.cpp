@@ -72,6 +72,13 @@ void GameMultiLang::onDisabled() {
     sceneLoaded_ = {};
 }
 
+void GameMultiLang::onDestroyed() {
+    if (copy_)
+        return;
+    Instance.reset();
+    Fields.reset();
+}
+
 void GameMultiLang::LoadLanguage() {
     if (!Fields)
         Fields.emplace();

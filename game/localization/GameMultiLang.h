@@ -26,7 +26,8 @@ public:
     // The surviving manager; empty before the first one is created and once it is destroyed.
     static inline Ref<GameMultiLang> Instance;
     // The current language's table; none until the first load, then the same table, refilled
-    // by every load. It outlives the manager.
+    // by every load. It goes with the surviving manager (at the end of the game, or of an engine
+    // in a process that runs several), so nothing of one engine's game leaks into the next.
     static inline std::optional<LanguageTable> Fields;
     // Fired after ChangeLanguage. Subscribe with addListener, unsubscribe with the returned
     // Connection; a listener must go before its owner does (TextTranslator leaves on disable).
@@ -48,6 +49,7 @@ public:
     void onCreated() override;
     void onEnabled() override;
     void onDisabled() override;
+    void onDestroyed() override;
 
     static void reflect(TypeBuilder<GameMultiLang>& t) {
         t.field("defaultLang", &GameMultiLang::defaultLang)

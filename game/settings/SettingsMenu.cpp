@@ -112,8 +112,8 @@ bool SettingsMenu::present(bool found, bool assigned, const char* field) {
     if (found)
         return true;
     if (reported_.first(field))
-        log().warning("SettingsMenu on '{}': field '{}' is {}; that control is skipped.",
-                      gameObject().path(), field, assigned ? "destroyed" : "not set");
+        log().warning("SettingsMenu on '{}': field '{}' is {}; that control is skipped.", gameObject().path(),
+                      field, assigned ? "destroyed" : "not set");
     return false;
 }
 

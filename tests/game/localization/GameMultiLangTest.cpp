@@ -44,11 +44,14 @@ TEST_F(LocalizationTest, FirstManagerSurvivesLoadsAndLaterCopiesDestroyThemselve
     EXPECT_TRUE(lines(LogLevel::Warning).empty());
     EXPECT_TRUE(lines(LogLevel::Error).empty());
 
-    // Destroyed, the manager reads as gone; the table it loaded stays.
+    // Destroyed, the manager reads as gone and its table with it: translators keep their texts,
+    // look-ups give the key with no log to write to.
     t.world().destroyNow(first->gameObject());
     EXPECT_FALSE(GameMultiLang::Instance);
-    EXPECT_EQ(GameMultiLang::GetTraduction("TITLE"), "Main menu");
-    EXPECT_EQ(GameMultiLang::GetTraduction("NONE"), "NONE"); // no manager: nothing to log to
+    EXPECT_FALSE(GameMultiLang::Fields);
+    titles.back()->gameObject().getComponent<TextTranslator>()->UpdateTranslation();
+    EXPECT_EQ(titles.back()->text, "Main menu");
+    EXPECT_EQ(GameMultiLang::GetTraduction("TITLE"), "TITLE");
     EXPECT_TRUE(lines(LogLevel::Warning).empty());
 }
 
