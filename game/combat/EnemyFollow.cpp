@@ -1,6 +1,7 @@
 #include "game/combat/EnemyFollow.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/ReferenceCheck.h"
 
 namespace lantern {
 
@@ -16,14 +17,7 @@ void EnemyFollow::onFrame(float /*dt*/) {
 }
 
 bool EnemyFollow::present(bool found, bool assigned, const char* field) {
-    if (found) {
-        reported_.clear(field);
-        return true;
-    }
-    if (reported_.first(field))
-        log().warning("EnemyFollow on '{}': field '{}' is {}; the enemy does not follow.",
-                      gameObject().path(), field, assigned ? "destroyed" : "not set");
-    return false;
+    return referencePresent(*this, reported_, found, assigned, field, "the enemy does not follow");
 }
 
 } // namespace lantern

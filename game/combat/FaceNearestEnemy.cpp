@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/scene/ReferenceCheck.h"
 
 #include <cmath>
 #include <limits>
@@ -77,12 +78,9 @@ void FaceNearestEnemy::RotateTowards(const Transform& target) {
 }
 
 Transform* FaceNearestEnemy::player() {
-    if (GameObject* o = playerTransform.get())
-        return &o->transform();
-    if (reported_.first("playerTransform"))
-        log().warning("FaceNearestEnemy on '{}': field 'playerTransform' is {}; the aim does nothing.",
-                      gameObject().path(), playerTransform.assigned() ? "destroyed" : "not set");
-    return nullptr;
+    GameObject* o =
+        requireReference(*this, reported_, playerTransform, "playerTransform", "the aim does nothing");
+    return o ? &o->transform() : nullptr;
 }
 
 } // namespace lantern

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/ReferenceCheck.h"
 #include "engine/store/SettingsStore.h"
 
 namespace lantern {
@@ -49,12 +50,7 @@ void GraphicsSettingsUI::show(const Ref<GameObject>& checkmark, const char* fiel
 }
 
 bool GraphicsSettingsUI::present(bool found, bool assigned, const char* field) {
-    if (found)
-        return true;
-    if (reported_.first(field))
-        log().warning("GraphicsSettingsUI on '{}': field '{}' is {}; it is skipped.", gameObject().path(),
-                      field, assigned ? "destroyed" : "not set");
-    return false;
+    return referencePresent(*this, reported_, found, assigned, field, "it is skipped");
 }
 
 } // namespace lantern

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ReferenceCheck.h"
 #include "engine/store/SettingsStore.h"
 
 #include <fmt/format.h>
@@ -109,12 +110,7 @@ void SettingsMenu::onDestroyed() {
 }
 
 bool SettingsMenu::present(bool found, bool assigned, const char* field) {
-    if (found)
-        return true;
-    if (reported_.first(field))
-        log().warning("SettingsMenu on '{}': field '{}' is {}; that control is skipped.", gameObject().path(),
-                      field, assigned ? "destroyed" : "not set");
-    return false;
+    return referencePresent(*this, reported_, found, assigned, field, "that control is skipped");
 }
 
 } // namespace lantern

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ReferenceCheck.h"
 #include "engine/store/SettingsStore.h"
 
 namespace lantern {
@@ -21,13 +22,10 @@ void VolumeControl::SetVolume(float volume) {
 }
 
 void VolumeControl::onFirstFrame() {
-    Slider* slider = volumeSlider.get();
-    if (!slider) {
-        if (reported_.first("volumeSlider"))
-            log().warning("VolumeControl on '{}': field 'volumeSlider' is {}; the volume is not shown.",
-                          gameObject().path(), volumeSlider.assigned() ? "destroyed" : "not set");
+    Slider* slider =
+        requireReference(*this, reported_, volumeSlider, "volumeSlider", "the volume is not shown");
+    if (!slider)
         return;
-    }
     slider->setValue(engine().store().getFloat("GameVolume", kDefaultVolume));
     // The slider's value, not the stored one: a stored value out of its range is applied clamped.
     SetVolume(slider->value);
