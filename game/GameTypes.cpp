@@ -3,6 +3,20 @@
 #include "engine/scene/TypeRegistry.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/RewardedAdController.h"
+// -- includes: triggers and timers --
+#include "game/events/ActiveEventTrigger.h"
+#include "game/events/Demo.h"
+#include "game/events/DemoTimerManager.h"
+#include "game/events/DestroyOnTrigger.h"
+#include "game/events/PlaySound.h"
+#include "game/events/RandomSound.h"
+#include "game/events/ShowQuest2.h"
+#include "game/events/ShowUI.h"
+#include "game/events/Timer.h"
+#include "game/events/TriggerOnActive.h"
+// -- includes: shakes, teleporters, keypad, audio zones --
+// -- includes: guidance, ambient motion and light --
+// -- includes: day cycle and reflections --
 #include "game/combat/DisableAfterCountdown.h"
 #include "game/combat/EnemyFace.h"
 #include "game/combat/EnemyFollow.h"
@@ -144,6 +158,22 @@ void registerGameTypes(TypeRegistry& types) {
     // Rewarded advertising
     types.add<AdManager>("AdManager");
     types.add<RewardedAdController>("RewardedAdController");
+
+    // World events and scripted scenes
+    // -- triggers and timers --
+    types.add<ActiveEventTrigger>("ActiveEventTrigger");
+    types.add<TriggerOnActive>("TriggerOnActive");
+    types.add<ShowQuest2>("ShowQuest2");
+    types.add<ShowUI>("ShowUI");
+    types.add<PlaySound>("PlaySound");
+    types.add<RandomSound>("RandomSound");
+    types.add<DestroyOnTrigger>("DestroyOnTrigger");
+    types.add<Timer>("Timer");
+    types.add<Demo>("Demo");
+    types.add<DemoTimerManager>("DemoTimerManager");
+    // -- shakes, teleporters, keypad, audio zones --
+    // -- guidance, ambient motion and light --
+    // -- day cycle and reflections --
 }
 
 } // namespace lantern

@@ -24,11 +24,16 @@ public:
     // Whether the last change asked for the expensive changes at once.
     bool expensiveChangesApplied() const { return expensiveApplied_; }
 
+    // Lights drawn per pixel at most (the rest per vertex); a negative count is taken as 0.
+    int pixelLightCount() const { return pixelLightCount_; }
+    void setPixelLightCount(int count) { pixelLightCount_ = count < 0 ? 0 : count; }
+
 private:
     Log* log_;
     std::vector<std::string> names_{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
     int level_ = 3;
     bool expensiveApplied_ = true;
+    int pixelLightCount_ = 4;
 };
 
 } // namespace lantern

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Value.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +52,13 @@ template <AssetKind K> const std::string& AssetRef<K>::name() const {
     return info_ ? info_->name : emptyAssetName();
 }
 
+// A data asset: a named record of a registered type, kept as data until a field reads it.
+struct DataAssetInfo {
+    std::string name;
+    std::string type; // the record type's name
+    Value fields;     // an object of the record's fields
+};
+
 // The project's assets by kind and name, as the manifest lists them.
 class Assets {
 public:
@@ -60,10 +69,17 @@ public:
     }
     std::shared_ptr<const AssetInfo> findShared(AssetKind kind, std::string_view name) const;
     std::vector<const AssetInfo*> all() const;
-    void clear() { assets_.clear(); }
+    // Data assets (the manifest's "dataAssets" member); a later one of the same name replaces.
+    void addData(DataAssetInfo info);
+    const DataAssetInfo* findData(std::string_view name) const;
+    void clear() {
+        assets_.clear();
+        data_.clear();
+    }
 
 private:
     std::vector<std::shared_ptr<const AssetInfo>> assets_;
+    std::vector<DataAssetInfo> data_;
 };
 
 } // namespace lantern

@@ -17,6 +17,7 @@ Engine::Engine(Log& log, SettingsStore& store)
     // Connected first, so that the game's own listeners find the new scene's mesh baked.
     scenes_.sceneLoaded().addListener([this](Scene& scene) {
         navigation_.bakeLoadedScene(scene.navigation ? *scene.navigation : navigation_.settings());
+        graphics_.applySceneLighting(scene);
     });
     scheduler_.setCallHandler([this](void* owner, std::string_view operation) {
         auto* component = static_cast<Component*>(owner);
@@ -39,6 +40,10 @@ Engine::~Engine() {
 }
 
 void Engine::frame(double realSeconds) {
+    if (!world_.playing()) {
+        editFrame();
+        return;
+    }
     time_.beginFrame(realSeconds);
     log_->setStamp(time_.frameCount(), time_.gameTime());
     scheduler_.setClock(time_.gameTime(), time_.frameCount());
@@ -51,9 +56,12 @@ void Engine::frame(double realSeconds) {
     runPhysicsSteps();
     world_.runFrame(time_.deltaTime());
     navigation_.update(time_.deltaTime());
+    animation_.update(time_.deltaTime());
     scheduler_.runDue();
     ads().update();
     world_.runAfterFrame(time_.deltaTime());
+    graphics_.setFrame(time_.frameCount());
+    graphics_.renderFrame();
     world_.runOverlay();
 
     world_.endOfFrame();
@@ -64,10 +72,35 @@ void Engine::frame(double realSeconds) {
     retiredAds_.clear();
 }
 
+// Time stands still and nothing simulates; edit-mode types tick with a frame time of 0 and the
+// cameras render, so a scene can be looked at as it is set up.
+void Engine::editFrame() {
+    log_->setStamp(time_.frameCount(), time_.gameTime());
+    overlay_.beginFrame();
+    world_.runFirstFrames();
+    world_.runFrame(0.0f);
+    world_.runAfterFrame(0.0f);
+    graphics_.setFrame(time_.frameCount());
+    graphics_.renderFrame();
+    world_.endOfFrame();
+    scenes_.applyPending();
+    world_.endOfFrame();
+}
+
+void Engine::setPlaying(bool playing) {
+    world_.setPlaying(playing);
+}
+
 void Engine::setAdSdk(std::unique_ptr<AdSdk> sdk) {
     if (adSdk_)
         retiredAds_.push_back(std::move(adSdk_));
     adSdk_ = std::move(sdk);
+}
+
+const Value& Engine::projectSetting(std::string_view name) const {
+    static const Value absent;
+    const Value* value = projectSettings_.find(name);
+    return value ? *value : absent;
 }
 
 void Engine::runPhysicsSteps() {

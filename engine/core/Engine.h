@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ads/SimulatedAdSdk.h"
+#include "engine/animation/Animation.h"
 #include "engine/app/Application.h"
 #include "engine/app/QualitySettings.h"
 #include "engine/app/Resources.h"
@@ -10,9 +11,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
+#include "engine/core/Value.h"
 #include "engine/input/Input.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Overlay.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TagsAndLayers.h"
@@ -36,13 +39,19 @@ class SettingsStore;
 //  3. physics steps on game time at the fixed rate, as many as the elapsed game time holds
 //     (none while the time scale is 0): physics-step callbacks, simulation, trigger callbacks;
 //  4. frame ticks;
-//  5. navigation agents move by the same frame time;
+//  5. navigation agents move by the same frame time, then animators advance by it;
 //  6. due frame routines and delayed calls;
 //  7. the ad provider delivers what is due (ads().update(): initialisations, loads);
 //  8. after-frame ticks;
-//  9. overlay passes;
+//  9. the render pass (graphics(): every live camera; "about to draw" callbacks);
+//  9b. overlay passes;
 // 10. end of frame: deferred destroys, then a pending scene load (the navigation mesh is baked
 //     again once the new scene has loaded).
+//
+// Edit mode (setPlaying(false) before any scene is loaded): scenes open without playing. Game
+// time stands still, nothing simulates (no physics, navigation, animation, routines, ads), and
+// only component types that run in edit mode get callbacks: first frames, frame and after-frame
+// ticks with a frame time of 0, the render pass; then the end of frame.
 class Engine {
 public:
     Engine(Log& log, SettingsStore& store);
@@ -71,6 +80,13 @@ public:
     Navigation& navigation() { return navigation_; }
     Audio& audio() { return audio_; }
     Overlay& overlay() { return overlay_; }
+    Graphics& graphics() { return graphics_; }
+    Animation& animation() { return animation_; }
+
+    // Playing (the default) or edit mode. Changing it is refused, with a warning, while any scene
+    // object exists: the lifecycle of what is there already followed the other mode.
+    bool playing() const { return world_.playing(); }
+    void setPlaying(bool playing);
     // The advertising provider the game uses: the simulated one (configured by the project's
     // "ads" member, which also holds the ad unit id: simulatedAds().rewardedAdUnitId()) unless a
     // real one was set. setAdSdk(nullptr) goes back to the simulated one; the provider replaced
@@ -78,12 +94,17 @@ public:
     AdSdk& ads() { return adSdk_ ? *adSdk_ : simulatedAds_; }
     SimulatedAdSdk& simulatedAds() { return simulatedAds_; }
     void setAdSdk(std::unique_ptr<AdSdk> sdk);
+    // The project's free-form settings (the manifest's "settings" member) by name; a null Value
+    // when absent. Behaviours read project-wide defaults here rather than from literals in code.
+    const Value& projectSetting(std::string_view name) const;
+    void setProjectSettings(Value settings) { projectSettings_ = std::move(settings); }
 
     // Runs one frame that took realSeconds of real time.
     void frame(double realSeconds);
 
 private:
     void runPhysicsSteps();
+    void editFrame();
 
     Log* log_;
     SettingsStore* store_;
@@ -108,8 +129,11 @@ private:
     World world_;
     PhysicsWorld physics_;
     Navigation navigation_;
+    Graphics graphics_{world_, *log_};
+    Animation animation_;
     SceneManager scenes_;
     double physicsTime_ = 0.0; // game time that physics has caught up to
+    Value projectSettings_;
 };
 
 } // namespace lantern

@@ -10,19 +10,26 @@ namespace lantern {
 // then on, even while the memory itself waits for the end of the frame.
 class Object {
 public:
-    Object() : token_(std::make_shared<char>(0)) {}
+    Object() : token_(std::make_shared<char>(0)), instanceId_(nextInstanceId()) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
 
     bool alive() const { return token_ != nullptr; }
+    // A number unique among the objects of this process (names of generated objects use it).
+    int instanceId() const { return instanceId_; }
     std::weak_ptr<void> token() const { return token_; }
 
 protected:
     void dropToken() { token_.reset(); }
 
 private:
+    static int nextInstanceId() {
+        static int next = 0;
+        return ++next;
+    }
     std::shared_ptr<void> token_;
+    int instanceId_;
 };
 
 // A safe reference: reads as empty once its target is destroyed. Cheap to test (one atomic

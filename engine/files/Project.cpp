@@ -699,6 +699,7 @@ const Value& Project::setting(std::string_view name) const {
 
 void Project::apply(Engine& engine) const {
     data_->configure(engine);
+    engine.setProjectSettings(data_->settings);
     std::vector<SceneEntry> entries;
     for (const auto& item : data_->scenes) {
         SceneEntry entry;

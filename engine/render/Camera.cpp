@@ -146,4 +146,7 @@ Camera* Camera::main(const World& world) {
     return nullptr;
 }
 
+void Camera::onEnabled() {}
+void Camera::onDisabled() {}
+
 } // namespace lantern

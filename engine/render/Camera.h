@@ -6,6 +6,11 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeRegistry.h"
 
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/FieldCodec.h"
+
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -13,15 +18,33 @@ namespace lantern {
 
 class World;
 
+enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+template <> struct EnumNames<CameraClearFlags> {
+    static constexpr std::string_view typeName = "clear flags";
+    static constexpr std::array<std::string_view, 4> names{"Skybox", "SolidColor", "Depth", "Nothing"};
+};
+
 // A perspective camera looking along its object's +Z. Viewport points run from (0, 0) at the
 // bottom-left to (1, 1) at the top-right; screen points are pixels with the origin bottom-left.
 // The aspect follows the screen unless code sets one. Camera space has the engine's axes (+X right,
 // +Y up, +Z forward); the projection maps depth near..far to -1..1.
+//
+// A live camera renders in every frame's render pass (engine/render/Graphics.h), into its target
+// texture or the screen; render() renders it once at once, live or not.
 class Camera : public Component {
 public:
+    static constexpr bool runsInEditMode = true;
+
     float fieldOfView = 60.0f; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+    std::uint32_t cullingMask = 0xffffffffu; // layers drawn, bit n = layer n
+    bool orthographic = false;
+    float orthographicSize = 5.0f; // half the view's height, world units
+    float depth = 0.0f;            // lower renders first
+    RenderTexturePtr targetTexture; // null: the screen
 
     float aspect() const;
     void setAspect(float aspect);
@@ -35,8 +58,20 @@ public:
     Vec3 worldToViewportPoint(const Vec3& world) const;
     Vec3 worldToScreenPoint(const Vec3& world) const;
 
+    // From the transform and the lens, unless code has set them (a mirror's camera does);
+    // the reset calls go back to the computed ones.
     Mat4 worldToCameraMatrix() const;
     Mat4 projectionMatrix() const;
+    void setWorldToCameraMatrix(const Mat4& matrix);
+    void resetWorldToCameraMatrix() { worldToCamera_.reset(); }
+    void setProjectionMatrix(const Mat4& matrix);
+    void resetProjectionMatrix() { projection_.reset(); }
+
+    // Renders this camera once now (engine().graphics().render(*this, true)).
+    void render();
+
+    void onEnabled() override;
+    void onDisabled() override;
 
     // The first live camera on a live object tagged "MainCamera", or null.
     static Camera* main(const World& world);
@@ -44,7 +79,13 @@ public:
     static void reflect(TypeBuilder<Camera>& t) {
         t.field("fieldOfView", &Camera::fieldOfView)
             .field("nearClipPlane", &Camera::nearClipPlane)
-            .field("farClipPlane", &Camera::farClipPlane);
+            .field("farClipPlane", &Camera::farClipPlane)
+            .field("clearFlags", &Camera::clearFlags)
+            .field("backgroundColor", &Camera::backgroundColor)
+            .field("cullingMask", &Camera::cullingMask)
+            .field("orthographic", &Camera::orthographic)
+            .field("orthographicSize", &Camera::orthographicSize)
+            .field("depth", &Camera::depth);
     }
 
 private:
@@ -60,6 +101,8 @@ private:
                   float fallback) const;
 
     std::optional<float> aspect_;
+    std::optional<Mat4> worldToCamera_;
+    std::optional<Mat4> projection_;
     mutable ReportOnce reported_;
 };
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/TypeRegistry.h"
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace lantern {
 
@@ -16,16 +18,33 @@ template <> struct EnumNames<MeshShape> {
     static constexpr std::array<std::string_view, 3> names{"Box", "Sphere", "Capsule"};
 };
 
-// Makes its object visible: a unit shape scaled by the transform, in one colour. Whether it is
-// drawn is the component's enabled flag (and its object's active flag).
+// Makes its object visible: a unit shape scaled by the transform, in one colour, with the
+// project's materials (by name, shared with every renderer naming them). Whether it is drawn is
+// the component's enabled flag (and its object's active flag): live renderers are the ones
+// cameras reach (engine/render/Graphics.h).
 class Renderer : public Component {
 public:
+    static constexpr bool runsInEditMode = true;
+
     MeshShape shape = MeshShape::Box;
     Color color = colors::white;
+    std::vector<MaterialPtr> sharedMaterials;
+
+    // The first shared material, or null.
+    MaterialPtr sharedMaterial() const;
+    // This renderer's own copy of its first material, made on first use (it then replaces the
+    // shared one in slot 0, so other renderers are not affected). Null when there is no material.
+    MaterialPtr material();
+
+    void onEnabled() override;
+    void onDisabled() override;
 
     static void reflect(TypeBuilder<Renderer>& t) {
-        t.field("shape", &Renderer::shape).field("color", &Renderer::color);
+        t.field("shape", &Renderer::shape).field("color", &Renderer::color).field("materials", &Renderer::sharedMaterials);
     }
+
+private:
+    bool ownsFirst_ = false;
 };
 
 } // namespace lantern

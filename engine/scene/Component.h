@@ -28,6 +28,7 @@ enum CallbackBit : std::uint32_t {
     kOverlayCallback = 1u << 4,
     kTriggerCallback = 1u << 5,
     kPointerCallback = 1u << 6,
+    kRenderObjectCallback = 1u << 7,
 };
 
 // Lists the engine keeps for ticking; a component holds its slot in each.
@@ -54,13 +55,20 @@ enum class TickList : std::uint8_t { Frame, AfterFrame, PhysicsStep, Overlay, Co
 // - onTrigger*: per pair of a trigger collider on this object and another collider.
 // - onPointer* / onDrag: UI pointer events routed to this object by the event system, after the
 //   first-frame callbacks and before the physics steps.
+// - onWillRenderObject: while live, when a camera's render reaches a Renderer on this object.
+// - onValidate: after tooling has set field values (edit-mode types also while not playing).
 // - onDestroyed: once, for a created component, when it or its object is destroyed or its scene
 //   unloaded. References to it read as empty right after; its memory lasts to the frame's end.
+// In edit mode (World::playing() false) only types with runsInEditMode get any callback.
 // Frame routines stop when the object is deactivated or the component destroyed (not when the
 // component is merely disabled); delayed calls run on while disabled or inactive and stop only
 // at destruction.
 class Component : public Object {
 public:
+    // Whether the type's callbacks also run in edit mode (a scene opened without playing, see
+    // World::playing). A type opts in with its own `static constexpr bool runsInEditMode = true;`.
+    static constexpr bool runsInEditMode = false;
+
     Component() = default;
     ~Component() override = default;
 
@@ -93,6 +101,11 @@ public:
     virtual void onPointerUp(PointerEventData& /*event*/) {}
     virtual void onPointerClick(PointerEventData& /*event*/) {}
     virtual void onDrag(PointerEventData& /*event*/) {}
+    // A camera is about to draw a live Renderer on this object (engine/render/Graphics.h); the
+    // camera is engine().graphics().currentCamera().
+    virtual void onWillRenderObject() {}
+    // Tooling changed field values (engine/scene/FieldEditor.h); also in edit mode.
+    virtual void onValidate() {}
     virtual void onDisabled() {}
     virtual void onDestroyed() {}
 

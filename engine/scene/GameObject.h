@@ -36,6 +36,12 @@ public:
     int layer() const { return layer_; }
     void setLayer(int layer);
 
+    // Objects made by code for the engine's own use (a reflection camera) are hidden from dumps
+    // and lists of the scene, and never written out with it.
+    enum HideFlags : std::uint8_t { kNone = 0, kHideInHierarchy = 1, kDontSave = 2 };
+    std::uint8_t hideFlags() const { return hideFlags_; }
+    void setHideFlags(std::uint8_t flags) { hideFlags_ = flags; }
+
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
@@ -78,6 +84,7 @@ private:
     std::string name_;
     int tagId_ = 0;
     int layer_ = 0;
+    std::uint8_t hideFlags_ = kNone;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     // False while a loader is still building the object: no lifecycle callbacks until the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Value.h"
 #include "engine/navigation/Navigation.h"
 
 #include <memory>
@@ -19,6 +20,9 @@ struct Scene {
     std::vector<std::unique_ptr<GameObject>> roots;
     // The scene file's own navigation settings, in place of the project's for this scene's bake.
     std::optional<NavigationSettings> navigation;
+    // The scene file's "lighting" member (ambient and fog colours, fog, the sun by object path),
+    // applied to the render settings when the scene has loaded; null when absent.
+    Value lighting;
 };
 
 } // namespace lantern

@@ -17,6 +17,7 @@ namespace lantern {
 
 class Assets;
 class GameObject;
+class Material;
 class Prefab;
 class TypeRegistry;
 
@@ -42,6 +43,9 @@ public:
     virtual const TypeRegistry& types() const = 0;
     // The asset table that asset fields name their assets in; null where there is none.
     virtual const Assets* assets() const { return nullptr; }
+    // The project's material of that name (shared by every field naming it); null where there
+    // is none.
+    virtual std::shared_ptr<Material> material(std::string_view /*name*/) const { return nullptr; }
 
     // Nested field names ("profiles[1].grabDistance") for messages.
     void push(std::string name) { path_.push_back(std::move(name)); }
@@ -78,6 +82,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::uint32_t callbacks = 0;
+    bool runsInEditMode = false; // T::runsInEditMode
 
     const FieldInfo* field(std::string_view name) const;
     const OperationInfo* operation(std::string_view name) const;
@@ -111,6 +116,8 @@ template <class T> constexpr std::uint32_t callbackMaskOf() {
                   !std::is_same_v<decltype(&T::onPointerClick), decltype(&Component::onPointerClick)> ||
                   !std::is_same_v<decltype(&T::onDrag), decltype(&Component::onDrag)>)
         mask |= kPointerCallback;
+    if constexpr (!std::is_same_v<decltype(&T::onWillRenderObject), decltype(&Component::onWillRenderObject)>)
+        mask |= kRenderObjectCallback;
     return mask;
 }
 
@@ -263,6 +270,7 @@ template <class T> TypeInfo& TypeRegistry::add(std::string name) {
         info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     info->callbacks = callbackMaskOf<T>();
+    info->runsInEditMode = T::runsInEditMode;
     if constexpr (Reflected<T>) {
         TypeBuilder<T> builder(*info);
         T::reflect(builder);

@@ -270,6 +270,14 @@ template <class F> void World::walk(TickList list, F&& call) {
         compact(tick);
 }
 
+void World::setPlaying(bool playing) {
+    playing_ = playing;
+}
+
+bool World::calls(const Component& c) const {
+    return playing_ || c.type().runsInEditMode;
+}
+
 // ---- frame phases ----
 
 void World::runFirstFrames() {

@@ -79,6 +79,14 @@ public:
 
     std::size_t objectCount() const { return objectCount_; }
 
+    // Playing, or edit mode: while not playing, only component types that run in edit mode get
+    // lifecycle callbacks and ticks (the others are created and live all the same, silently).
+    // Refused with a warning while objects exist.
+    bool playing() const { return playing_; }
+    void setPlaying(bool playing);
+    // Whether c's callbacks run in the current mode.
+    bool calls(const Component& c) const;
+
     // Frame phases, in the order the engine runs them.
     void runFirstFrames();
     void runPhysicsStep(float dt);
@@ -135,6 +143,7 @@ private:
     std::unique_ptr<Scene> survivors_;
     Scene* active_ = nullptr;
     std::size_t objectCount_ = 0;
+    bool playing_ = true;
 
     std::array<Tick, static_cast<std::size_t>(TickList::Count)> ticks_;
     std::vector<Component*> firstFrame_;

@@ -1,0 +1,7 @@
+#include "engine/animation/Animation.h"
+
+namespace lantern {
+
+void Animation::update(float /*dt*/) {}
+
+} // namespace lantern

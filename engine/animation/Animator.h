@@ -1,0 +1,120 @@
+#pragma once
+
+#include "engine/core/ReportOnce.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/TypeRegistry.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lantern {
+
+// One state of a layer: a clip of `length` seconds; when a clip that does not loop ends, the
+// layer goes on to `next` (stays when "" or unknown).
+struct AnimatorState {
+    static constexpr std::string_view kRecordName = "AnimatorState";
+    std::string name;
+    float length = 1.0f; // seconds; 0 or less ends at once
+    bool loop = false;
+    std::string next;
+    static void reflect(RecordBuilder<AnimatorState>& r) {
+        r.field("name", &AnimatorState::name)
+            .field("length", &AnimatorState::length)
+            .field("loop", &AnimatorState::loop)
+            .field("next", &AnimatorState::next);
+    }
+};
+
+struct AnimatorLayer {
+    static constexpr std::string_view kRecordName = "AnimatorLayer";
+    std::string name;
+    std::string defaultState; // "" = the first state
+    std::vector<AnimatorState> states;
+    static void reflect(RecordBuilder<AnimatorLayer>& r) {
+        r.field("name", &AnimatorLayer::name)
+            .field("defaultState", &AnimatorLayer::defaultState)
+            .field("states", &AnimatorLayer::states);
+    }
+};
+
+// A move of a layer on a trigger: from `from` ("" = any state) to `to`, consuming the trigger.
+struct AnimatorTransition {
+    static constexpr std::string_view kRecordName = "AnimatorTransition";
+    std::string layer; // "" = the first layer holding `to`
+    std::string from;
+    std::string trigger;
+    std::string to;
+    static void reflect(RecordBuilder<AnimatorTransition>& r) {
+        r.field("layer", &AnimatorTransition::layer)
+            .field("from", &AnimatorTransition::from)
+            .field("trigger", &AnimatorTransition::trigger)
+            .field("to", &AnimatorTransition::to);
+    }
+};
+
+// An animation controller: named states on layers, triggers and the transitions they fire.
+// Nothing is posed headless; the state and its time are what game code, tests and the window
+// read. Live animators advance after the frame ticks by the scaled frame time
+// (engine().animation()), so a paused game holds them.
+class Animator : public Component {
+public:
+    std::vector<AnimatorLayer> layers;
+    std::vector<std::string> triggers; // the trigger parameters
+    std::vector<AnimatorTransition> transitions;
+
+    // Sets a trigger parameter: it stays set until a transition consumes it or it is reset.
+    // An unknown name is reported once and ignored.
+    void setTrigger(std::string_view name);
+    void resetTrigger(std::string_view name);
+    bool isTriggerSet(std::string_view name) const;
+    // Every setTrigger call, in order (also those of unknown names are not kept), for tests.
+    const std::vector<std::string>& triggersFired() const { return fired_; }
+
+    // Back to the default bindings and values: every layer in its default state at time 0, every
+    // trigger cleared. Takes effect at the next update.
+    void rebind();
+    // Advances by dt seconds (0 applies pending changes only): rebinds, plays, transitions.
+    void update(float dt);
+    // Plays the state from normalizedTime (0 = its start) on `layer`, or with layer -1 on the
+    // first layer that holds it; an unknown state is reported once and changes nothing.
+    void play(std::string_view state, int layer = -1, float normalizedTime = 0.0f);
+
+    // The current state of a layer ("" when the layer does not exist) and its normalised time
+    // (seconds into the state / length).
+    std::string currentState(std::size_t layer = 0) const;
+    float normalizedTime(std::size_t layer = 0) const;
+    // How often `state` has been entered (played, transitioned to, or reset to), for tests.
+    int timesEntered(std::string_view state) const;
+
+    void onCreated() override;
+    void onEnabled() override;
+    void onDisabled() override;
+
+    static void reflect(TypeBuilder<Animator>& t) {
+        t.field("layers", &Animator::layers)
+            .field("triggers", &Animator::triggers)
+            .field("transitions", &Animator::transitions)
+            .operation("SetTrigger", &Animator::setTriggerOp)
+            .operation("Play", &Animator::playOp);
+    }
+
+private:
+    void setTriggerOp(const std::string& name) { setTrigger(name); }
+    void playOp(const std::string& state) { play(state); }
+
+    struct LayerState {
+        int state = -1;      // index into the layer's states
+        float time = 0.0f;   // seconds into the state
+    };
+    std::vector<LayerState> current_;
+    std::vector<std::string> set_; // triggers set and not consumed
+    std::vector<std::string> fired_;
+    std::vector<std::pair<std::string, int>> entered_;
+    bool rebindPending_ = false;
+    ReportOnce reported_;
+};
+
+} // namespace lantern

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lantern {
+
+class Camera;
+class Light;
+class Log;
+class Renderer;
+class World;
+struct Scene;
+
+// The scene's lighting: set from the scene file's "lighting" member when a scene loads (reset to
+// these defaults first), and by game code (a day cycle).
+struct RenderSettings {
+    Color ambientColor{0.2f, 0.2f, 0.2f, 1.0f};
+    bool fog = false;
+    Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+    Ref<Light> sun; // the designated sun, if any
+};
+
+// One camera render, as tests, dumps and the window see it.
+struct RenderRecord {
+    std::int64_t frame = 0;
+    std::string camera;        // object path of the camera
+    std::string target;        // render texture name; "" for the screen
+    Vec3 position{0.0f};       // camera world position during the render
+    Vec3 eulerAngles{0.0f};    // camera world rotation, degrees
+    Mat4 worldToCamera{1.0f};  // the matrices in use
+    Mat4 projection{1.0f};
+    std::uint32_t cullingMask = 0;
+    bool invertCulling = false;
+    int pixelLightCount = 0;
+    int renderers = 0;         // live renderers the culling mask let through
+    bool manual = false;       // Camera::render, not the frame's pass
+};
+
+// The rendering state: cameras and renderers that are live, the scene's lighting, materials by
+// name, render textures, and the render pass. Headless nothing is drawn; the pass still reaches
+// every renderer a camera sees, so behaviours that prepare a render (reflections) run the same.
+//
+// The render pass runs each frame after the after-frame ticks and before the overlay: every live
+// camera, by depth then the order they became live, renders; a render walks the live renderers
+// whose object's layer is in the camera's culling mask and calls onWillRenderObject on the live
+// components of the renderer's object that override it (in edit mode only on edit-mode types),
+// with currentCamera() set to the camera. A camera rendered by code (Camera::render) does the
+// same for itself, also while disabled, nested inside another render; currentCamera() is put
+// back afterwards.
+class Graphics {
+public:
+    static constexpr std::size_t historyLimit = 256;
+
+    Graphics(World& world, Log& log);
+
+    RenderSettings& renderSettings() { return settings_; }
+    const RenderSettings& renderSettings() const { return settings_; }
+    // Resets the render settings, then applies the scene's "lighting" member (bad members are
+    // logged with the scene's name and skipped).
+    void applySceneLighting(const Scene& scene);
+
+    // Materials named by the project (the manifest's "materials" member).
+    void addMaterial(MaterialPtr material);
+    MaterialPtr findMaterial(std::string_view name) const;
+    void clearMaterials() { materials_.clear(); }
+
+    // A render texture; the list of live ones (not released, still held somewhere) is for tests.
+    RenderTexturePtr createRenderTexture(int width, int height, int depthBits);
+    std::vector<RenderTexturePtr> liveRenderTextures() const;
+
+    // Mirrored renders draw triangles the other way round; the flag is saved in each record.
+    bool invertCulling() const { return invertCulling_; }
+    void setInvertCulling(bool invert) { invertCulling_ = invert; }
+
+    Camera* currentCamera() const { return current_.get(); }
+
+    // Engine side: the frame's pass, and one camera's render.
+    void renderFrame();
+    void render(Camera& camera, bool manual);
+
+    const std::deque<RenderRecord>& renders() const { return renders_; }
+    std::size_t renderCount() const { return renderCount_; }
+    void clearHistory() { renders_.clear(); }
+
+    // Registration while live (Camera and Renderer do it themselves).
+    void addCamera(Camera& camera);
+    void removeCamera(Camera& camera);
+    void addRenderer(Renderer& renderer);
+    void removeRenderer(Renderer& renderer);
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Renderer*>& renderers() const { return renderers_; }
+
+    void setFrame(std::int64_t frame) { frame_ = frame; }
+
+private:
+    World* world_;
+    Log* log_;
+    RenderSettings settings_;
+    std::vector<MaterialPtr> materials_;
+    std::vector<std::weak_ptr<RenderTexture>> textures_;
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;
+    Ref<Camera> current_;
+    bool invertCulling_ = false;
+    int depth_ = 0; // nesting of renders, to refuse runaway recursion
+    std::deque<RenderRecord> renders_;
+    std::size_t renderCount_ = 0;
+    std::int64_t frame_ = 0;
+};
+
+} // namespace lantern

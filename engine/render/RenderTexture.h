@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/Object.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace lantern {
+
+// An image that cameras render into, made by code. Headless nothing is drawn into it; the window
+// (later) fills it. Destroying it (release) at once frees it: materials and cameras that still
+// hold it see a released texture, and the Graphics list of live textures drops it.
+class RenderTexture : public Object {
+public:
+    RenderTexture(int width, int height, int depthBits);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int depthBits() const { return depthBits_; }
+
+    std::string name;
+    bool isPowerOfTwo = false;
+    std::uint8_t hideFlags = 0; // GameObject::HideFlags
+
+    bool released() const { return released_; }
+    void release();
+
+private:
+    int width_;
+    int height_;
+    int depthBits_;
+    bool released_ = false;
+};
+
+using RenderTexturePtr = std::shared_ptr<RenderTexture>;
+
+} // namespace lantern
