@@ -15,6 +15,15 @@
 #include "game/events/Timer.h"
 #include "game/events/TriggerOnActive.h"
 // -- includes: shakes, teleporters, keypad, audio zones --
+#include "game/events/AudioTriggerFadeSwitch.h"
+#include "game/events/CameraShake.h"
+#include "game/events/CameraShakeEffect.h"
+#include "game/events/PinCodeUI.h"
+#include "game/events/ShakeTest.h"
+#include "game/events/ShakeTrigger.h"
+#include "game/events/Teleport.h"
+#include "game/events/TeleportPad.h"
+#include "game/events/Teleporting.h"
 // -- includes: guidance, ambient motion and light --
 // -- includes: day cycle and reflections --
 #include "game/combat/DisableAfterCountdown.h"
@@ -172,6 +181,15 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<Demo>("Demo");
     types.add<DemoTimerManager>("DemoTimerManager");
     // -- shakes, teleporters, keypad, audio zones --
+    types.add<CameraShakeEffect>("CameraShakeEffect");
+    types.add<ShakeTrigger>("ShakeTrigger");
+    types.add<CameraShake>("CameraShake");
+    types.add<ShakeTest>("ShakeTest");
+    types.add<Teleport>("Teleport");
+    types.add<Teleporting>("Teleporting");
+    types.add<TeleportPad>("TeleportPad");
+    types.add<PinCodeUI>("PinCodeUI");
+    types.add<AudioTriggerFadeSwitch>("AudioTriggerFadeSwitch");
     // -- guidance, ambient motion and light --
     // -- day cycle and reflections --
 }

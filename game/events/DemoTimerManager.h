@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/EventHook.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace lantern {
+
+// An invisible play-time limit: counts demoDuration seconds of game time down from the first
+// frame and invokes onDemoTimeEnded once, in the frame the time runs out. StartTimer and AddTime
+// (bound to hooks and buttons in the scene) start it again or extend it.
+class DemoTimerManager : public Component {
+public:
+    float demoDuration = 480.0f; // seconds
+    EventHook<> onDemoTimeEnded;
+
+    // Restarts the countdown at `duration` seconds; zero or less ends it on the next frame.
+    void StartTimer(float duration);
+    // Adds seconds to the countdown (after the end: from 0); zero or negative is ignored.
+    void AddTime(float extraSeconds);
+    // Seconds left; 0 after the end.
+    float GetRemainingTime() const { return timer; }
+
+    void onFirstFrame() override;
+    void onFrame(float dt) override;
+
+    static void reflect(TypeBuilder<DemoTimerManager>& t) {
+        t.field("demoDuration", &DemoTimerManager::demoDuration)
+            .field("onDemoTimeEnded", &DemoTimerManager::onDemoTimeEnded)
+            .operation("StartTimer", &DemoTimerManager::StartTimer)
+            .operation("AddTime", &DemoTimerManager::AddTime);
+    }
+
+private:
+    float timer = 0.0f; // seconds remaining
+    bool isRunning = false;
+};
+
+} // namespace lantern

@@ -1,0 +1,74 @@
+#include "game/events/MissionWaypoint.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/ReferenceCheck.h"
+#include "engine/ui/RectTransform.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lantern {
+
+void MissionWaypoint::onFrame(float /*dt*/) {
+    Image* image = requireReference(*this, reported_, img, "img", "no marker is placed");
+    GameObject* goal = requireReference(*this, reported_, target, "target", "no marker is placed");
+    if (!image || !goal)
+        return;
+    const RectTransform* rect = image->gameObject().getComponent<RectTransform>();
+    if (!rect) {
+        if (reported_.first("rect"))
+            log().warning("MissionWaypoint on '{}': the image '{}' of field 'img' has no RectTransform; no "
+                          "marker is placed.",
+                          gameObject().path(), image->gameObject().path());
+        return;
+    }
+    reported_.clear("rect");
+    const Camera* camera = Camera::main(engine().world());
+    if (!camera) {
+        if (reported_.first("camera"))
+            log().warning("MissionWaypoint on '{}': there is no main camera; no marker is placed.",
+                          gameObject().path());
+        return;
+    }
+    reported_.clear("camera");
+
+    // Half the image on each side, so the whole marker stays on screen (pixels).
+    const UiRect r = rect->pixelAdjustedRect();
+    const Screen& screen = engine().screen();
+    const float minX = r.width / 2.0f;
+    const float maxX = static_cast<float>(screen.width()) - minX;
+    const float minY = r.height / 2.0f;
+    const float maxY = static_cast<float>(screen.height()) - minY;
+
+    const Vec3 goalPosition = goal->transform().position();
+    Vec3 p = camera->worldToScreenPoint(goalPosition + offset);
+    const Transform& self = transform();
+    if (glm::dot(goalPosition - self.position(), self.forward()) < 0.0f) {
+        // A point behind projects mirrored: the side it lands on is the side to turn away from.
+        p.x = p.x < static_cast<float>(screen.width() / 2) ? maxX : minX;
+    }
+    p.x = std::min(std::max(p.x, minX), maxX);
+    p.y = std::min(std::max(p.y, minY), maxY);
+
+    if (std::isfinite(p.x) && std::isfinite(p.y)) {
+        reported_.clear("position");
+        image->transform().setPosition({p.x, p.y, 0.0f});
+    } else if (reported_.first("position")) {
+        log().warning("MissionWaypoint on '{}': the marker's screen position is not a finite number (field "
+                      "'offset' or the target's position); the marker is left where it is.",
+                      gameObject().path());
+    }
+
+    Text* label = requireReference(*this, reported_, meter, "meter", "no distance is shown");
+    if (!label)
+        return;
+    const float distance = glm::distance(goalPosition, self.position());
+    if (std::isfinite(distance))
+        label->text = fmt::format("{:.0f}m", std::trunc(distance)); // whole metres, fraction dropped
+}
+
+} // namespace lantern

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/core/ReportOnce.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/EventHook.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/RichLabel.h"
+
+#include <string>
+
+namespace lantern {
+
+// A keypad panel (a locked door, a safe): on-screen buttons type digits, which show on a rich text
+// label; submitting compares them with this keypad's code and fires one of two hooks. There is no
+// lock-out: every submit is compared afresh.
+//
+// The code is scene data. A keypad whose scene sets none takes the project setting
+// "keypadDefaultCode" (five decimal digits) when it is created; without a usable one it has no
+// code and every submit is wrong. Codes, set or typed, never go to the log.
+class PinCodeUI : public Component {
+public:
+    // Bound to the panel's buttons.
+    void PressNumber(const std::string& number);
+    void PressBackspace();
+    void PressClear();
+    void PressSubmit();
+
+    void onCreated() override;
+
+    static void reflect(TypeBuilder<PinCodeUI>& t) {
+        t.field("correctCode", &PinCodeUI::correctCode)
+            .field("displayText", &PinCodeUI::displayText)
+            .field("onCorrectCode", &PinCodeUI::onCorrectCode)
+            .field("onWrongCode", &PinCodeUI::onWrongCode)
+            .operation("PressNumber", &PinCodeUI::PressNumber)
+            .operation("PressBackspace", &PinCodeUI::PressBackspace)
+            .operation("PressClear", &PinCodeUI::PressClear)
+            .operation("PressSubmit", &PinCodeUI::PressSubmit);
+    }
+
+private:
+    // Characters counted as 16-bit text units: a character beyond U+FFFF counts 2.
+    static constexpr std::size_t kMaxInputLength = 5;
+    static constexpr const char* kDefaultCodeSetting = "keypadDefaultCode";
+
+    void UpdateDisplay();
+    void takeDefaultCode();
+
+    std::string correctCode; // empty: no code, nothing opens the keypad
+    Ref<RichLabel> displayText;
+
+public:
+    EventHook<> onCorrectCode;
+    EventHook<> onWrongCode;
+
+private:
+    std::string currentInput; // UTF-8, as typed
+    ReportOnce reported_;
+};
+
+} // namespace lantern

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Assets.h"
+#include "engine/core/ReportOnce.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace lantern {
+
+// A one-shot quest announcement on a trigger volume. The first "Player" entry shows the panel and
+// the announcement and plays the sound; the first "Player" exit destroys the announcement, and
+// every later exit only hides the panel again. It never re-arms.
+class ShowQuest2 : public Component {
+public:
+    Ref<GameObject> questUI;   // the quest panel
+    Ref<GameObject> showQuest; // shown with the panel, destroyed when the player leaves
+    AudioClip sound;           // played when the quest is shown
+
+    void onFirstFrame() override;
+    void onTriggerEnter(Collider& other) override;
+    void onTriggerExit(Collider& other) override;
+
+    static void reflect(TypeBuilder<ShowQuest2>& t) {
+        t.field("questUI", &ShowQuest2::questUI)
+            .field("showQuest", &ShowQuest2::showQuest)
+            .field("sound", &ShowQuest2::sound);
+    }
+
+private:
+    bool entered = false;
+    bool alreadyPlayed = false;
+    Ref<AudioSource> audio; // on this behaviour's own object
+    ReportOnce reported_;
+};
+
+} // namespace lantern

@@ -1,0 +1,33 @@
+#include "game/events/Teleport.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/ReferenceCheck.h"
+
+namespace lantern {
+
+void Teleport::onFirstFrame() {
+    showPrompt(false);
+}
+
+void Teleport::onTriggerStay(Collider& other) {
+    showPrompt(true);
+    // Only the frame the key went down counts: holding E does not teleport again.
+    if (!other.gameObject().compareTag("Player") || !engine().input().getKeyDown(Key::E))
+        return;
+    GameObject* moved = requireReference(*this, reported_, objToTP, "objToTP", "E teleports nothing");
+    GameObject* target = requireReference(*this, reported_, tpLoc, "tpLoc", "E teleports nothing");
+    if (moved && target)
+        moved->transform().setPosition(target->transform().position());
+}
+
+void Teleport::onTriggerExit(Collider& /*other*/) {
+    showPrompt(false);
+}
+
+void Teleport::showPrompt(bool shown) {
+    if (GameObject* prompt = requireReference(*this, reported_, ui, "ui", "no prompt is shown"))
+        prompt->setActive(shown);
+}
+
+} // namespace lantern

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/ReportOnce.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace lantern {
+
+// An interaction zone on a trigger volume: while anything is inside, the prompt `ui` shows; the
+// frame the player (a collider tagged "Player") inside presses E, `objToTP` is moved to the world
+// position of `tpLoc` (its rotation is kept). Any collider leaving hides the prompt.
+class Teleport : public Component {
+public:
+    Ref<GameObject> ui;      // the prompt
+    Ref<GameObject> objToTP; // what is moved, normally the player
+    Ref<GameObject> tpLoc;   // the destination: its world position
+
+    void onFirstFrame() override;
+    void onTriggerStay(Collider& other) override;
+    void onTriggerExit(Collider& other) override;
+
+    static void reflect(TypeBuilder<Teleport>& t) {
+        t.field("ui", &Teleport::ui).field("objToTP", &Teleport::objToTP).field("tpLoc", &Teleport::tpLoc);
+    }
+
+private:
+    void showPrompt(bool shown);
+
+    ReportOnce reported_;
+};
+
+} // namespace lantern

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace lantern {
+
+// Linked pads on trigger volumes: pads with equal `code` form a group. The object named exactly
+// "player" stepping on a ready pad is placed 2 units above each other active pad of the group in
+// turn (so it ends above the last one the scene search finds), and every such destination ignores
+// arrivals for 2 seconds of game time, so the player is not sent straight back.
+class TeleportPad : public Component {
+public:
+    int code = 0; // group number
+
+    void onFrame(float dt) override;
+    void onTriggerEnter(Collider& other) override;
+
+    // Seconds of game time this pad still ignores arrivals for (0 or less: ready).
+    float cooldownLeft() const { return disableTimer; }
+
+    static void reflect(TypeBuilder<TeleportPad>& t) { t.field("code", &TeleportPad::code); }
+
+private:
+    static constexpr float kArrivalCooldown = 2.0f; // seconds a destination pad ignores arrivals
+    static constexpr float kArrivalHeight = 2.0f;   // units above the destination pad
+
+    float disableTimer = 0.0f; // seconds; may end slightly below 0
+};
+
+} // namespace lantern

@@ -1,0 +1,16 @@
+#include "game/events/Teleporting.h"
+
+#include "engine/scene/ReferenceCheck.h"
+
+namespace lantern {
+
+void Teleporting::onTriggerEnter(Collider& /*other*/) {
+    GameObject* moved =
+        requireReference(*this, reported_, thePlayer, "thePlayer", "the portal moves nothing");
+    GameObject* target =
+        requireReference(*this, reported_, teleportTarget, "teleportTarget", "the portal moves nothing");
+    if (moved && target)
+        moved->transform().setPosition(target->transform().position());
+}
+
+} // namespace lantern

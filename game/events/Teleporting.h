@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/ReportOnce.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace lantern {
+
+// A plain portal on a trigger volume: anything entering it (no tag test) sends `thePlayer` to the
+// world position of `teleportTarget`, rotation kept. The entering collider itself stays put unless
+// it is the player's.
+class Teleporting : public Component {
+public:
+    Ref<GameObject> teleportTarget; // the destination: its world position
+    Ref<GameObject> thePlayer;      // what is moved
+
+    void onTriggerEnter(Collider& other) override;
+
+    static void reflect(TypeBuilder<Teleporting>& t) {
+        t.field("teleportTarget", &Teleporting::teleportTarget).field("thePlayer", &Teleporting::thePlayer);
+    }
+
+private:
+    ReportOnce reported_;
+};
+
+} // namespace lantern

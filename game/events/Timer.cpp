@@ -1,0 +1,65 @@
+#include "game/events/Timer.h"
+
+#include "engine/scene/ReferenceCheck.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace lantern {
+
+Timer& Timer::SetDuration(int seconds) {
+    Duration = seconds;
+    remainingDuration = seconds;
+    return *this;
+}
+
+void Timer::Begin() {
+    stopAllRoutines();
+    startRoutine(UpdateTimer(), "UpdateTimer");
+}
+
+void Timer::End() {
+    ResetTimer();
+}
+
+void Timer::onCreated() {
+    ResetTimer();
+}
+
+void Timer::onDestroyed() {
+    stopAllRoutines();
+}
+
+void Timer::ResetTimer() {
+    if (Text* text = requireReference(*this, reported_, uiText, "uiText", "the time is not shown"))
+        text->text = "00:00";
+    if (Image* gauge =
+            requireReference(*this, reported_, uiFillImage, "uiFillImage", "the gauge is not shown"))
+        gauge->setFillAmount(0.0f);
+    Duration = 0;
+    remainingDuration = 0;
+}
+
+void Timer::UpdateUI(int seconds) {
+    if (Text* text = requireReference(*this, reported_, uiText, "uiText", "the time is not shown"))
+        text->text = fmt::format("{:02}:{:02}", seconds / 60, seconds % 60);
+    if (Image* gauge =
+            requireReference(*this, reported_, uiFillImage, "uiFillImage", "the gauge is not shown")) {
+        const float fraction =
+            Duration == 0 ? 0.0f : static_cast<float>(seconds) / static_cast<float>(Duration);
+        gauge->setFillAmount(std::clamp(fraction, 0.0f, 1.0f));
+    }
+}
+
+Routine Timer::UpdateTimer() {
+    // The first pass runs inside Begin: the display shows the value before this tick's count.
+    while (remainingDuration > 0) {
+        UpdateUI(remainingDuration);
+        --remainingDuration;
+        co_await waitSeconds(1.0f); // game time
+    }
+    ResetTimer();
+}
+
+} // namespace lantern

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/core/ReportOnce.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace lantern {
+
+// An on-screen countdown in whole seconds: uiText shows "MM:SS" (at least two digits each) and
+// uiFillImage the remaining fraction. A frame routine counts one second of game time per tick,
+// so a paused game holds the countdown. Idle, it shows "00:00" with an empty gauge.
+class Timer : public Component {
+public:
+    // Sets the duration and the seconds to count, in seconds; starts and stops nothing. Returns
+    // this timer so that a caller can chain Begin().
+    Timer& SetDuration(int seconds);
+    // Restarts the one-second rhythm from the seconds still to count, counting one at once.
+    void Begin();
+    // Back to idle at once; a running routine finds nothing left at its next tick and ends.
+    void End();
+    // Seconds, as the last SetDuration gave them; 0 when idle.
+    int duration() const { return Duration; }
+
+    void onCreated() override;
+    void onDestroyed() override;
+
+    static void reflect(TypeBuilder<Timer>& t) {
+        t.field("uiFillImage", &Timer::uiFillImage)
+            .field("uiText", &Timer::uiText)
+            .operation("SetDuration", &Timer::setDurationFromHook)
+            .operation("Begin", &Timer::Begin)
+            .operation("End", &Timer::End);
+    }
+
+private:
+    // Hook operations return nothing.
+    void setDurationFromHook(int seconds) { SetDuration(seconds); }
+    void ResetTimer();
+    void UpdateUI(int seconds);
+    Routine UpdateTimer();
+
+    Ref<Image> uiFillImage;
+    Ref<Text> uiText;
+    int Duration = 0;          // seconds
+    int remainingDuration = 0; // whole seconds still to count
+    ReportOnce reported_;
+};
+
+} // namespace lantern

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "game/GameTypes.h"
+#include "tests/support/FieldContextStub.h"
+#include "tests/support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lantern::test {
+
+// An engine with the game's types and two clips, builders for a trigger volume (a static box of
+// size 2 at the origin, so x from -1 to 1) and for tagged bodies moved by their transforms, and
+// readers of the log and of what played. Frames are one physics step (0.02 s) unless a test says
+// otherwise.
+struct EventsFixture : TestEngine {
+    static constexpr double stepTime = 0.02;
+    static constexpr Vec3 away{-10.0f, 0.0f, 0.0f};
+    static constexpr Vec3 inside{0.0f, 0.0f, 0.0f};
+
+    EventsFixture() {
+        registerGameTypes(engine.types());
+        engine.tags().addTag("player");
+        engine.tags().addTag("Enemy");
+        engine.assets().add({AssetKind::Clip, "quest", 0, 0, 1.5f});
+        engine.assets().add({AssetKind::Clip, "chime", 0, 0, 0.5f});
+        engine.assets().add({AssetKind::Clip, "creak", 0, 0, 0.8f});
+        ctx.assetTable = &engine.assets();
+    }
+
+    double now() { return engine.time().gameTime(); }
+    void steps(int n) { run(n, stepTime); }
+    // Steps until game time reaches t (seconds).
+    void waitUntil(double t) {
+        while (now() < t - 1e-6)
+            steps(1);
+    }
+    void wait(double seconds) { waitUntil(now() + seconds); }
+
+    AudioClip clip(std::string_view name) { return engine.assets().get<AssetKind::Clip>(name); }
+
+    GameObject* object(const std::string& name, Vec3 position = Vec3(0.0f), GameObject* parent = nullptr) {
+        GameObject* o = world().createObject(name, nullptr, parent);
+        o->transform().setLocalPosition(position);
+        return o;
+    }
+    // A trigger volume carrying V, with an audio source when `withAudio`.
+    template <class V> V* volume(bool withAudio = false, const std::string& name = "Volume") {
+        GameObject* o = object(name);
+        auto* box = o->addComponent<BoxCollider>();
+        box->setSize(Vec3(2.0f));
+        box->isTrigger = true;
+        if (withAudio)
+            o->addComponent<AudioSource>();
+        return o->addComponent<V>();
+    }
+    // A kinematic body with a unit box, waiting outside the volume.
+    GameObject* body(const std::string& name, std::string_view tag) {
+        GameObject* o = object(name, away);
+        o->setTag(tag);
+        o->addComponent<BoxCollider>();
+        auto* b = o->addComponent<Rigidbody>();
+        b->isKinematic = true;
+        b->useGravity = false;
+        return o;
+    }
+    void moveTo(GameObject& body, Vec3 position, int n = 1) {
+        body.transform().setPosition(position);
+        steps(n);
+    }
+    void enter(GameObject& body) { moveTo(body, inside, 2); }
+    void leave(GameObject& body) { moveTo(body, away, 2); }
+
+    // Sets a field as a scene file would (for fields the behaviour keeps private). References
+    // name objects registered in `ctx.objects`.
+    void setField(Component& c, std::string_view field, const Value& value) {
+        const FieldInfo* info = c.type().field(field);
+        ASSERT_NE(info, nullptr) << field;
+        ASSERT_TRUE(info->read(&c, value, ctx)) << field;
+        ASSERT_TRUE(ctx.errors.empty()) << ctx.errors.front();
+    }
+    // Registers the object under its name for setField.
+    GameObject* named(GameObject* o) {
+        ctx.objects[o->name()] = o;
+        return o;
+    }
+
+    const std::deque<PlayedSound>& played() { return engine.audio().played(); }
+
+    int logged(LogLevel level, std::string_view fragment) const {
+        return static_cast<int>(std::count_if(log.lines().begin(), log.lines().end(), [&](const LogLine& l) {
+            return l.level == level && l.text.find(fragment) != std::string::npos;
+        }));
+    }
+    int problems() const {
+        return static_cast<int>(std::count_if(log.lines().begin(), log.lines().end(),
+                                              [](const LogLine& l) { return l.level != LogLevel::Info; }));
+    }
+
+    FieldContextStub ctx{engine.types()};
+};
+
+} // namespace lantern::test
