@@ -119,5 +119,5 @@ TEST(HeadlessRun, CheckPassesOnTheDemo) {
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(checkProject(kDemo, out, err), 0) << out.str() << err.str();
-    EXPECT_NE(out.str().find("Lantern Demo: 4 scenes, 0 errors, 0 warnings"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("Lantern Demo: 5 scenes, 0 errors, 0 warnings"), std::string::npos) << out.str();
 }
