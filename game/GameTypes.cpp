@@ -25,7 +25,16 @@
 #include "game/events/TeleportPad.h"
 #include "game/events/Teleporting.h"
 // -- includes: guidance, ambient motion and light --
+#include "game/events/ChangeTexture.h"
+#include "game/events/Dreamcar01Track.h"
+#include "game/events/MissionWaypoint.h"
+#include "game/events/OnClickAnimation.h"
+#include "game/events/Rotator.h"
+#include "game/events/SmoothLightByDistance.h"
+#include "game/events/UIAnimationReset.h"
 // -- includes: day cycle and reflections --
+#include "game/events/LightingManager.h"
+#include "game/events/PlanarRealtimeReflection.h"
 #include "game/combat/DisableAfterCountdown.h"
 #include "game/combat/EnemyFace.h"
 #include "game/combat/EnemyFollow.h"
@@ -191,7 +200,16 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<PinCodeUI>("PinCodeUI");
     types.add<AudioTriggerFadeSwitch>("AudioTriggerFadeSwitch");
     // -- guidance, ambient motion and light --
+    types.add<MissionWaypoint>("MissionWaypoint");
+    types.add<Dreamcar01Track>("Dreamcar01Track");
+    types.add<Rotator>("Rotator");
+    types.add<ChangeTexture>("ChangeTexture");
+    types.add<SmoothLightByDistance>("SmoothLightByDistance");
+    types.add<UIAnimationReset>("UIAnimationReset");
+    types.add<OnClickAnimation>("OnClickAnimation");
     // -- day cycle and reflections --
+    types.add<LightingManager>("LightingManager");
+    types.add<PlanarRealtimeReflection>("PlanarRealtimeReflection");
 }
 
 } // namespace lantern

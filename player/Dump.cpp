@@ -2,7 +2,9 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
@@ -45,7 +47,22 @@ bool dumpObjectReading(GameObject& object, const std::string& prefix, const std:
         add(reading, FieldCodec<Vec3>::format(object.transform().forward()));
     else if (reading == "tag")
         add(reading, object.tag());
-    else if (reading == "mixer") {
+    else if (reading == "material") {
+        // The renderer's first material as it is now: the shared one, or its own instance.
+        const auto* renderer = object.getComponent<Renderer>();
+        const MaterialPtr material = renderer ? renderer->sharedMaterial() : nullptr;
+        add(reading, material ? material->describe() : std::string(renderer ? "null" : "none"));
+    } else if (reading == "light") {
+        const auto* light = object.getComponent<Light>();
+        if (!light) {
+            add(reading, "none");
+            return true;
+        }
+        add(reading,
+            fmt::format("type={} intensity={} color={} enabled={}",
+                        FieldCodec<LightType>::format(light->lightType), formatFloat(light->intensity),
+                        FieldCodec<Vec4>::format(light->color), light->enabled() ? "true" : "false"));
+    } else if (reading == "mixer") {
         // Mixer values are not fields: the exposed parameters in their order, as name=value.
         const auto* mixer = object.getComponent<AudioMixer>();
         if (!mixer) {
@@ -151,6 +168,30 @@ bool dumpReadings(Engine& engine, const std::vector<std::string>& args, std::vec
             fmt::format("dump screen = width={} height={} fullScreen={} targetFrameRate={} vSync={}",
                         screen.width(), screen.height(), screen.fullScreen() ? "true" : "false",
                         screen.targetFrameRate(), screen.vSyncCount()));
+        return true;
+    }
+    if (subject == "lighting") {
+        const RenderSettings& lighting = engine.graphics().renderSettings();
+        lines.push_back(fmt::format("dump lighting = ambient={} fog={} fogColor={} sun={}",
+                                    FieldCodec<Vec4>::format(lighting.ambientColor),
+                                    lighting.fog ? "true" : "false",
+                                    FieldCodec<Vec4>::format(lighting.fogColor),
+                                    lighting.sun ? quoted(lighting.sun->gameObject().path()) : "null"));
+        return true;
+    }
+    if (subject == "renders") {
+        // The renders of the frame just run, in the order they started.
+        const std::int64_t frame = engine.time().frameCount();
+        std::size_t count = 0;
+        for (const RenderRecord& r : engine.graphics().renders())
+            if (r.frame == frame) {
+                ++count;
+                lines.push_back(fmt::format("dump renders = {} target={} renderers={} manual={}",
+                                            quoted(r.camera), r.target.empty() ? "screen" : quoted(r.target),
+                                            r.renderers, r.manual ? "true" : "false"));
+            }
+        if (count == 0)
+            lines.push_back("dump renders = none");
         return true;
     }
     if (subject == "scene") {

@@ -3,6 +3,7 @@
 #include "game/GameTypes.h"
 #include "player/ScriptPlayer.h"
 #include "player/Session.h"
+#include "player/view/Screenshot.h"
 
 #include <fmt/format.h>
 #include <fstream>
@@ -67,7 +68,17 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     if (!session->start())
         return 1;
 
+    bool shot = false;  // a screenshot was asked for and written
+    bool tried = false; // ... or attempted
+    auto screenshot = [&] {
+        std::string error;
+        tried = true;
+        shot = takeScreenshot(engine, *options.screenshot, error);
+        if (!shot)
+            err << "error: " << error << '\n';
+    };
     const std::int64_t limit = options.frames ? *options.frames : (player ? kFrameLimit : kDefaultFrames);
+    std::int64_t lastFrame = 0;
     for (std::int64_t frame = 1; frame <= limit; ++frame) {
         if (player && !options.frames && player->finished())
             break;
@@ -79,11 +90,21 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         engine.frame(options.dt);
         if (player)
             player->afterFrame(engine, frame, printDump);
+        lastFrame = frame;
+        if (options.screenshot && options.screenshotFrame == frame)
+            screenshot();
         if (engine.app().quitRequested() || (player && player->ended()))
             break;
     }
     out.flush();
-    return 0;
+    if (!options.screenshot)
+        return 0;
+    if (!tried && options.screenshotFrame)
+        err << "error: the run ended at frame " << lastFrame << ", before frame " << *options.screenshotFrame
+            << "; no screenshot was written\n";
+    else if (!tried)
+        screenshot();
+    return shot ? 0 : 1;
 }
 
 int checkProject(const std::filesystem::path& project, std::ostream& out, std::ostream& err) {

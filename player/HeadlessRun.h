@@ -14,11 +14,16 @@ struct RunOptions {
     double dt = 1.0 / 60.0;             // seconds per frame, real and unscaled
     std::uint32_t seed = 0;
     std::optional<std::filesystem::path> store;
+    // A PNG of the frame drawn after frame `screenshotFrame` (default: the last frame run), at the
+    // screen's size; `play` takes it from its window, `run` draws it offscreen.
+    std::optional<std::filesystem::path> screenshot{};
+    std::optional<std::int64_t> screenshotFrame{};
 };
 
 // `lantern run`: the project headless at a fixed frame time. Every engine log line and every
 // dump goes to `out` as "frame N t=SECONDS LEVEL TEXT"; problems with the command line or the
-// files go to `err`. Returns the exit status.
+// files go to `err`. Returns the exit status: 1 also when a screenshot was asked for and not
+// written (its frame never came, or the file could not be written).
 int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 // `lantern check`: validates the manifest and every scene; prints every problem. Exit status

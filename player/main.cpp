@@ -1,6 +1,8 @@
-// The command-line player: `lantern run`, `lantern check` and `lantern play`.
+// The command-line player: `lantern run`, `lantern check`, `lantern play` and `lantern still`.
 
 #include "player/HeadlessRun.h"
+#include "player/Still.h"
+#include "player/window/Window.h"
 
 #include <CLI/CLI.hpp>
 
@@ -14,6 +16,8 @@ int main(int argc, char** argv) {
     std::string storePath;
     std::string scriptPath;
     std::int64_t frames = 0;
+    std::string screenshotPath;
+    std::int64_t screenshotFrame = 0;
     auto addRunOptions = [&](CLI::App* command) {
         command->add_option("PROJECT", run.project, "the game project folder")->required();
         command->add_option("--script", scriptPath, "input script to play");
@@ -22,6 +26,10 @@ int main(int argc, char** argv) {
             ->check(CLI::Range(0.0, 3600.0));
         command->add_option("--seed", run.seed, "seed of the shared random generator");
         command->add_option("--store", storePath, "settings store file (default: the user's data folder)");
+        auto* shot = command->add_option("--screenshot", screenshotPath, "write a PNG of the frame drawn");
+        command->add_option("--at-frame", screenshotFrame, "frame of the screenshot (default: the last)")
+            ->check(CLI::PositiveNumber)
+            ->needs(shot);
     };
     CLI::App* runCommand = app.add_subcommand("run", "run the project headless, printing every log line");
     addRunOptions(runCommand);
@@ -29,9 +37,23 @@ int main(int argc, char** argv) {
     addRunOptions(playCommand);
     bool headless = false;
     playCommand->add_flag("--headless", headless, "run without a window");
+    lantern::WindowOptions window;
+    bool unpaced = false;
+    playCommand->add_flag("--unpaced", unpaced, "run frames back to back, without waiting for real time");
+    playCommand->add_flag("--mouse-touch", window.mouseAsTouch, "the left mouse button acts as a finger");
     std::string checkProject;
     CLI::App* checkCommand = app.add_subcommand("check", "validate the project's manifest and scenes");
     checkCommand->add_option("PROJECT", checkProject, "the game project folder")->required();
+    lantern::StillOptions still;
+    CLI::App* stillCommand =
+        app.add_subcommand("still", "open a scene in edit mode, set fields and describe what it shows");
+    stillCommand->add_option("PROJECT", still.project, "the game project folder")->required();
+    stillCommand->add_option("--scene", still.scene, "the scene to open, by name")->required();
+    stillCommand
+        ->add_option("--set", still.sets, "a field to set first: \"OBJECTPATH:Type.field=JSON\" (repeatable)")
+        ->take_all()
+        ->expected(1);
+    stillCommand->add_option("--frames", still.frames, "number of edit frames to run (default 1)");
 
     try {
         app.parse(argc, argv);
@@ -41,6 +63,8 @@ int main(int argc, char** argv) {
 
     if (checkCommand->parsed())
         return lantern::checkProject(checkProject, std::cout, std::cerr);
+    if (stillCommand->parsed())
+        return lantern::runStill(still, std::cout, std::cerr);
 
     if (!scriptPath.empty())
         run.script = scriptPath;
@@ -48,7 +72,13 @@ int main(int argc, char** argv) {
         run.store = storePath;
     if (frames > 0)
         run.frames = frames;
-    if (playCommand->parsed())
-        std::cerr << "lantern: this build has no window; running headless.\n";
+    if (!screenshotPath.empty())
+        run.screenshot = screenshotPath;
+    if (screenshotFrame > 0)
+        run.screenshotFrame = screenshotFrame;
+    if (playCommand->parsed() && !headless) {
+        window.paced = !unpaced;
+        return lantern::playInWindow(run, std::cout, std::cerr, window);
+    }
     return lantern::runHeadless(run, std::cout, std::cerr);
 }

@@ -6,8 +6,9 @@ namespace lantern {
 
 class Animator;
 
-// The live animators, advanced once a frame after the frame ticks (and navigation) by the scaled
-// frame time.
+// The live animators (registered from onEnabled to onDisabled), advanced once a frame after the
+// frame ticks (and navigation) by the scaled frame time. A frame of no game time (time scale 0)
+// leaves them as they are; in edit mode none registers and none advances.
 class Animation {
 public:
     void add(Animator& animator);

@@ -70,16 +70,19 @@ public:
     void setTrigger(std::string_view name);
     void resetTrigger(std::string_view name);
     bool isTriggerSet(std::string_view name) const;
-    // Every setTrigger call, in order (also those of unknown names are not kept), for tests.
+    // Every setTrigger call of a known trigger, in order (unknown names are not kept), for tests.
     const std::vector<std::string>& triggersFired() const { return fired_; }
 
-    // Back to the default bindings and values: every layer in its default state at time 0, every
-    // trigger cleared. Takes effect at the next update.
+    // Back to the default bindings and values: every trigger cleared at once, plays not yet
+    // applied dropped, and at the next update every layer in its default state at time 0.
     void rebind();
-    // Advances by dt seconds (0 applies pending changes only): rebinds, plays, transitions.
+    // Advances by dt seconds (0 applies pending changes only): a rebind, then plays, then one
+    // transition per layer whose trigger is set (from any state first, then from the current
+    // one, in list order), then time; a non-looping state that ends goes on to its `next`.
     void update(float dt);
     // Plays the state from normalizedTime (0 = its start) on `layer`, or with layer -1 on the
-    // first layer that holds it; an unknown state is reported once and changes nothing.
+    // first layer that holds it, at the next update; an unknown state (or layer) is reported once
+    // and changes nothing.
     void play(std::string_view state, int layer = -1, float normalizedTime = 0.0f);
 
     // The current state of a layer ("" when the layer does not exist) and its normalised time
@@ -106,10 +109,26 @@ private:
     void playOp(const std::string& state) { play(state); }
 
     struct LayerState {
-        int state = -1;      // index into the layer's states
-        float time = 0.0f;   // seconds into the state
+        int state = -1;    // index into the layer's states
+        float time = 0.0f; // seconds into the state
     };
+    struct PendingPlay {
+        std::size_t layer;
+        int state;
+        float normalizedTime;
+    };
+
+    void resetLayers();
+    void enter(std::size_t layer, int state, float seconds);
+    void applyTransition(std::size_t layer);
+    void advance(std::size_t layer, float dt);
+    int stateIndex(std::size_t layer, std::string_view name) const;
+    bool transitionOnLayer(const AnimatorTransition& t, std::size_t layer) const;
+    bool consume(const std::string& trigger);
+    void warnOnce(const std::string& key, const std::string& text);
+
     std::vector<LayerState> current_;
+    std::vector<PendingPlay> plays_;
     std::vector<std::string> set_; // triggers set and not consumed
     std::vector<std::string> fired_;
     std::vector<std::pair<std::string, int>> entered_;

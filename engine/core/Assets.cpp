@@ -36,4 +36,28 @@ std::vector<const AssetInfo*> Assets::all() const {
     return out;
 }
 
+void Assets::addData(DataAssetInfo info) {
+    for (auto& existing : data_)
+        if (existing.name == info.name) {
+            existing = std::move(info);
+            return;
+        }
+    data_.push_back(std::move(info));
+}
+
+const DataAssetInfo* Assets::findData(std::string_view name) const {
+    for (const auto& d : data_)
+        if (d.name == name)
+            return &d;
+    return nullptr;
+}
+
+std::vector<const DataAssetInfo*> Assets::allData() const {
+    std::vector<const DataAssetInfo*> out;
+    out.reserve(data_.size());
+    for (const auto& d : data_)
+        out.push_back(&d);
+    return out;
+}
+
 } // namespace lantern

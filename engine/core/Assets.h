@@ -72,6 +72,7 @@ public:
     // Data assets (the manifest's "dataAssets" member); a later one of the same name replaces.
     void addData(DataAssetInfo info);
     const DataAssetInfo* findData(std::string_view name) const;
+    std::vector<const DataAssetInfo*> allData() const;
     void clear() {
         assets_.clear();
         data_.clear();

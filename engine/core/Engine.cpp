@@ -16,7 +16,9 @@ Engine::Engine(Log& log, SettingsStore& store)
     registerEngineTypes(types_);
     // Connected first, so that the game's own listeners find the new scene's mesh baked.
     scenes_.sceneLoaded().addListener([this](Scene& scene) {
-        navigation_.bakeLoadedScene(scene.navigation ? *scene.navigation : navigation_.settings());
+        // In edit mode colliders do not register, so there is nothing to bake, and nothing walks.
+        if (world_.playing())
+            navigation_.bakeLoadedScene(scene.navigation ? *scene.navigation : navigation_.settings());
         graphics_.applySceneLighting(scene);
     });
     scheduler_.setCallHandler([this](void* owner, std::string_view operation) {
@@ -75,6 +77,7 @@ void Engine::frame(double realSeconds) {
 // Time stands still and nothing simulates; edit-mode types tick with a frame time of 0 and the
 // cameras render, so a scene can be looked at as it is set up.
 void Engine::editFrame() {
+    time_.beginFrame(0.0); // frames are counted; game and real time stay where they are
     log_->setStamp(time_.frameCount(), time_.gameTime());
     overlay_.beginFrame();
     world_.runFirstFrames();

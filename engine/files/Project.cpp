@@ -5,6 +5,7 @@
 #include "engine/files/AdSettingsReader.h"
 #include "engine/files/FilePaths.h"
 #include "engine/files/Json.h"
+#include "engine/files/MaterialsReader.h"
 #include "engine/files/NavigationSettingsReader.h"
 #include "engine/files/SceneDocument.h"
 #include "engine/input/InputSettings.h"
@@ -101,6 +102,8 @@ struct Project::Data {
     std::optional<float> fixedTimestep;
     InputSettings input = InputSettings::defaults();
     std::vector<AssetInfo> assets;
+    std::vector<MaterialDescription> materials;
+    std::vector<DataAssetInfo> dataAssets;
     std::optional<PhysicsSettings> physics;
     std::optional<NavigationSettings> navigation;
     std::optional<SimulatedAdSettings> ads;
@@ -578,6 +581,11 @@ void Project::Data::configure(Engine& engine) const {
     engine.assets().clear();
     for (const auto& asset : assets)
         engine.assets().add(asset);
+    for (const auto& data : dataAssets)
+        engine.assets().addData(data);
+    engine.graphics().clearMaterials();
+    for (const auto& material : materials)
+        engine.graphics().addMaterial(makeMaterial(material, engine.assets()));
     if (physics)
         engine.physics().setSettings(*physics);
     if (navigation)
@@ -625,6 +633,7 @@ std::unique_ptr<Project> Project::open(const fs::path& folder, std::vector<Probl
 
     bool sawName = false;
     bool sawScenes = false;
+    const Value* materials = nullptr; // read once the textures it may name are known
     for (const auto& [key, value] : root->asObject()) {
         if (key == "name") {
             sawName = true;
@@ -645,6 +654,13 @@ std::unique_ptr<Project> Project::open(const fs::path& folder, std::vector<Probl
                 data->error(std::move(e));
         } else if (key == "assets") {
             data->readAssets(value);
+        } else if (key == "materials") {
+            materials = &value;
+        } else if (key == "dataAssets") {
+            std::vector<std::string> errors;
+            data->dataAssets = readDataAssets(value, errors);
+            for (auto& e : errors)
+                data->error(std::move(e));
         } else if (key == "physics") {
             data->readPhysics(value);
         } else if (key == "navigation") {
@@ -675,6 +691,12 @@ std::unique_ptr<Project> Project::open(const fs::path& folder, std::vector<Probl
     if (!sawScenes)
         data->error("scenes: missing; the project needs at least one scene");
     data->resolveIgnoredLayerPairs(); // layer names may be defined after the physics member
+    if (materials) {
+        std::vector<std::string> errors;
+        data->materials = readMaterials(*materials, data->assets, errors);
+        for (auto& e : errors)
+            data->error(std::move(e));
+    }
     data->problems = nullptr;
     return std::unique_ptr<Project>(new Project(std::move(data)));
 }
@@ -765,16 +787,18 @@ std::vector<Problem> Project::checkScenes(const std::function<void(TypeRegistry&
         Scene& scene = world.createScene(item.name, static_cast<int>(i));
         world.setActiveScene(&scene);
         document->buildScene(world, scene, collect);
+        engine.graphics().applySceneLighting(scene); // its problems name the file themselves
         for (std::size_t t = 0; t < document->templateCount(); ++t)
             document->buildTemplate(t, world, scene, nullptr, collect);
         world.unloadScene(scene);
         world.endOfFrame();
         // Anything the engine itself complained of while building belongs to this file, too.
+        const std::string prefix = item.file + ": ";
         for (const LogLine& line : log.lines())
             if (line.level != LogLevel::Info)
                 problems.push_back(Problem{line.level == LogLevel::Error ? Problem::Severity::Error
                                                                          : Problem::Severity::Warning,
-                                           fmt::format("{}: {}", item.file, line.text)});
+                                           line.text.starts_with(prefix) ? line.text : prefix + line.text});
     }
     return problems;
 }

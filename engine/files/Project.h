@@ -29,10 +29,10 @@ public:
     const std::filesystem::path& folder() const;
     const std::vector<std::string>& sceneNames() const;
 
-    // Configures an engine from the manifest: tags, layers, fixed step, input settings, assets,
-    // the display and quality levels, the text resources (read as readResource does) and the
-    // scene list, whose entries read their scene files when loaded (problems then go to the
-    // engine log as errors, and the rest of the scene still loads).
+    // Configures an engine from the manifest: tags, layers, fixed step, input settings, assets
+    // and data assets, materials (each engine gets its own), the display and quality levels, the text
+    // resources (read as readResource does) and the scene list, whose entries read their scene files when
+    // loaded (problems then go to the engine log as errors, and the rest of the scene still loads).
     void apply(Engine& engine) const;
 
     // The manifest's free-form "settings" member by name; a null Value when absent.

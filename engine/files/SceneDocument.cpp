@@ -62,6 +62,10 @@ void SceneDocument::readLayout() {
             navigation_ = readNavigationSettings(value, errors);
             for (auto& e : errors)
                 layoutProblem(std::move(e));
+        } else if (key == "lighting") {
+            // Read when the scene has loaded (Graphics::applySceneLighting): the sun is one of
+            // the scene's objects.
+            lighting_ = value;
         } else {
             layoutProblem(fmt::format("{}: unknown member", key));
         }
@@ -129,6 +133,8 @@ bool SceneDocument::buildScene(World& world, Scene& scene, const ProblemSink& re
     if (!usable_)
         return false;
     scene.navigation = navigation_;
+    scene.lighting = lighting_;
+    scene.file = file_;
     SceneLoader loader(world, scene, *this, report);
     if (objects_)
         loader.buildObjects(*objects_);

@@ -92,6 +92,7 @@ private:
     bool usable_ = false;
     const Value* objects_ = nullptr;
     std::optional<NavigationSettings> navigation_; // the file's own, for the scene's bake
+    Value lighting_;                               // the "lighting" member, null when absent
     std::vector<Template> templates_;
     std::unordered_map<std::int64_t, IdOwner> ids_;
     std::vector<Problem> layoutProblems_;

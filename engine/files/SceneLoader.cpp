@@ -406,6 +406,10 @@ const Assets* SceneLoader::assets() const {
     return &world_->engine().assets();
 }
 
+std::shared_ptr<Material> SceneLoader::material(std::string_view name) const {
+    return world_->engine().graphics().findMaterial(name);
+}
+
 void SceneLoader::problem(const std::string& label, const std::string& what, std::string message,
                           Problem::Severity severity) {
     if (severity == Problem::Severity::Error)

@@ -39,6 +39,7 @@ public:
     void error(std::string message) override;
     const TypeRegistry& types() const override;
     const Assets* assets() const override;
+    std::shared_ptr<Material> material(std::string_view name) const override;
 
 private:
     struct PendingFields {

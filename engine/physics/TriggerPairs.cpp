@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 
@@ -99,8 +100,10 @@ void TriggerPairs::deliver(Phase phase, const Key& key, Ref<Collider> trigger, R
     if (!t || !other)
         return;
     const std::size_t start = receivers_.size();
+    // In edit mode only the types that run there are called.
+    const World& world = t->gameObject().world();
     for (const auto& c : t->gameObject().components())
-        if (!c->destroyed() && (c->type().callbacks & kTriggerCallback))
+        if (!c->destroyed() && (c->type().callbacks & kTriggerCallback) && world.calls(*c))
             receivers_.emplace_back(c.get());
     for (std::size_t i = start; i < receivers_.size(); ++i) {
         // An enter or a stay stops once the pair has ended; an exit goes to every receiver.

@@ -18,9 +18,20 @@ namespace {
 constexpr float kDefaultFieldOfView = 60.0f; // degrees
 constexpr float kDefaultNear = 0.3f;         // world units
 constexpr float kDefaultFar = 1000.0f;
+constexpr float kDefaultOrthographicSize = 5.0f; // world units
 // Points on the camera's own plane project as if this far in front (world units), so that
 // projecting never divides by zero.
 constexpr float kSmallestDepth = 1e-6f;
+
+// A matrix set by code is taken as it is, but one holding NaN or infinities would poison every
+// point projected with it; it is refused and the computed one stays.
+bool finiteMatrix(const Mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (!std::isfinite(m[c][r]))
+                return false;
+    return true;
+}
 
 } // namespace
 
@@ -128,12 +139,23 @@ Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
 }
 
 Mat4 Camera::worldToCameraMatrix() const {
+    if (worldToCamera_)
+        return *worldToCamera_;
     return glm::mat4_cast(glm::inverse(transform().rotation())) *
            glm::translate(Mat4(1.0f), -transform().position());
 }
 
 Mat4 Camera::projectionMatrix() const {
+    if (projection_)
+        return *projection_;
     const Lens used = lens();
+    if (orthographic) {
+        const float size = checked("orthographicSize", orthographicSize,
+                                   orthographicSize > 0.0f && std::isfinite(orthographicSize), "above 0",
+                                   kDefaultOrthographicSize);
+        return glm::orthoLH_NO(-size * used.aspect, size * used.aspect, -size, size, used.nearClipPlane,
+                               used.farClipPlane);
+    }
     return glm::perspectiveLH_NO(glm::radians(used.fieldOfView), used.aspect, used.nearClipPlane,
                                  used.farClipPlane);
 }
@@ -146,7 +168,34 @@ Camera* Camera::main(const World& world) {
     return nullptr;
 }
 
-void Camera::onEnabled() {}
-void Camera::onDisabled() {}
+void Camera::setWorldToCameraMatrix(const Mat4& matrix) {
+    if (!finiteMatrix(matrix)) {
+        log().warning("Camera on '{}': world-to-camera matrix with non-finite values refused.",
+                      gameObject().path());
+        return;
+    }
+    worldToCamera_ = matrix;
+}
+
+void Camera::setProjectionMatrix(const Mat4& matrix) {
+    if (!finiteMatrix(matrix)) {
+        log().warning("Camera on '{}': projection matrix with non-finite values refused.",
+                      gameObject().path());
+        return;
+    }
+    projection_ = matrix;
+}
+
+void Camera::render() {
+    engine().graphics().render(*this, true);
+}
+
+void Camera::onEnabled() {
+    engine().graphics().addCamera(*this);
+}
+
+void Camera::onDisabled() {
+    engine().graphics().removeCamera(*this);
+}
 
 } // namespace lantern

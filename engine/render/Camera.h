@@ -42,9 +42,9 @@ public:
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
     std::uint32_t cullingMask = 0xffffffffu; // layers drawn, bit n = layer n
     bool orthographic = false;
-    float orthographicSize = 5.0f; // half the view's height, world units
-    float depth = 0.0f;            // lower renders first
-    RenderTexturePtr targetTexture; // null: the screen
+    float orthographicSize = 5.0f;  // half the view's height, world units
+    float depth = 0.0f;             // lower renders first
+    RenderTexturePtr targetTexture; // null: the screen; set by code (render textures are made in code)
 
     float aspect() const;
     void setAspect(float aspect);
@@ -58,8 +58,9 @@ public:
     Vec3 worldToViewportPoint(const Vec3& world) const;
     Vec3 worldToScreenPoint(const Vec3& world) const;
 
-    // From the transform and the lens, unless code has set them (a mirror's camera does);
-    // the reset calls go back to the computed ones.
+    // From the transform and the lens (orthographic: a box orthographicSize high each way from
+    // the centre), unless code has set them (a mirror's camera does); the reset calls go back to
+    // the computed ones. A matrix with non-finite values is refused with a warning.
     Mat4 worldToCameraMatrix() const;
     Mat4 projectionMatrix() const;
     void setWorldToCameraMatrix(const Mat4& matrix);

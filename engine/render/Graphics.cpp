@@ -1,15 +1,292 @@
 #include "engine/render/Graphics.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace lantern {
 
-Graphics::Graphics(World& world, Log& log) : world_(&world), log_(&log) {}
+namespace {
 
-void Graphics::applySceneLighting(const Scene& /*scene*/) {
-    settings_ = RenderSettings{};
+// The scene as messages name it: its file, or its name for a scene made in code.
+std::string sceneLabel(const Scene& scene) {
+    return scene.file.empty() ? fmt::format("scene '{}'", scene.name) : scene.file;
 }
 
-void Graphics::renderFrame() {}
+// "[r, g, b]" or "[r, g, b, a]" with finite numbers; alpha defaults to 1.
+bool readColor(const Value& v, Color& out) {
+    if (!v.isArray() || (v.asArray().size() != 3 && v.asArray().size() != 4))
+        return false;
+    Color read{0.0f, 0.0f, 0.0f, 1.0f};
+    for (std::size_t i = 0; i < v.asArray().size(); ++i) {
+        const Value& n = v.asArray()[i];
+        if (!n.isNumber() || !std::isfinite(static_cast<float>(n.asNumber())))
+            return false;
+        read[static_cast<int>(i)] = static_cast<float>(n.asNumber());
+    }
+    out = read;
+    return true;
+}
+
+// An object of this scene by its path of names from one of the scene's roots.
+GameObject* findInScene(const Scene& scene, std::string_view path) {
+    const auto slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (const auto& root : scene.roots) {
+        if (root->destroying() || root->name() != rootName)
+            continue;
+        if (slash == std::string_view::npos)
+            return root.get();
+        if (Transform* t = root->transform().find(path.substr(slash + 1)))
+            return &t->gameObject();
+    }
+    return nullptr;
+}
+
+bool isDepthBits(int bits) {
+    return bits == 0 || bits == 16 || bits == 24 || bits == 32;
+}
+
+} // namespace
+
+Graphics::Graphics(World& world, Log& log) : world_(&world), log_(&log) {}
+
+// ---- scene lighting ----
+
+void Graphics::applySceneLighting(const Scene& scene) {
+    settings_ = RenderSettings{};
+    const Value& lighting = scene.lighting;
+    if (lighting.isNull())
+        return;
+    const std::string where = sceneLabel(scene);
+    if (!lighting.isObject()) {
+        log_->warning("{}: lighting: expected an object, got {}; the scene uses the default lighting", where,
+                      lighting.kindName());
+        return;
+    }
+    for (const auto& [key, value] : lighting.asObject()) {
+        if (key == "ambientColor" || key == "fogColor") {
+            Color& target = key == "ambientColor" ? settings_.ambientColor : settings_.fogColor;
+            if (!readColor(value, target))
+                log_->warning(
+                    "{}: lighting.{}: expected a colour [r, g, b] or [r, g, b, a] of finite numbers, "
+                    "got {}; using the default",
+                    where, key,
+                    value.isArray() ? "a list of " + std::to_string(value.asArray().size())
+                                    : std::string(value.kindName()));
+        } else if (key == "fog") {
+            if (value.isBool())
+                settings_.fog = value.asBool();
+            else
+                log_->warning("{}: lighting.fog: expected true or false, got {}; fog stays off", where,
+                              value.kindName());
+        } else if (key == "sun") {
+            applySun(scene, where, value);
+        } else {
+            log_->warning(
+                "{}: lighting.{}: unknown member (the members are ambientColor, fog, fogColor and sun)",
+                where, key);
+        }
+    }
+}
+
+void Graphics::applySun(const Scene& scene, const std::string& where, const Value& value) {
+    if (value.isNull())
+        return;
+    if (!value.isString() || value.asString().empty()) {
+        log_->warning(
+            "{}: lighting.sun: expected the path of an object with a Light, got {}; the scene has no sun",
+            where, value.isString() ? "an empty string" : std::string(value.kindName()));
+        return;
+    }
+    GameObject* object = findInScene(scene, value.asString());
+    if (!object) {
+        log_->warning("{}: lighting.sun: no object '{}' in the scene; the scene has no sun", where,
+                      value.asString());
+        return;
+    }
+    Light* light = object->getComponent<Light>();
+    if (!light) {
+        log_->warning("{}: lighting.sun: '{}' has no Light; the scene has no sun", where, object->path());
+        return;
+    }
+    settings_.sun = light;
+}
+
+// ---- materials and render textures ----
+
+void Graphics::addMaterial(MaterialPtr material) {
+    if (!material)
+        return;
+    for (auto& existing : materials_)
+        if (existing->name() == material->name()) {
+            existing = std::move(material);
+            return;
+        }
+    materials_.push_back(std::move(material));
+}
+
+MaterialPtr Graphics::findMaterial(std::string_view name) const {
+    for (const auto& m : materials_)
+        if (m->name() == name)
+            return m;
+    return nullptr;
+}
+
+RenderTexturePtr Graphics::createRenderTexture(int width, int height, int depthBits, std::string name) {
+    const std::string shown = name.empty() ? std::string("(unnamed)") : name;
+    const auto size = [&](std::string_view what, int value) {
+        const int used = std::clamp(value, 1, kMaxRenderTextureSize);
+        if (used != value)
+            log_->warning("Render texture '{}': {} {} is out of range 1..{} pixels; using {}.", shown, what,
+                          value, kMaxRenderTextureSize, used);
+        return used;
+    };
+    const int w = size("width", width);
+    const int h = size("height", height);
+    int depth = depthBits;
+    if (!isDepthBits(depth)) {
+        depth = 24;
+        log_->warning("Render texture '{}': depth buffer of {} bits is not 0, 16, 24 or 32; using 24.", shown,
+                      depthBits);
+    }
+    auto texture = std::make_shared<RenderTexture>(w, h, depth);
+    texture->name = std::move(name);
+    std::erase_if(textures_, [](const std::weak_ptr<RenderTexture>& t) { return t.expired(); });
+    textures_.push_back(texture);
+    return texture;
+}
+
+std::vector<RenderTexturePtr> Graphics::liveRenderTextures() const {
+    std::vector<RenderTexturePtr> out;
+    for (const auto& weak : textures_)
+        if (RenderTexturePtr t = weak.lock(); t && !t->released())
+            out.push_back(std::move(t));
+    return out;
+}
+
+// ---- registration ----
+
+void Graphics::addCamera(Camera& camera) {
+    if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end())
+        cameras_.push_back(&camera);
+}
+
+void Graphics::removeCamera(Camera& camera) {
+    std::erase(cameras_, &camera);
+}
+
+void Graphics::addRenderer(Renderer& renderer) {
+    if (std::find(renderers_.begin(), renderers_.end(), &renderer) == renderers_.end())
+        renderers_.push_back(&renderer);
+}
+
+void Graphics::removeRenderer(Renderer& renderer) {
+    std::erase(renderers_, &renderer);
+}
+
+// ---- the render pass ----
+
+void Graphics::renderFrame() {
+    // A copy: callbacks may add, disable or destroy cameras. Stable, so that cameras of one depth
+    // render in the order they became live.
+    std::vector<Camera*> order = cameras_;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::vector<Ref<Camera>> pass(order.begin(), order.end());
+    for (const Ref<Camera>& camera : pass)
+        if (camera && camera->live())
+            render(*camera, false);
+}
+
+void Graphics::render(Camera& camera, bool manual) {
+    if (camera.destroyed()) {
+        log_->warning("Camera on '{}' is destroyed; its render is skipped.", camera.gameObject().path());
+        return;
+    }
+    if (depth_ >= kMaxRenderDepth) {
+        // Once per camera: a loop like this repeats every frame.
+        if (std::find(refused_.begin(), refused_.end(), camera.instanceId()) != refused_.end())
+            return;
+        refused_.push_back(camera.instanceId());
+        log_->warning("Camera on '{}': render refused, {} renders are already nested (a camera rendering "
+                      "itself, or cameras rendering each other?).",
+                      camera.gameObject().path(), depth_);
+        return;
+    }
+    RenderRecord record;
+    record.frame = frame_;
+    record.camera = camera.gameObject().path();
+    if (camera.targetTexture && !camera.targetTexture->released())
+        record.target = camera.targetTexture->name;
+    record.position = camera.transform().position();
+    record.eulerAngles = rotationToEuler(camera.transform().rotation());
+    record.worldToCamera = camera.worldToCameraMatrix();
+    record.projection = camera.projectionMatrix();
+    record.cullingMask = camera.cullingMask;
+    record.invertCulling = invertCulling_;
+    record.pixelLightCount = world_->engine().quality().pixelLightCount();
+    record.manual = manual;
+    const std::size_t sequence = renderCount_++;
+    renders_.push_back(record);
+    while (renders_.size() > historyLimit)
+        renders_.pop_front();
+
+    const Ref<Camera> previous = current_;
+    current_ = &camera;
+    ++depth_;
+    const int visited = visitRenderers(camera);
+    --depth_;
+    current_ = previous;
+    if (RenderRecord* kept = recordAt(sequence))
+        kept->renderers = visited;
+}
+
+int Graphics::visitRenderers(Camera& camera) {
+    const Ref<Camera> self = &camera;
+    const std::vector<Ref<Renderer>> seen(renderers_.begin(), renderers_.end());
+    int visited = 0;
+    for (const Ref<Renderer>& renderer : seen) {
+        if (!self)
+            break; // a callback destroyed the camera: its render ends here
+        if (!renderer || !renderer->live())
+            continue;
+        const int layer = renderer->gameObject().layer();
+        if (layer < 0 || layer > 31 || !(camera.cullingMask & (1u << layer)))
+            continue;
+        ++visited;
+        callWillRender(renderer->gameObject());
+    }
+    return visited;
+}
+
+void Graphics::callWillRender(GameObject& object) {
+    std::vector<Ref<Component>> receivers;
+    for (const auto& c : object.components())
+        if (c && (c->type().callbacks & kRenderObjectCallback))
+            receivers.emplace_back(c.get());
+    // Checked again before each call: an earlier receiver may disable or destroy a later one.
+    for (const Ref<Component>& c : receivers)
+        if (c && c->live() && world_->calls(*c))
+            c->onWillRenderObject();
+}
+
+RenderRecord* Graphics::recordAt(std::size_t sequence) {
+    const std::size_t first = renderCount_ - renders_.size();
+    if (sequence < first)
+        return nullptr; // dropped from the history meanwhile
+    return &renders_[sequence - first];
+}
 
 } // namespace lantern

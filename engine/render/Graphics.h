@@ -16,9 +16,11 @@
 namespace lantern {
 
 class Camera;
+class GameObject;
 class Light;
 class Log;
 class Renderer;
+class Value;
 class World;
 struct Scene;
 
@@ -34,17 +36,17 @@ struct RenderSettings {
 // One camera render, as tests, dumps and the window see it.
 struct RenderRecord {
     std::int64_t frame = 0;
-    std::string camera;        // object path of the camera
-    std::string target;        // render texture name; "" for the screen
-    Vec3 position{0.0f};       // camera world position during the render
-    Vec3 eulerAngles{0.0f};    // camera world rotation, degrees
-    Mat4 worldToCamera{1.0f};  // the matrices in use
+    std::string camera;       // object path of the camera
+    std::string target;       // render texture name; "" for the screen
+    Vec3 position{0.0f};      // camera world position during the render
+    Vec3 eulerAngles{0.0f};   // camera world rotation, degrees
+    Mat4 worldToCamera{1.0f}; // the matrices in use
     Mat4 projection{1.0f};
     std::uint32_t cullingMask = 0;
     bool invertCulling = false;
     int pixelLightCount = 0;
-    int renderers = 0;         // live renderers the culling mask let through
-    bool manual = false;       // Camera::render, not the frame's pass
+    int renderers = 0;   // live renderers the culling mask let through
+    bool manual = false; // Camera::render, not the frame's pass
 };
 
 // The rendering state: cameras and renderers that are live, the scene's lighting, materials by
@@ -61,13 +63,20 @@ struct RenderRecord {
 class Graphics {
 public:
     static constexpr std::size_t historyLimit = 256;
+    // Renders nested inside renders (a mirror's camera, seen by another mirror's): deeper ones
+    // are refused with a warning, so that cameras rendering each other cannot recurse forever.
+    static constexpr int kMaxRenderDepth = 8;
+    // Render textures are refused above this width or height, pixels (a 16384 x 16384 colour
+    // and depth target already takes 2 GB).
+    static constexpr int kMaxRenderTextureSize = 16384;
 
     Graphics(World& world, Log& log);
 
     RenderSettings& renderSettings() { return settings_; }
     const RenderSettings& renderSettings() const { return settings_; }
-    // Resets the render settings, then applies the scene's "lighting" member (bad members are
-    // logged with the scene's name and skipped).
+    // Resets the render settings, then applies the scene's "lighting" member: "ambientColor",
+    // "fog", "fogColor" and "sun" (the path of an object of that scene with a Light). Bad members
+    // are logged as warnings naming the scene file and the member, and keep their defaults.
     void applySceneLighting(const Scene& scene);
 
     // Materials named by the project (the manifest's "materials" member).
@@ -75,8 +84,11 @@ public:
     MaterialPtr findMaterial(std::string_view name) const;
     void clearMaterials() { materials_.clear(); }
 
-    // A render texture; the list of live ones (not released, still held somewhere) is for tests.
-    RenderTexturePtr createRenderTexture(int width, int height, int depthBits);
+    // A render texture. A width or height below 1 is raised to 1, one above
+    // kMaxRenderTextureSize lowered to it, and depth bits other than 0, 16, 24 or 32 become 24,
+    // each with a warning naming the texture, so the caller always gets a usable texture.
+    // The list of live ones (not released, still held somewhere) is for tests and dumps.
+    RenderTexturePtr createRenderTexture(int width, int height, int depthBits, std::string name = {});
     std::vector<RenderTexturePtr> liveRenderTextures() const;
 
     // Mirrored renders draw triangles the other way round; the flag is saved in each record.
@@ -89,6 +101,8 @@ public:
     void renderFrame();
     void render(Camera& camera, bool manual);
 
+    // The latest historyLimit renders, in the order they started (a nested render comes after
+    // the one it was made in); renderCount() counts every render ever made.
     const std::deque<RenderRecord>& renders() const { return renders_; }
     std::size_t renderCount() const { return renderCount_; }
     void clearHistory() { renders_.clear(); }
@@ -104,6 +118,11 @@ public:
     void setFrame(std::int64_t frame) { frame_ = frame; }
 
 private:
+    void applySun(const Scene& scene, const std::string& where, const Value& value);
+    int visitRenderers(Camera& camera); // returns how many renderers the culling mask let through
+    void callWillRender(GameObject& object);
+    RenderRecord* recordAt(std::size_t sequence);
+
     World* world_;
     Log* log_;
     RenderSettings settings_;
@@ -113,7 +132,8 @@ private:
     std::vector<Renderer*> renderers_;
     Ref<Camera> current_;
     bool invertCulling_ = false;
-    int depth_ = 0; // nesting of renders, to refuse runaway recursion
+    int depth_ = 0;            // nesting of renders, to refuse runaway recursion
+    std::vector<int> refused_; // instance ids of cameras refused for nesting, reported once
     std::deque<RenderRecord> renders_;
     std::size_t renderCount_ = 0;
     std::int64_t frame_ = 0;

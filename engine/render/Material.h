@@ -45,15 +45,18 @@ public:
     bool hasProperty(std::string_view property) const;
     const std::vector<std::string>& properties() const { return properties_; }
 
+    // An empty texture clears the property.
     void setTexture(std::string_view property, MaterialTexture texture);
     MaterialTexture texture(std::string_view property) const; // empty when unset
     Texture mainTexture() const { return texture(kMainTexture).asset; }
-    void setMainTexture(const Texture& texture) { setTexture(kMainTexture, MaterialTexture{texture, nullptr}); }
+    void setMainTexture(const Texture& texture) {
+        setTexture(kMainTexture, MaterialTexture{texture, nullptr});
+    }
 
     void setMatrix(std::string_view property, const Mat4& matrix);
     std::optional<Mat4> matrix(std::string_view property) const;
 
-    // "name shader=... _MainTex=... _ProjMatrix=set", for dumps.
+    // "name shader=... color=(r, g, b, a) _MainTex=... _ProjMatrix=set", for dumps.
     std::string describe() const;
 
 private:

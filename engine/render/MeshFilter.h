@@ -29,19 +29,19 @@ public:
     std::vector<Vec3> vertices;
     std::vector<Vec3> normals;
 
-    // The preset's (or the scene's) vertices and normals, ready once the component is created.
+    // The scene's vertices (or normals) when it gives any, else the preset's (empty for None).
     const std::vector<Vec3>& meshVertices() const;
     const std::vector<Vec3>& meshNormals() const;
 
-    void onCreated() override;
-
     static void reflect(TypeBuilder<MeshFilter>& t) {
-        t.field("mesh", &MeshFilter::mesh).field("vertices", &MeshFilter::vertices).field("normals", &MeshFilter::normals);
+        t.field("mesh", &MeshFilter::mesh)
+            .field("vertices", &MeshFilter::vertices)
+            .field("normals", &MeshFilter::normals);
     }
-
-private:
-    void fillFromPreset();
-    bool filled_ = false;
 };
+
+// A preset's vertices and normals, built once per process.
+const std::vector<Vec3>& presetVertices(MeshPreset preset);
+const std::vector<Vec3>& presetNormals(MeshPreset preset);
 
 } // namespace lantern

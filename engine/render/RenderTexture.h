@@ -20,7 +20,10 @@ public:
     int depthBits() const { return depthBits_; }
 
     std::string name;
+    // Asked for by the maker (a mirror's texture): samplers may then wrap and mip-map it.
+    // sizeIsPowerOfTwo() tells whether its size really is.
     bool isPowerOfTwo = false;
+    bool sizeIsPowerOfTwo() const;
     std::uint8_t hideFlags = 0; // GameObject::HideFlags
 
     bool released() const { return released_; }

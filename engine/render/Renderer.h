@@ -33,18 +33,21 @@ public:
     // The first shared material, or null.
     MaterialPtr sharedMaterial() const;
     // This renderer's own copy of its first material, made on first use (it then replaces the
-    // shared one in slot 0, so other renderers are not affected). Null when there is no material.
+    // shared one in slot 0, so other renderers are not affected; later calls return the same
+    // copy). Null when there is no material.
     MaterialPtr material();
 
     void onEnabled() override;
     void onDisabled() override;
 
     static void reflect(TypeBuilder<Renderer>& t) {
-        t.field("shape", &Renderer::shape).field("color", &Renderer::color).field("materials", &Renderer::sharedMaterials);
+        t.field("shape", &Renderer::shape)
+            .field("color", &Renderer::color)
+            .field("materials", &Renderer::sharedMaterials);
     }
 
 private:
-    bool ownsFirst_ = false;
+    MaterialPtr instance_; // the copy material() made, while it sits in slot 0
 };
 
 } // namespace lantern

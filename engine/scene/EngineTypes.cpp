@@ -1,5 +1,6 @@
 #include "engine/scene/EngineTypes.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -10,9 +11,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FlareLayer.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Skybox.h"
 #include "engine/scene/EventLog.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -40,6 +44,9 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<Camera>("Camera");
     types.add<Light>("Light");
     types.add<Renderer>("Renderer");
+    types.add<MeshFilter>("MeshFilter");
+    types.add<Skybox>("Skybox");
+    types.add<FlareLayer>("FlareLayer");
     types.add<Image>("Image");
     types.add<Text>("Text");
     types.add<AudioSource>("AudioSource");
@@ -52,6 +59,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<Toggle>("Toggle");
     types.add<RichLabel>("RichLabel");
     types.add<RichLabelDropdown>("RichLabelDropdown");
+    types.add<Animator>("Animator");
 }
 
 } // namespace lantern

@@ -17,6 +17,9 @@ class GameObject;
 struct Scene {
     std::string name;
     int buildIndex = -1;
+    // The file it was read from ("scenes/Scene 1.json"), for messages; empty for a scene made in
+    // code.
+    std::string file;
     std::vector<std::unique_ptr<GameObject>> roots;
     // The scene file's own navigation settings, in place of the project's for this scene's bake.
     std::optional<NavigationSettings> navigation;

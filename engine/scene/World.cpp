@@ -152,7 +152,8 @@ void World::createAndRefresh(GameObject& object) {
             continue;
         if (object.activeInHierarchy_ && !object.destroying_ && !c.created_) {
             c.created_ = true;
-            c.onCreated();
+            if (calls(c))
+                c.onCreated();
         }
         refreshLive(c);
         if (!object.activeInHierarchy_)
@@ -202,6 +203,10 @@ void World::refreshLive(Component& c) {
     if (want == c.live_)
         return;
     c.live_ = want;
+    // In edit mode the others are live all the same (found, referenced), but silently: off the
+    // tick lists and without callbacks.
+    if (!calls(c))
+        return;
     if (want) {
         addTicks(c);
         if ((c.type_->callbacks & kStartBits) && !c.started_ && !c.firstFramePending_) {
@@ -271,6 +276,15 @@ template <class F> void World::walk(TickList list, F&& call) {
 }
 
 void World::setPlaying(bool playing) {
+    if (playing == playing_)
+        return;
+    // The lifecycle of what exists already followed the other mode: switching now would leave
+    // components created without callbacks, or with callbacks they will never be undone by.
+    if (objectCount_ > 0) {
+        log_->warning("Cannot switch to {} while {} scene objects exist; the world stays in {}.",
+                      playing ? "play" : "edit mode", objectCount_, playing_ ? "play" : "edit mode");
+        return;
+    }
     playing_ = playing;
 }
 
@@ -391,7 +405,7 @@ void World::destroySet(const std::vector<GameObject*>& roots) {
                 continue;
             c.destroying_ = true;
             c.destroyed_ = true;
-            if (c.created_)
+            if (c.created_ && calls(c))
                 c.onDestroyed();
         }
     for (GameObject* o : doomed) {
@@ -448,7 +462,7 @@ void World::destroyComponentNow(Component& c) {
     c.destroying_ = true;
     refreshLive(c);
     c.destroyed_ = true;
-    if (c.created_)
+    if (c.created_ && calls(c))
         c.onDestroyed();
     removeTicks(c);
     firstFrameHasDestroyed_ = firstFrameHasDestroyed_ || c.firstFramePending_;
@@ -509,7 +523,8 @@ Component* World::attach(GameObject& object, std::unique_ptr<Component> componen
     object.components_.push_back(std::move(component));
     if (object.awake_ && object.activeInHierarchy_) {
         c->created_ = true;
-        c->onCreated();
+        if (calls(*c))
+            c->onCreated();
         refreshLive(*c);
     }
     return c;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -43,9 +44,15 @@ struct EventSystem::Impl {
         }
     }
 
+    // A live component whose type takes pointer events and is called in the current mode (in edit
+    // mode only types that run there).
+    static bool receives(const Component& c) {
+        return c.live() && (c.type().callbacks & kPointerCallback) && c.gameObject().world().calls(c);
+    }
+
     static bool handles(const GameObject& object) {
         for (const auto& c : object.components())
-            if (c->live() && (c->type().callbacks & kPointerCallback))
+            if (receives(*c))
                 return true;
         return false;
     }
@@ -63,13 +70,13 @@ struct EventSystem::Impl {
     template <class F> static void deliver(GameObject& object, F&& call) {
         std::vector<Ref<Component>> receivers;
         for (const auto& c : object.components())
-            if (c->live() && (c->type().callbacks & kPointerCallback))
+            if (receives(*c))
                 receivers.emplace_back(c.get());
         const Ref<GameObject> owner(&object);
         for (const Ref<Component>& ref : receivers) {
             if (!owner)
                 return;
-            if (Component* c = ref.get(); c && c->live())
+            if (Component* c = ref.get(); c && receives(*c))
                 call(*c);
         }
     }

@@ -48,6 +48,12 @@ const char* CameraShake::unusableField(const Properties& p) {
     return nullptr;
 }
 
+float CameraShake::slowestLeg(const Properties& p) {
+    // Never above a positive minSpeed, so shakes with positive speeds travel exactly as given;
+    // without one the fully damped last leg would never arrive.
+    return p.minSpeed > 0.0f ? std::min(p.minSpeed, kSlowestLeg) : kSlowestLeg;
+}
+
 float CameraShake::DampingCurve(float x, float dampingPercent) {
     const float c = std::clamp(x, 0.0f, 1.0f);
     const float d = std::clamp(dampingPercent, 0.0f, 1.0f);
@@ -86,7 +92,7 @@ Routine CameraShake::Shake(Properties properties) {
 
             speed = properties.minSpeed +
                     std::clamp(damping, 0.0f, 1.0f) * (properties.maxSpeed - properties.minSpeed);
-            speed = std::max(speed, kSlowestLeg);
+            speed = std::max(speed, slowestLeg(properties));
             movePercent = 0.0f;
         }
 

@@ -48,12 +48,14 @@ public:
 
 private:
     static constexpr float maxAngle = 10.0f; // degrees: the largest tilt of a shake
-    // Local units per second: the slowest a leg travels. Properties made with the constructor
-    // have minSpeed 0, and the last leg, fully damped, would never arrive; at this speed a last
-    // leg of 0.1 units takes a second.
+    // Local units per second: the slowest a leg travels when minSpeed is not positive. Properties
+    // made with the constructor have minSpeed 0, and the last leg, fully damped, would never
+    // arrive; at this speed a last leg of 0.1 units takes a second.
     static constexpr float kSlowestLeg = 0.1f;
 
     static float DampingCurve(float x, float dampingPercent);
+    // Local units per second no leg goes below, so that every shake comes to rest.
+    static float slowestLeg(const Properties& properties);
     Routine Shake(Properties properties);
     // Names the first field that is not a finite number, or null.
     static const char* unusableField(const Properties& properties);

@@ -7,32 +7,38 @@
 
 namespace lantern {
 
+bool DemoTimerManager::usable(float seconds, std::string_view call) const {
+    // A NaN countdown never reaches 0, an infinite one never ends, and either stays so through
+    // every later AddTime.
+    if (std::isfinite(seconds))
+        return true;
+    log().warning("DemoTimerManager on '{}': {}({}) refused: the time is not a finite number of seconds; the "
+                  "countdown is unchanged.",
+                  gameObject().path(), call, seconds);
+    return false;
+}
+
 void DemoTimerManager::StartTimer(float duration) {
-    // A NaN countdown never reaches 0 and stays NaN through every later AddTime.
-    if (std::isnan(duration)) {
-        log().warning("DemoTimerManager on '{}': StartTimer with a time that is not a number refused; the "
-                      "countdown is unchanged.",
-                      gameObject().path());
+    if (!usable(duration, "StartTimer"))
         return;
-    }
     timer = duration;
     isRunning = true;
 }
 
 void DemoTimerManager::AddTime(float extraSeconds) {
-    if (std::isnan(extraSeconds)) {
-        log().warning("DemoTimerManager on '{}': AddTime with a time that is not a number refused; the "
-                      "countdown is unchanged.",
-                      gameObject().path());
-        return;
-    }
-    if (!(extraSeconds > 0.0f))
+    if (!usable(extraSeconds, "AddTime") || !(extraSeconds > 0.0f))
         return;
     isRunning = true;
     timer += extraSeconds;
 }
 
 void DemoTimerManager::onFirstFrame() {
+    if (!std::isfinite(demoDuration)) {
+        log().warning("DemoTimerManager on '{}': field 'demoDuration' is not a finite number of seconds; the "
+                      "countdown does not start.",
+                      gameObject().path());
+        return;
+    }
     StartTimer(demoDuration);
 }
 

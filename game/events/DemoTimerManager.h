@@ -4,6 +4,8 @@
 #include "engine/scene/EventHook.h"
 #include "engine/scene/TypeRegistry.h"
 
+#include <string_view>
+
 namespace lantern {
 
 // An invisible play-time limit: counts demoDuration seconds of game time down from the first
@@ -14,7 +16,8 @@ public:
     float demoDuration = 480.0f; // seconds
     EventHook<> onDemoTimeEnded;
 
-    // Restarts the countdown at `duration` seconds; zero or less ends it on the next frame.
+    // Restarts the countdown at `duration` seconds; zero or less ends it on the next frame. NaN or
+    // infinite seconds are refused here and in AddTime.
     void StartTimer(float duration);
     // Adds seconds to the countdown (after the end: from 0); zero or negative is ignored.
     void AddTime(float extraSeconds);
@@ -32,6 +35,9 @@ public:
     }
 
 private:
+    // False, with a warning naming this object and the call, for NaN or infinite seconds.
+    bool usable(float seconds, std::string_view call) const;
+
     float timer = 0.0f; // seconds remaining
     bool isRunning = false;
 };

@@ -25,7 +25,10 @@ public:
 
     static void reflect(TypeBuilder<MissionWaypoint>& t) {
         using W = MissionWaypoint;
-        t.field("img", &W::img).field("target", &W::target).field("meter", &W::meter).field("offset", &W::offset);
+        t.field("img", &W::img)
+            .field("target", &W::target)
+            .field("meter", &W::meter)
+            .field("offset", &W::offset);
     }
 
 private:

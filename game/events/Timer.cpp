@@ -9,7 +9,7 @@
 namespace lantern {
 
 Timer& Timer::SetDuration(int seconds) {
-    Duration = seconds;
+    duration_ = seconds;
     remainingDuration = seconds;
     return *this;
 }
@@ -37,7 +37,7 @@ void Timer::ResetTimer() {
     if (Image* gauge =
             requireReference(*this, reported_, uiFillImage, "uiFillImage", "the gauge is not shown"))
         gauge->setFillAmount(0.0f);
-    Duration = 0;
+    duration_ = 0;
     remainingDuration = 0;
 }
 
@@ -47,7 +47,7 @@ void Timer::UpdateUI(int seconds) {
     if (Image* gauge =
             requireReference(*this, reported_, uiFillImage, "uiFillImage", "the gauge is not shown")) {
         const float fraction =
-            Duration == 0 ? 0.0f : static_cast<float>(seconds) / static_cast<float>(Duration);
+            duration_ == 0 ? 0.0f : static_cast<float>(seconds) / static_cast<float>(duration_);
         gauge->setFillAmount(std::clamp(fraction, 0.0f, 1.0f));
     }
 }

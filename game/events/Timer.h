@@ -21,8 +21,9 @@ public:
     void Begin();
     // Back to idle at once; a running routine finds nothing left at its next tick and ends.
     void End();
-    // Seconds, as the last SetDuration gave them; 0 when idle.
-    int duration() const { return Duration; }
+    // Seconds, as the last SetDuration gave them; 0 when idle. Read-only: only SetDuration and the
+    // reset write it.
+    int Duration() const { return duration_; }
 
     void onCreated() override;
     void onDestroyed() override;
@@ -44,7 +45,7 @@ private:
 
     Ref<Image> uiFillImage;
     Ref<Text> uiText;
-    int Duration = 0;          // seconds
+    int duration_ = 0;         // seconds: the Duration property
     int remainingDuration = 0; // whole seconds still to count
     ReportOnce reported_;
 };

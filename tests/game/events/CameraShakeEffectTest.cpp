@@ -1,11 +1,14 @@
 #include "game/events/CameraShakeEffect.h"
 #include "game/events/ShakeTrigger.h"
 
+#include "engine/core/Random.h"
+
 #include "tests/game/events/ZoneFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 namespace lantern {
 namespace {
@@ -120,6 +123,21 @@ TEST_F(CameraShakeEffectTest, ANoLengthJitterOnlyRestoresAndAPausedOneJittersWit
     }
     EXPECT_EQ(f.logged(LogLevel::Error, "CameraShakeEffect on 'Rig/Holder': shake strength"), 1);
 }
+
+TEST_F(CameraShakeEffectTest, EachFrameDrawsXThenYFromTheSharedGeneratorInMinusOneToOne) {
+    f.engine.random().seed(99);
+    Random expected(99);
+    effect->StartShake(1.0f, 0.5f);
+    for (int frame = 0; frame < 5; ++frame) {
+        const float rx = expected.range(-1.0f, 1.0f);
+        const float ry = expected.range(-1.0f, 1.0f);
+        EXPECT_EQ(position(), Vec3(rest.x + rx * 0.5f, rest.y + ry * 0.5f, rest.z)) << "frame " << frame;
+        f.steps(1);
+    }
+}
+
+// A plain pointer would dangle once the instance is destroyed; the Ref reads empty instead.
+static_assert(std::is_same_v<decltype(CameraShakeEffect::Instance), Ref<CameraShakeEffect>>);
 
 TEST_F(CameraShakeEffectTest, TheSharedInstanceIsTheFirstCreatedUntilItIsDestroyed) {
     GameObject* other = f.object("OtherHolder", rest);

@@ -1,6 +1,7 @@
 #include "game/events/CameraShake.h"
 #include "game/events/ShakeTest.h"
 
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "tests/game/events/ZoneFixture.h"
 
@@ -14,8 +15,8 @@ namespace {
 
 using Properties = CameraShake::Properties;
 
-Properties properties(float angle, float strength, float maxSpeed, float minSpeed, float duration, float noise,
-                      float damping, float rotation) {
+Properties properties(float angle, float strength, float maxSpeed, float minSpeed, float duration,
+                      float noise, float damping, float rotation) {
     Properties p(angle, strength, maxSpeed, duration, noise, damping, rotation);
     p.minSpeed = minSpeed;
     return p;
@@ -165,6 +166,46 @@ TEST_F(CameraShakeTest, EveryShakeComesToRestAtTheOriginWithoutAnUnusablePose) {
     }
 }
 
+TEST(CameraShakeSpeed, ThePositiveMinSpeedOfASlowShakeIsKeptAndOnlyNoMinSpeedIsRaised) {
+    struct Case {
+        float minSpeed, maxSpeed;
+        float firstStep; // local units along X in the first 0.25 s frame of a leg of length 1
+    };
+    const Case cases[] = {
+        {0.05f, 0.05f, 0.0125f}, // slower than the floor for a shake at rest, and kept
+        {0.05f, 0.0f, 0.0125f},  // no maxSpeed: the legs at full strength still travel at minSpeed
+        {0.0f, 0.05f, 0.025f},   // no minSpeed: raised to 0.1 units/s
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "minSpeed " << c.minSpeed << ", maxSpeed " << c.maxSpeed);
+        test::ZoneFixture g;
+        GameObject* o = g.object("Shake");
+        auto* s = o->addComponent<CameraShake>();
+        g.run(1, 0.25);
+        s->StartShake(properties(0.0f, 1.0f, c.maxSpeed, c.minSpeed, 10.0f, 0.0f, 0.0f, 0.0f));
+        EXPECT_NEAR(o->transform().localPosition().x, c.firstStep, 1e-6f);
+    }
+}
+
+TEST_F(CameraShakeTest, EachLegTurnsByHalfACircleGiveOrTakeOneValueDrawTimesTheNoise) {
+    f.run(1, 0.25);
+    f.engine.random().seed(2024);
+    Random expected(2024);
+    // Full noise, no damping to speak of in the first two legs (duration 100 s), minSpeed 100 so
+    // each later leg ends on its waypoint within its first frame.
+    shake->StartShake(properties(30.0f, 1.0f, 100.0f, 100.0f, 100.0f, 1.0f, 0.0f, 0.0f));
+    float angle = 30.0f - 180.0f;
+    for (int leg = 0; leg < 3; ++leg) {
+        angle += 180.0f + (expected.value() - 0.5f) * 180.0f;
+        const Vec3 p = position();
+        EXPECT_NEAR(glm::degrees(std::atan2(p.y, p.x)),
+                    glm::degrees(std::atan2(std::sin(glm::radians(angle)), std::cos(glm::radians(angle)))),
+                    1e-2f)
+            << "leg " << leg;
+        f.run(1, 0.25);
+    }
+}
+
 TEST_F(CameraShakeTest, ARestartMidShakeStartsFromWhereTheObjectIsAndOnlyOneRoutineMovesIt) {
     f.steps(1);
     shake->StartShake(properties(0.0f, 1.0f, 2.0f, 1.0f, 2.0f, 0.0f, 0.0f, 1.0f));
@@ -221,8 +262,9 @@ TEST_F(CameraShakeTest, PropertiesThatAreNoFiniteNumbersAreRefusedAndTheRunningS
     const Vec3 before = position();
     shake->StartShake(broken);
     EXPECT_EQ(position(), before) << "no step of a new shake";
-    EXPECT_EQ(f.logged(LogLevel::Error, "CameraShake on 'Rig/Shake': properties field 'strength' is not a finite"),
-              1);
+    EXPECT_EQ(
+        f.logged(LogLevel::Error, "CameraShake on 'Rig/Shake': properties field 'strength' is not a finite"),
+        1);
     f.steps(1);
     EXPECT_GT(position().x, before.x) << "the first shake still heads for (1, 0, 0)";
 }
@@ -254,8 +296,13 @@ TEST_F(CameraShakeTest, SpaceStartsTheSceneDataPropertiesOnTheFirstShaker) {
     GameObject* tester = f.object("Tester");
     auto* test = tester->addComponent<ShakeTest>();
     f.setField(*test, "testProperties",
-               Value(Value::Object{{"angle", 90}, {"strength", 0.5}, {"maxSpeed", 1.0}, {"minSpeed", 1.0},
-                                   {"duration", 1.0}, {"noisePercent", 0}, {"dampingPercent", 0.5},
+               Value(Value::Object{{"angle", 90},
+                                   {"strength", 0.5},
+                                   {"maxSpeed", 1.0},
+                                   {"minSpeed", 1.0},
+                                   {"duration", 1.0},
+                                   {"noisePercent", 0},
+                                   {"dampingPercent", 0.5},
                                    {"rotationPercent", 0}}));
     EXPECT_EQ(test->testProperties.minSpeed, 1.0f);
     f.steps(3);

@@ -107,17 +107,34 @@ TEST(DemoTimerManager, APausedGameDoesNotCount) {
     EXPECT_EQ(f.ended, 1);
 }
 
-TEST(DemoTimerManager, NotANumberIsRefusedWithAWarningAndTheCountdownGoesOn) {
-    LimitFixture f(10.0f);
-    f.seconds(2.0);
+TEST(DemoTimerManager, NonFiniteTimesAreRefusedWithAWarningAndTheCountdownGoesOn) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    f.limit->StartTimer(nan);
-    f.limit->AddTime(nan);
-    EXPECT_FLOAT_EQ(f.limit->GetRemainingTime(), 8.0f);
-    EXPECT_EQ(f.logged(LogLevel::Warning, "DemoTimerManager on 'DemoLimit': StartTimer"), 1);
-    EXPECT_EQ(f.logged(LogLevel::Warning, "DemoTimerManager on 'DemoLimit': AddTime"), 1);
-    f.seconds(8.0);
-    EXPECT_EQ(f.ended, 1);
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float bad : {nan, inf, -inf}) {
+        SCOPED_TRACE(bad);
+        LimitFixture f(10.0f);
+        f.seconds(2.0);
+        f.limit->StartTimer(bad);
+        f.limit->AddTime(bad);
+        EXPECT_FLOAT_EQ(f.limit->GetRemainingTime(), 8.0f);
+        EXPECT_EQ(f.logged(LogLevel::Warning, "DemoTimerManager on 'DemoLimit': StartTimer("), 1);
+        EXPECT_EQ(f.logged(LogLevel::Warning, "DemoTimerManager on 'DemoLimit': AddTime("), 1);
+        EXPECT_EQ(f.problems(), 2);
+        f.seconds(8.0);
+        EXPECT_EQ(f.ended, 1);
+    }
+    // The scene's own duration: named, and no countdown runs (nor ends) at all.
+    for (float bad : {nan, inf}) {
+        SCOPED_TRACE(bad);
+        LimitFixture f(bad);
+        f.seconds(600.0);
+        EXPECT_EQ(f.ended, 0);
+        EXPECT_EQ(f.limit->GetRemainingTime(), 0.0f);
+        EXPECT_EQ(f.logged(LogLevel::Warning, "DemoTimerManager on 'DemoLimit': field 'demoDuration'"), 1);
+        f.limit->StartTimer(1.0f); // a hook can still start it
+        f.seconds(1.0);
+        EXPECT_EQ(f.ended, 1);
+    }
 }
 
 TEST(DemoTimerManager, HooksReachStartTimerAndAddTimeWithTheirSeconds) {

@@ -1,6 +1,7 @@
 #include "game/events/PlaySound.h"
 #include "game/events/RandomSound.h"
 
+#include "engine/core/Random.h"
 #include "tests/game/events/EventsFixture.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,24 @@ TEST(RandomSound, PlaysOneClipOfTheListOnceOnItsFirstFrame) {
     f.steps(5);
     EXPECT_EQ(f.played().size(), 60u);
     EXPECT_EQ(f.problems(), 0);
+}
+
+TEST(RandomSound, TheIndexIsOneDrawOfTheSharedGeneratorBelowTheClipCount) {
+    for (std::uint32_t seed : {3u, 41u, 977u}) {
+        test::EventsFixture f;
+        const std::vector<AudioClip> clips{f.clip("quest"), f.clip("chime"), f.clip("creak")};
+        std::vector<RandomSound*> sounds;
+        for (int i = 0; i < 4; ++i)
+            sounds.push_back(randomSound(f, "Sound " + std::to_string(i), clips));
+        for (RandomSound* s : sounds)
+            s->gameObject().setActive(true);
+        f.engine.random().seed(seed);
+        Random expected(seed);
+        f.steps(1);
+        ASSERT_EQ(f.played().size(), 4u) << seed;
+        for (const PlayedSound& played : f.played())
+            EXPECT_EQ(played.clip, clips[static_cast<std::size_t>(expected.range(0, 3))].name()) << seed;
+    }
 }
 
 TEST(RandomSound, ASingleClipIsAlwaysTheOnePlayed) {

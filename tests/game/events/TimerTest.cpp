@@ -40,14 +40,14 @@ TEST(Timer, StartsIdleAndCountsSixtyFiveSecondsDownOnePerSecond) {
     TimerFixture f;
     EXPECT_EQ(f.text->text, "00:00") << "reset at creation";
     EXPECT_FLOAT_EQ(f.gauge->fillAmount, 0.0f);
-    EXPECT_EQ(f.timer->duration(), 0);
+    EXPECT_EQ(f.timer->Duration(), 0);
 
     f.timer->SetDuration(65);
     EXPECT_EQ(f.text->text, "00:00") << "setting the duration starts nothing";
     f.timer->Begin();
     EXPECT_EQ(f.text->text, "01:05");
     EXPECT_FLOAT_EQ(f.gauge->fillAmount, 1.0f);
-    EXPECT_EQ(f.timer->duration(), 65);
+    EXPECT_EQ(f.timer->Duration(), 65);
 
     struct Sample {
         double at; // seconds after Begin
@@ -65,7 +65,7 @@ TEST(Timer, StartsIdleAndCountsSixtyFiveSecondsDownOnePerSecond) {
         EXPECT_EQ(f.text->text, s.text) << s.at;
         EXPECT_FLOAT_EQ(f.gauge->fillAmount, s.fill) << s.at;
     }
-    EXPECT_EQ(f.timer->duration(), 0) << "idle again";
+    EXPECT_EQ(f.timer->Duration(), 0) << "idle again";
     f.text->text = "idle";
     f.seconds(3.0);
     EXPECT_EQ(f.text->text, "idle") << "the routine has ended";
@@ -87,7 +87,7 @@ TEST(Timer, BeginShowsTheWholeDurationAtOnceAsMinutesAndSeconds) {
         f.timer->SetDuration(c.seconds).Begin();
         EXPECT_EQ(f.text->text, c.text) << c.seconds;
         EXPECT_FLOAT_EQ(f.gauge->fillAmount, c.fill) << c.seconds;
-        EXPECT_EQ(f.timer->duration(), c.seconds > 0 ? c.seconds : 0) << "nothing to count resets";
+        EXPECT_EQ(f.timer->Duration(), c.seconds > 0 ? c.seconds : 0) << "nothing to count resets";
     }
 }
 
@@ -99,7 +99,7 @@ TEST(Timer, EndResetsAtOnceAndTheRoutineStopsAtItsNextTick) {
     f.timer->End();
     EXPECT_EQ(f.text->text, "00:00");
     EXPECT_FLOAT_EQ(f.gauge->fillAmount, 0.0f);
-    EXPECT_EQ(f.timer->duration(), 0);
+    EXPECT_EQ(f.timer->Duration(), 0);
     f.seconds(0.5); // the next tick resets once more
     EXPECT_EQ(f.text->text, "00:00");
     f.text->text = "idle";
@@ -158,7 +158,7 @@ TEST(Timer, UnsetDisplayReferencesAreNamedOnceAndTheCountRunsOn) {
     auto* timer = f.object("Clock")->addComponent<Timer>();
     timer->SetDuration(3).Begin();
     f.run(16, 0.25);
-    EXPECT_EQ(timer->duration(), 0);
+    EXPECT_EQ(timer->Duration(), 0);
     EXPECT_EQ(f.logged(LogLevel::Warning, "Timer on 'Clock': field 'uiText' is not set"), 1);
     EXPECT_EQ(f.logged(LogLevel::Warning, "Timer on 'Clock': field 'uiFillImage' is not set"), 1);
     EXPECT_EQ(f.problems(), 2);
@@ -175,7 +175,7 @@ TEST(Demo, StartsItsTimerOnFifteenMinutesOnItsFirstFrame) {
     f.frames(1);
     EXPECT_EQ(f.text->text, "15:00");
     EXPECT_FLOAT_EQ(f.gauge->fillAmount, 1.0f);
-    EXPECT_EQ(f.timer->duration(), 900);
+    EXPECT_EQ(f.timer->Duration(), 900);
     f.seconds(1.0);
     EXPECT_EQ(f.text->text, "14:59");
 

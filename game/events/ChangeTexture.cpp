@@ -1,0 +1,63 @@
+#include "game/events/ChangeTexture.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/ReferenceCheck.h"
+#include "engine/ui/Button.h"
+
+namespace lantern {
+
+void ChangeTexture::onFirstFrame() {
+    if (GameObject* target = requireReference(*this, reported_, cube, "cube", "clicks change no texture")) {
+        cubeRenderer = Ref<Renderer>(target->getComponent<Renderer>());
+        if (!cubeRenderer.get())
+            log().warning("ChangeTexture on '{}': the object '{}' of field 'cube' has no Renderer; clicks "
+                          "change no texture.",
+                          gameObject().path(), target->path());
+    }
+    auto* button = gameObject().getComponent<Button>();
+    if (!button) {
+        log().warning("ChangeTexture on '{}': the object has no Button; there are no clicks to answer.",
+                      gameObject().path());
+        return;
+    }
+    clicked_ = button->onClick.addListener([this] { ChangeCubeTexture(); });
+}
+
+void ChangeTexture::ChangeCubeTexture() {
+    if (textures.empty()) {
+        log().warning("ChangeTexture on '{}': field 'textures' is empty; the texture is not changed.",
+                      gameObject().path());
+        return;
+    }
+    Renderer* renderer = cubeRenderer.get();
+    if (!renderer) {
+        if (reported_.first("renderer"))
+            log().warning("ChangeTexture on '{}': the renderer of field 'cube' is missing or destroyed; the "
+                          "texture is not changed.",
+                          gameObject().path());
+        return;
+    }
+    reported_.clear("renderer");
+    const MaterialPtr material = renderer->material();
+    if (!material) {
+        if (reported_.first("material"))
+            log().warning(
+                "ChangeTexture on '{}': the renderer of '{}' has no material; the texture is not changed.",
+                gameObject().path(), renderer->gameObject().path());
+        return;
+    }
+    reported_.clear("material");
+    randomTextureIndex = engine().random().range(0, static_cast<int>(textures.size()));
+    const Texture& chosen = textures[static_cast<std::size_t>(randomTextureIndex)];
+    if (chosen.empty()) {
+        log().warning(
+            "ChangeTexture on '{}': entry {} of field 'textures' names no texture; the texture is not "
+            "changed.",
+            gameObject().path(), randomTextureIndex);
+        return;
+    }
+    material->setMainTexture(chosen);
+}
+
+} // namespace lantern

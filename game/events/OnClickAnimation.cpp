@@ -1,0 +1,37 @@
+#include "game/events/OnClickAnimation.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+namespace lantern {
+
+void OnClickAnimation::onFirstFrame() {
+    anim1 = Ref<Animator>(gameObject().getComponent<Animator>());
+}
+
+void OnClickAnimation::onFrame(float /*dt*/) {
+    if (!pressedThisFrame())
+        return;
+    if (Animator* controller = anim1.get()) {
+        reported_.clear("animator");
+        controller->setTrigger(kTrigger);
+    } else if (reported_.first("animator")) {
+        log().warning("OnClickAnimation on '{}': the object has no Animator (or it was destroyed); clicks "
+                      "fire nothing.",
+                      gameObject().path());
+    }
+}
+
+bool OnClickAnimation::pressedThisFrame() const {
+    const Input& input = engine().input();
+    if (input.getKeyDown(Key::Mouse0))
+        return true;
+    const auto touches = input.touches();
+    return std::any_of(touches.begin(), touches.end(),
+                       [](const Touch& t) { return t.phase == TouchPhase::Began; });
+}
+
+} // namespace lantern

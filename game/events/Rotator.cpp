@@ -1,0 +1,28 @@
+#include "game/events/Rotator.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+
+#include <cmath>
+
+namespace lantern {
+
+void Rotator::onCreated() {
+    pivot = transform().position();
+}
+
+void Rotator::onFrame(float dt) {
+    const float degrees = speed * dt;
+    if (!std::isfinite(degrees)) {
+        if (reported_.first("speed"))
+            log().warning("Rotator on '{}': field 'speed' is not a finite number; the object does not turn.",
+                          gameObject().path());
+        return;
+    }
+    reported_.clear("speed");
+    const Quat turn = glm::angleAxis(glm::radians(degrees), axes::up);
+    Transform& t = transform();
+    t.setPositionAndRotation(pivot + turn * (t.position() - pivot), glm::normalize(turn * t.rotation()));
+}
+
+} // namespace lantern

@@ -1,0 +1,291 @@
+#include "player/window/Window.h"
+
+#include "player/ScriptPlayer.h"
+#include "player/Session.h"
+#include "player/view/FrameView.h"
+#include "player/window/AudioOutput.h"
+#include "player/window/FramePacer.h"
+#include "player/window/InputMapper.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+namespace lantern {
+
+namespace {
+
+std::string stamp(std::int64_t frame, double gameTime) {
+    return fmt::format("frame {} t={:.3f}", frame, gameTime);
+}
+
+std::optional<InputScript> readScript(const std::filesystem::path& path, std::ostream& err) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        err << "error: cannot read script '" << path.string() << "'\n";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> errors;
+    auto script = InputScript::parse(text.str(), path.string(), errors);
+    for (const auto& e : errors)
+        err << "error: " << e << '\n';
+    return script;
+}
+
+bool screenshot(const Window& window, const std::filesystem::path& file, std::ostream& err) {
+    std::string error;
+    if (writeScreenshot(window.renderer(), window.pixelWidth(), window.pixelHeight(), file, error))
+        return true;
+    err << "error: screenshot '" << file.string() << "': " << error << '\n';
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<Window> Window::open(std::string& error, std::ostream& err) {
+    // Mouse clicks must not also arrive as fingers: the mouse is the mouse (or, on request, one
+    // finger), and real fingers come as touches.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    w->window_ = SDL_CreateWindow("Lantern", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 360,
+                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!w->renderer_)
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->renderer_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        err << "lantern: no gamepads (" << SDL_GetError() << "); keyboard, mouse and touch only.\n";
+    return w;
+}
+
+Window::~Window() {
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+int Window::displayRate() const {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_, &mode) != 0)
+        return 0;
+    return mode.refresh_rate;
+}
+
+void Window::show(Engine& engine, InputMapper& input, const std::string& title, bool paced) {
+    SDL_SetWindowTitle(window_, title.c_str());
+    Screen& screen = engine.screen();
+    int width = screen.width();
+    int height = screen.height();
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable) == 0 && usable.w > 0 &&
+        usable.h > 0) {
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
+    }
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    SDL_ShowWindow(window_);
+    // The window opens windowed; the game may ask for full screen later.
+    screen.setFullScreen(false);
+    paced_ = paced;
+    setVsync(screen.vSyncCount() > 0);
+    takeSize(engine, input);
+}
+
+void Window::setVsync(bool on) {
+    vsync_ = on;
+    // Unpaced, nothing waits. A software renderer cannot wait for the display: the loop paces
+    // itself then.
+    const bool wait = on && paced_;
+    SDL_RendererInfo info;
+    rendererVsyncs_ = SDL_RenderSetVSync(renderer_, wait ? 1 : 0) == 0 && wait &&
+                      SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE) &&
+                      (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
+void Window::takeSize(Engine& engine, InputMapper& input) {
+    int width = 1;
+    int height = 1;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (SDL_GetRendererOutputSize(renderer_, &pixelWidth_, &pixelHeight_) != 0) {
+        pixelWidth_ = width;
+        pixelHeight_ = height;
+    }
+    pixelWidth_ = std::max(pixelWidth_, 1);
+    pixelHeight_ = std::max(pixelHeight_, 1);
+    Screen& screen = engine.screen();
+    if (screen.width() != pixelWidth_ || screen.height() != pixelHeight_)
+        screen.setSize(pixelWidth_, pixelHeight_);
+    screenVersion_ = screen.version();
+    input.setWindowSize(width, height, pixelWidth_, pixelHeight_);
+}
+
+bool Window::pollEvents(Engine& engine, InputMapper& input) {
+    bool open = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            open = false;
+        } else if (event.type == SDL_WINDOWEVENT) {
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                takeSize(engine, input);
+            else if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                open = false;
+        } else {
+            input.handle(event);
+        }
+    }
+    return open;
+}
+
+void Window::followScreen(Engine& engine, InputMapper& input) {
+    Screen& screen = engine.screen();
+    if (screen.fullScreen() != fullScreen_) {
+        fullScreen_ = screen.fullScreen();
+        SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        takeSize(engine, input);
+    }
+    if (screen.version() != screenVersion_) {
+        // The game (or a script) asked for a resolution. Full screen keeps the display's size.
+        screenVersion_ = screen.version();
+        if (!fullScreen_) {
+            int width = 1;
+            int height = 1;
+            SDL_GetWindowSize(window_, &width, &height);
+            // Pixels to SDL's points, for high-density displays.
+            const double scale = static_cast<double>(width) / pixelWidth_;
+            SDL_SetWindowSize(window_, std::max(1, static_cast<int>(screen.width() * scale)),
+                              std::max(1, static_cast<int>(screen.height() * scale)));
+        }
+        takeSize(engine, input);
+    }
+    if (const bool wanted = screen.vSyncCount() > 0; wanted != vsync_)
+        setVsync(wanted);
+
+    const Input& state = engine.input();
+    if (state.cursorVisible() != cursorVisible_) {
+        cursorVisible_ = state.cursorVisible();
+        SDL_ShowCursor(cursorVisible_ ? SDL_ENABLE : SDL_DISABLE);
+    }
+    if (const int lock = static_cast<int>(state.cursorLock()); lock != cursorLock_) {
+        cursorLock_ = lock;
+        const bool locked = state.cursorLock() == CursorLock::Locked;
+        input.setRelativeMouse(locked && SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE) == 0);
+        if (!locked)
+            SDL_SetRelativeMouseMode(SDL_FALSE);
+        SDL_SetWindowGrab(window_, state.cursorLock() == CursorLock::Confined ? SDL_TRUE : SDL_FALSE);
+    }
+}
+
+int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err,
+                 const WindowOptions& settings) {
+    if (!(options.dt >= 0.0) || options.dt > 3600.0) {
+        err << "error: --dt must be between 0 and 3600 seconds\n";
+        return 2;
+    }
+    std::string why;
+    auto window = Window::open(why, err);
+    if (!window) {
+        err << "lantern: no display (" << why << "); running headless.\n";
+        window.reset();
+        return runHeadless(options, out, err);
+    }
+
+    std::optional<ScriptPlayer> player;
+    if (options.script) {
+        auto script = readScript(*options.script, err);
+        if (!script)
+            return 2;
+        player.emplace(std::move(*script));
+    }
+    auto session = Session::open({options.project, options.store, options.seed}, err);
+    if (!session)
+        return 2;
+    Engine& engine = session->engine();
+    session->log().addSink([&out](const LogLine& line) {
+        out << stamp(line.frame, line.gameTime) << ' ' << logLevelName(line.level) << ' ' << line.text
+            << '\n';
+    });
+    if (player)
+        player->writeStoreLines(session->store());
+    auto printDump = [&](const std::string& text) {
+        out << stamp(engine.time().frameCount(), engine.time().gameTime()) << ' ' << text << '\n';
+    };
+
+    // Declared after the window, so they end before it ends SDL: controllers and the audio
+    // device close, and the session flushes the store, while SDL is still up.
+    InputMapper input(engine, settings.mouseAsTouch);
+    window->show(engine, input, session->project().name(), settings.paced);
+    AudioOutput audio(err);
+    FrameView view(window->renderer(), {}); // the view finds its font
+    if (!session->start())
+        return 1;
+    // From here: the first frame's time does not include loading the first scene.
+    FramePacer pacer;
+    pacer.setPaced(settings.paced);
+
+    // Without a frame count the window runs until it is closed or the game quits; a script's
+    // last command does not close it (someone is playing), its `end` does.
+    const std::int64_t limit = options.frames ? *options.frames : INT64_MAX;
+    bool screenshotTried = false;
+    bool screenshotWritten = false;
+    for (std::int64_t frame = 1; frame <= limit; ++frame) {
+        if (!window->pollEvents(engine, input))
+            break;
+        if (player) {
+            // What the script does before a frame is part of that frame in the output.
+            session->log().setStamp(frame, engine.time().gameTime());
+            player->beforeFrame(engine, frame, printDump);
+        }
+        engine.frame(pacer.elapsed());
+        if (player)
+            player->afterFrame(engine, frame, printDump);
+        const bool last = frame == limit || engine.app().quitRequested() || (player && player->ended());
+        window->followScreen(engine, input);
+
+        view.draw(engine, window->pixelWidth(), window->pixelHeight());
+        // Read before presenting: afterwards the renderer's pixels are undefined.
+        if (options.screenshot && (options.screenshotFrame ? frame == *options.screenshotFrame : last)) {
+            screenshotTried = true;
+            screenshotWritten = screenshot(*window, *options.screenshot, err);
+        }
+        SDL_RenderPresent(window->renderer());
+        audio.update(engine);
+
+        if (last)
+            break;
+        if (!window->presentWaitsForDisplay())
+            pacer.wait(FramePacer::period(engine.screen().targetFrameRate(), window->displayRate()));
+    }
+    if (options.screenshot && !screenshotTried)
+        err << "error: the window closed at frame " << engine.time().frameCount()
+            << (options.screenshotFrame ? fmt::format(", before frame {}", *options.screenshotFrame) : "")
+            << "; no screenshot was written\n";
+    if (options.screenshot && !screenshotWritten) {
+        out.flush();
+        return 1;
+    }
+    out.flush();
+    return 0;
+}
+
+} // namespace lantern

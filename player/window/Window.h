@@ -1,0 +1,79 @@
+#pragma once
+
+#include "player/HeadlessRun.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace lantern {
+
+class Engine;
+class InputMapper;
+
+// What `lantern play` adds to the options of `lantern run`.
+struct WindowOptions {
+    bool paced = true;         // false: frames follow one another at once (tests, measurements)
+    bool mouseAsTouch = false; // the left mouse button is finger 0
+};
+
+// `lantern play`: the project in a desktop window, played with the keyboard and mouse, gamepads
+// or touch, at the real elapsed time of each frame, paced to the game's target frame rate (or the
+// display's). Log lines and dumps print as in `lantern run`; the screenshot of the options is read
+// from the window. Without a display (SDL's video does not start, or no window can be made) it
+// says so on `err` and runs headless instead. Exit status as `lantern run`'s.
+int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err,
+                 const WindowOptions& window = {});
+
+// The desktop window and its renderer. It follows the engine's screen both ways: a resized window
+// resizes the screen, and a resolution or full-screen request of the game resizes the window.
+class Window {
+public:
+    // SDL's video (and, if it can, its game controllers) started and a hidden window made;
+    // nullptr with the reason in `error` when there is no display.
+    static std::unique_ptr<Window> open(std::string& error, std::ostream& err);
+    ~Window(); // ends SDL
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Takes the engine's screen size (within the display), shows the window, and sets the
+    // screen (and `input`'s scale) to the size the window really got. Unpaced, presenting never
+    // waits for the display.
+    void show(Engine& engine, InputMapper& input, const std::string& title, bool paced);
+    // Feeds the waiting events to `input` and the screen; false once the window was closed.
+    bool pollEvents(Engine& engine, InputMapper& input);
+    // After a frame: what the game asked of the display (size, full screen, cursor, vsync).
+    void followScreen(Engine& engine, InputMapper& input);
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    int pixelWidth() const { return pixelWidth_; }
+    int pixelHeight() const { return pixelHeight_; }
+    // Whether presenting waits for the display, so the loop need not pace itself.
+    bool presentWaitsForDisplay() const { return vsync_ && rendererVsyncs_; }
+    // The display's refresh rate in Hz; 0 when it does not say.
+    int displayRate() const;
+
+private:
+    Window() = default;
+    void takeSize(Engine& engine, InputMapper& input);
+    void setVsync(bool on);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    int pixelWidth_ = 1;
+    int pixelHeight_ = 1;
+    unsigned screenVersion_ = 0; // the engine's screen version the window last matched
+    bool fullScreen_ = false;
+    bool paced_ = true;
+    bool vsync_ = false;
+    bool rendererVsyncs_ = false; // the renderer can wait for vertical blanks
+    bool cursorVisible_ = true;
+    int cursorLock_ = 0;
+};
+
+} // namespace lantern

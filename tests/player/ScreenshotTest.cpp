@@ -1,0 +1,114 @@
+#include "player/HeadlessRun.h"
+#include "support/TempFolder.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+using namespace lantern;
+
+namespace {
+
+const std::filesystem::path kDemo = std::filesystem::path(LANTERN_SOURCE_DIR) / "demo";
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+
+    const unsigned char* at(int x, int y) const { return pixels.get() + (y * width + x) * 3; }
+    int luminance(int x, int y) const { return (at(x, y)[0] + at(x, y)[1] + at(x, y)[2]) / 3; }
+    bool white(int x, int y) const { return at(x, y)[0] >= 230 && at(x, y)[1] >= 230 && at(x, y)[2] >= 230; }
+};
+
+Picture load(const std::filesystem::path& file) {
+    Picture p;
+    int channels = 0;
+    p.pixels.reset(stbi_load(file.c_str(), &p.width, &p.height, &channels, 3));
+    return p;
+}
+
+RunOptions demoRun(const test::TempFolder& dir, std::int64_t frames) {
+    RunOptions options{kDemo, kDemo / "scripts/equipment.txt", frames, 1.0 / 60.0,
+                       0,     dir.path() / "store.db"};
+    options.screenshot = dir.path() / "shot.png";
+    return options;
+}
+
+} // namespace
+
+class Screenshot : public ::testing::Test {
+protected:
+    // Offscreen drawing needs no display; the driver is named so that none is looked for.
+    void SetUp() override { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+    test::TempFolder dir;
+};
+
+// Scene 1 with the flashlight picked up and lit for half a second, three batteries carried.
+TEST_F(Screenshot, ShowsTheCrosshairTheBatteryLabelAndTheFlashlightsCone) {
+    std::ostringstream out;
+    std::ostringstream err;
+    RunOptions options = demoRun(dir, 70);
+    options.screenshotFrame = 68;
+    ASSERT_EQ(runHeadless(options, out, err), 0) << err.str();
+    const Picture shot = load(*options.screenshot);
+    ASSERT_TRUE(shot.pixels) << stbi_failure_reason();
+    ASSERT_EQ(shot.width, 1920); // the demo's screen
+    ASSERT_EQ(shot.height, 1080);
+
+    // The 32-pixel crosshair at the centre: its bars are white, the ground between them is not.
+    EXPECT_TRUE(shot.white(960, 530));
+    EXPECT_TRUE(shot.white(970, 540));
+    EXPECT_FALSE(shot.white(950, 530));
+    EXPECT_FALSE(shot.white(960, 580)); // beyond its 16-pixel arm
+
+    // The battery label ("3 / 5"), stacked at the top left below the message and the picture.
+    int ink = 0;
+    for (int y = 95; y < 135; ++y)
+        for (int x = 0; x < 300; ++x)
+            ink += shot.white(x, y) ? 1 : 0;
+    EXPECT_GT(ink, 30);
+
+    // The floor in the cone, below the aim, is lit; beside the cone it stays dark.
+    const int lit = shot.luminance(960, 700);
+    EXPECT_GT(lit, 2 * shot.luminance(200, 700));
+    EXPECT_GT(lit, 2 * shot.luminance(1800, 700));
+    EXPECT_GT(lit, 2 * shot.luminance(960, 1000)); // under the player, behind the light
+}
+
+TEST_F(Screenshot, FailuresAreErrorsWithExitStatusOne) {
+    struct Case {
+        const char* name;
+        std::int64_t frame;
+        std::filesystem::path file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"frame never reached", 50, dir.path() / "late.png", "the run ended at frame 5, before frame 50"},
+        {"folder missing", 3, dir.path() / "missing/shot.png", "cannot write the screenshot"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        std::ostringstream err;
+        RunOptions options = demoRun(dir, 5);
+        options.screenshot = c.file;
+        options.screenshotFrame = c.frame;
+        EXPECT_EQ(runHeadless(options, out, err), 1) << c.name;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.name << ": " << err.str();
+        EXPECT_FALSE(std::filesystem::exists(c.file)) << c.name;
+    }
+}
+
+TEST_F(Screenshot, WithoutAFrameTheLastFrameRunIsTaken) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const RunOptions options = demoRun(dir, 3);
+    ASSERT_EQ(runHeadless(options, out, err), 0) << err.str();
+    EXPECT_TRUE(load(*options.screenshot).pixels);
+}
