@@ -1,5 +1,6 @@
 #include "player/Dump.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Light.h"
@@ -62,6 +63,21 @@ bool dumpObjectReading(GameObject& object, const std::string& prefix, const std:
             fmt::format("type={} intensity={} color={} enabled={}",
                         FieldCodec<LightType>::format(light->lightType), formatFloat(light->intensity),
                         FieldCodec<Vec4>::format(light->color), light->enabled() ? "true" : "false"));
+    } else if (reading == "animator") {
+        // The controller as it plays: each layer's state and normalised time, then the triggers
+        // fired so far, which is what scripted moments care about.
+        const auto* animator = object.getComponent<Animator>();
+        if (!animator) {
+            add(reading, "none");
+            return true;
+        }
+        std::string layers;
+        for (std::size_t i = 0; i < animator->layers.size(); ++i)
+            layers +=
+                fmt::format("{}={}@{} ", quoted(animator->layers[i].name), quoted(animator->currentState(i)),
+                            formatFloat(animator->normalizedTime(i)));
+        add(reading, fmt::format("{}fired={}", layers,
+                                 FieldCodec<std::vector<std::string>>::format(animator->triggersFired())));
     } else if (reading == "mixer") {
         // Mixer values are not fields: the exposed parameters in their order, as name=value.
         const auto* mixer = object.getComponent<AudioMixer>();

@@ -2,7 +2,7 @@
 # Installs what is missing, builds, and plays the demo headless twice on one settings store:
 # the second run continues where the first left. Then the player's equipment in Scene 1, the
 # combat in Scene 3, the controls (keys, a gamepad and touch) on the main menu and in Scene 2, and
-# the settings, language and a rewarded ad, restored after a restart.
+# the settings, language and a rewarded ad, restored after a restart; the world events of Scene 4.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -28,3 +28,6 @@ rm -f "$store" "$store-wal" "$store-shm"
 ./build/lantern run demo --script demo/scripts/settings.txt --store "$store"
 echo "== Restarted: the choices restored =="
 ./build/lantern run demo --script demo/scripts/settings-restart.txt --store "$store"
+echo "== World events: quest, keypad, teleporters, day cycle =="
+rm -f "$store" "$store-wal" "$store-shm"
+./build/lantern run demo --script demo/scripts/events.txt --store "$store"

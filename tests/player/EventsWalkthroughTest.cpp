@@ -1,0 +1,84 @@
+#include "player/HeadlessRun.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+using namespace lantern;
+
+namespace {
+
+const std::filesystem::path kDemo = std::filesystem::path(LANTERN_SOURCE_DIR) / "demo";
+
+} // namespace
+
+TEST(EventsWalkthrough, TheScriptedMomentsOfSceneFour) {
+    test::TempFolder dir;
+    std::ostringstream out;
+    std::ostringstream err;
+    RunOptions options{kDemo, kDemo / "scripts/events.txt", {}, 1.0 / 60.0, 0, dir.path() / "store.db"};
+    ASSERT_EQ(runHeadless(options, out, err), 0) << err.str();
+    const std::string text = out.str();
+    auto has = [&](const std::string& fragment) { return text.find(fragment) != std::string::npos; };
+
+    EXPECT_TRUE(has("dump scene = 4 \"Scene 4\"")) << text;
+    // The demo's countdown starts at fifteen minutes and runs on game time only.
+    EXPECT_TRUE(has("frame 41 t=0.333 dump Canvas/Countdown/Label Text.text = \"15:00\""));
+    EXPECT_TRUE(has("frame 650 t=10.467 dump Canvas/Countdown/Label Text.text = \"14:50\""));
+    EXPECT_TRUE(has("dump \"Canvas/Waypoint Distance\" Text.text = \"16m\""));
+    // The quest is announced once with its sound; the hint shows; the chime rings once.
+    EXPECT_TRUE(has("frame 53 t=0.517 dump \"Canvas/Quest Announcement\" activeSelf = true"));
+    EXPECT_TRUE(has("audio quest at (0.0, 1.0, 6.0) volume 1.0 source \"World/Quest Zone\""));
+    EXPECT_TRUE(has("frame 63 t=0.683 dump \"Canvas/Quest Panel\" activeSelf = false"));
+    EXPECT_TRUE(has("frame 73 t=0.850 dump Canvas/Hint activeSelf = true"));
+    EXPECT_TRUE(has("audio chime at (8.0, 1.0, 6.0) volume 0.8 source World/Chime"));
+    // The crystal gives way to its burst where it stood.
+    EXPECT_TRUE(has("dump \"Crystal Burst\" position = (12.0, 1.0, 6.0)"));
+    // The jitter ends where it began; the damped shake settles at its rig's origin.
+    EXPECT_TRUE(has("frame 140 t=1.967 dump \"player/Camera Rig\" position = (-4.0, 1.6, 6.0)"));
+    EXPECT_FALSE(has("frame 104 t=1.367 dump \"player/Camera Rig\" position = (-4.0, 1.6, 6.0)"));
+    EXPECT_TRUE(has("frame 250 t=3.800 dump \"player/Camera Rig/Camera Sway\" position = (0.0, 1.6, 0.0)"));
+    // The cave: the outside track fades out, then the cave's track fades in to full.
+    EXPECT_TRUE(has("frame 400 t=6.300 dump \"World/Cave Track\" AudioSource.volume = 1.0"));
+    EXPECT_TRUE(has("audio cave at (-8.0, 2.0, 6.0) volume 0.0 source \"World/Cave Track\""));
+    // Teleported by the stone (E), the arch and the pads (not straight back while cooling down).
+    EXPECT_TRUE(has("frame 433 t=6.850 dump \"Canvas/Teleport Prompt\" activeSelf = true"));
+    EXPECT_TRUE(has("frame 437 t=6.917 dump player position = (20.0, 1.0, 20.0)"));
+    EXPECT_TRUE(has("frame 453 t=7.183 dump player position = (-20.0, 1.0, 20.0)"));
+    EXPECT_TRUE(has("frame 463 t=7.350 dump player position = (-6.0, 2.5, -16.0)"));
+    EXPECT_TRUE(has("frame 473 t=7.517 dump player position = (-6.0, 1.5, -16.0)"));
+    EXPECT_TRUE(has("frame 603 t=9.683 dump player position = (-6.0, 2.5, -6.0)"));
+    // The keypad: a wrong code, then the scene's code opens the vault; no code is ever logged.
+    EXPECT_TRUE(has("info ❌ Incorrect PIN.\nframe 634 t=10.183 info Scene 4: wrong code"));
+    EXPECT_TRUE(has("info ✅ Correct PIN!\nframe 645 t=10.367 info Scene 4: keypad opened"));
+    EXPECT_TRUE(has("info Scene 4: the vault door swings open"));
+    EXPECT_TRUE(has("info Triggered event because GameObject is active."));
+    EXPECT_FALSE(has("info 24680")) << "a typed code reached the log";
+    // The lamp post lights up near the player; the windmill turns; the day moves on.
+    EXPECT_TRUE(has("frame 41 t=0.333 dump \"Level/Lamp Post\" Light.enabled = false"));
+    EXPECT_TRUE(has("frame 700 t=11.300 dump \"Level/Lamp Post\" Light.enabled = true"));
+    EXPECT_TRUE(has("frame 700 t=11.300 dump Level/Windmill rotation = (0.0, 133.4999"));
+    EXPECT_TRUE(has("frame 41 t=0.333 dump Level/Sun rotation = (30.000002, 170.0, 0.0)"));
+    EXPECT_TRUE(has("sun=Level/Sun"));
+    // The floor mirrors the yard through a hidden camera into its texture.
+    EXPECT_TRUE(has("dump \"Level/Reflective Floor\" material = \"Reflective Floor\" shader=FX/MirrorReflection"));
+    EXPECT_TRUE(has("_ReflectionTex=__SurfaceReflection"));
+    EXPECT_TRUE(has("target=__SurfaceReflection"));
+    EXPECT_TRUE(has("manual=true"));
+    // The crate gets its own painted material; the spell book's animations restart and cast.
+    EXPECT_TRUE(has("dump \"World/Painted Crate\" material = \"Crate Paint (Instance)\""));
+    EXPECT_TRUE(has("dump \"Canvas/Spell Panel\" animator = Base=NamaStateAwal@"));
+    EXPECT_TRUE(has("dump \"Canvas/Spell Panel/Spell Icon\" animator = Base=Cast@"));
+    EXPECT_TRUE(has("fired=[\"SilSpell\"]"));
+    // Two passes of the car, one contact ignored while the gate rested.
+    EXPECT_TRUE(has("dump \"World/Car Track/Gate\" Dreamcar01Track.MarkTracker = 2"));
+    EXPECT_TRUE(has("dump \"World/Car Track/Marker\" position = (20.0, 0.0, 15.0)"));
+    // The demo's play time runs out and the game goes back to the main menu.
+    EXPECT_TRUE(has("info Scene 4: the demo time is up"));
+    EXPECT_TRUE(has("frame 900 t=14.633 dump scene = 0 \"Main Menu\""));
+    EXPECT_FALSE(has(" error ")) << text;
+    EXPECT_FALSE(has(" warning ")) << text;
+}
