@@ -68,10 +68,10 @@ TEST_F(Screenshot, ShowsTheCrosshairTheBatteryLabelAndTheFlashlightsCone) {
     EXPECT_FALSE(shot.white(950, 530));
     EXPECT_FALSE(shot.white(960, 580)); // beyond its 16-pixel arm
 
-    // The battery label ("3 / 5"), stacked at the top left below the message and the picture.
+    // The battery label ("3 / 5") at the top left, right of the battery picture.
     int ink = 0;
-    for (int y = 95; y < 135; ++y)
-        for (int x = 0; x < 300; ++x)
+    for (int y = 25; y < 75; ++y)
+        for (int x = 110; x < 320; ++x)
             ink += shot.white(x, y) ? 1 : 0;
     EXPECT_GT(ink, 30);
 
