@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and plays the demo headless twice on one settings store:
 # the second run continues where the first left. Then the player's equipment in Scene 1, the
 # combat in Scene 3, the controls (keys, a gamepad and touch) on the main menu and in Scene 2, and
-# the settings, language and a rewarded ad, restored after a restart; the world events of Scene 4.
+# the settings, language and a rewarded ad, restored after a restart; the world events of Scene 4;
+# and the whole demo in one sitting from the main menu to its end, continued after a restart.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -31,3 +32,8 @@ echo "== Restarted: the choices restored =="
 echo "== World events: quest, keypad, teleporters, day cycle =="
 rm -f "$store" "$store-wal" "$store-shm"
 ./build/lantern run demo --script demo/scripts/events.txt --store "$store"
+echo "== The whole demo, from the main menu to the end =="
+rm -f "$store" "$store-wal" "$store-shm"
+./build/lantern run demo --script demo/scripts/story.txt --store "$store"
+echo "== Restarted: continued =="
+./build/lantern run demo --script demo/scripts/story-continue.txt --store "$store"
