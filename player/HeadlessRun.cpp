@@ -1,14 +1,11 @@
 #include "player/HeadlessRun.h"
 
 #include "game/GameTypes.h"
-#include "player/ScriptPlayer.h"
-#include "player/Session.h"
+#include "player/ScriptedSession.h"
 #include "player/view/Screenshot.h"
 
 #include <fmt/format.h>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 namespace lantern {
 
@@ -19,53 +16,16 @@ namespace {
 constexpr std::int64_t kFrameLimit = 50'000'000;
 constexpr std::int64_t kDefaultFrames = 600;
 
-std::string stamp(std::int64_t frame, double gameTime) {
-    return fmt::format("frame {} t={:.3f}", frame, gameTime);
-}
-
-std::optional<InputScript> readScript(const std::filesystem::path& path, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err << "error: cannot read script '" << path.string() << "'\n";
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> errors;
-    auto script = InputScript::parse(text.str(), path.string(), errors);
-    for (const auto& e : errors)
-        err << "error: " << e << '\n';
-    return script;
-}
-
 } // namespace
 
 int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
-    if (!(options.dt >= 0.0) || options.dt > 3600.0) {
-        err << "error: --dt must be between 0 and 3600 seconds\n";
+    if (!checkFrameTime(options.dt, err))
         return 2;
-    }
-    std::optional<ScriptPlayer> player;
-    if (options.script) {
-        auto script = readScript(*options.script, err);
-        if (!script)
-            return 2;
-        player.emplace(std::move(*script));
-    }
-    auto session = Session::open({options.project, options.store, options.seed}, err);
-    if (!session)
+    auto run = ScriptedSession::open(options, out, err);
+    if (!run)
         return 2;
-    Engine& engine = session->engine();
-    session->log().addSink([&out](const LogLine& line) {
-        out << stamp(line.frame, line.gameTime) << ' ' << logLevelName(line.level) << ' ' << line.text
-            << '\n';
-    });
-    if (player)
-        player->writeStoreLines(session->store());
-    auto printDump = [&](const std::string& text) {
-        out << stamp(engine.time().frameCount(), engine.time().gameTime()) << ' ' << text << '\n';
-    };
-    if (!session->start())
+    Engine& engine = run->engine();
+    if (!run->session().start())
         return 1;
 
     bool shot = false;  // a screenshot was asked for and written
@@ -77,23 +37,19 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         if (!shot)
             err << "error: " << error << '\n';
     };
-    const std::int64_t limit = options.frames ? *options.frames : (player ? kFrameLimit : kDefaultFrames);
+    const std::int64_t limit =
+        options.frames ? *options.frames : (run->scripted() ? kFrameLimit : kDefaultFrames);
     std::int64_t lastFrame = 0;
     for (std::int64_t frame = 1; frame <= limit; ++frame) {
-        if (player && !options.frames && player->finished())
+        if (!options.frames && run->scriptFinished())
             break;
-        if (player) {
-            // What the script does before a frame is part of that frame in the output.
-            session->log().setStamp(frame, engine.time().gameTime());
-            player->beforeFrame(engine, frame, printDump);
-        }
+        run->beforeFrame(frame);
         engine.frame(options.dt);
-        if (player)
-            player->afterFrame(engine, frame, printDump);
+        run->afterFrame(frame);
         lastFrame = frame;
         if (options.screenshot && options.screenshotFrame == frame)
             screenshot();
-        if (engine.app().quitRequested() || (player && player->ended()))
+        if (engine.app().quitRequested() || run->scriptEnded())
             break;
     }
     out.flush();

@@ -1,5 +1,7 @@
 #include "engine/files/MaterialsReader.h"
 
+#include "engine/core/MessageText.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -8,13 +10,6 @@
 namespace lantern {
 
 namespace {
-
-std::string printable(std::string_view text) {
-    std::string out;
-    for (char c : text)
-        out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-    return out;
-}
 
 std::string kindOf(const Value& v) {
     if (v.isArray())

@@ -1,5 +1,7 @@
 #include "engine/files/NavigationSettingsReader.h"
 
+#include "engine/core/MessageText.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -7,13 +9,6 @@
 namespace lantern {
 
 namespace {
-
-std::string printable(std::string_view text) {
-    std::string out;
-    for (char c : text)
-        out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-    return out;
-}
 
 struct Member {
     const char* name;

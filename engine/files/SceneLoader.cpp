@@ -1,6 +1,7 @@
 #include "engine/files/SceneLoader.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/MessageText.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
@@ -10,20 +11,6 @@
 #include <fmt/format.h>
 
 namespace lantern {
-
-namespace {
-
-// Values quoted in messages stay short: a mistyped member may hold a whole subtree.
-std::string shown(const Value& v) {
-    if (v.isArray() || v.isObject())
-        return std::string(v.kindName());
-    std::string text = v.toText();
-    if (text.size() > 60)
-        text = text.substr(0, 57) + "...";
-    return text;
-}
-
-} // namespace
 
 SceneLoader::SceneLoader(World& world, Scene& scene, const SceneDocument& document, const ProblemSink& report)
     : world_(&world), scene_(&scene), document_(&document), report_(&report) {}

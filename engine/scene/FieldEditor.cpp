@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/MessageText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
@@ -11,14 +12,6 @@
 namespace lantern {
 
 namespace {
-
-// Values quoted in messages stay short: a mistyped value may hold a whole record.
-std::string shown(const Value& v) {
-    if (v.isArray() || v.isObject())
-        return std::string(v.kindName());
-    std::string text = v.toText();
-    return text.size() > 60 ? text.substr(0, 57) + "..." : text;
-}
 
 // Reads values into a live component: references name objects of the loaded scenes by path, as
 // a scene file does ({"ref": "Root/Child"}, optionally with "component"). Every problem goes to

@@ -1,7 +1,6 @@
 #include "player/window/Window.h"
 
-#include "player/ScriptPlayer.h"
-#include "player/Session.h"
+#include "player/ScriptedSession.h"
 #include "player/view/FrameView.h"
 #include "player/window/AudioOutput.h"
 #include "player/window/FramePacer.h"
@@ -10,32 +9,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 namespace lantern {
 
 namespace {
-
-std::string stamp(std::int64_t frame, double gameTime) {
-    return fmt::format("frame {} t={:.3f}", frame, gameTime);
-}
-
-std::optional<InputScript> readScript(const std::filesystem::path& path, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err << "error: cannot read script '" << path.string() << "'\n";
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> errors;
-    auto script = InputScript::parse(text.str(), path.string(), errors);
-    for (const auto& e : errors)
-        err << "error: " << e << '\n';
-    return script;
-}
 
 bool screenshot(const Window& window, const std::filesystem::path& file, std::ostream& err) {
     std::string error;
@@ -198,10 +176,8 @@ void Window::followScreen(Engine& engine, InputMapper& input) {
 
 int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err,
                  const WindowOptions& settings) {
-    if (!(options.dt >= 0.0) || options.dt > 3600.0) {
-        err << "error: --dt must be between 0 and 3600 seconds\n";
+    if (!checkFrameTime(options.dt, err))
         return 2;
-    }
     std::string why;
     auto window = Window::open(why, err);
     if (!window) {
@@ -210,34 +186,18 @@ int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err
         return runHeadless(options, out, err);
     }
 
-    std::optional<ScriptPlayer> player;
-    if (options.script) {
-        auto script = readScript(*options.script, err);
-        if (!script)
-            return 2;
-        player.emplace(std::move(*script));
-    }
-    auto session = Session::open({options.project, options.store, options.seed}, err);
-    if (!session)
+    auto run = ScriptedSession::open(options, out, err);
+    if (!run)
         return 2;
-    Engine& engine = session->engine();
-    session->log().addSink([&out](const LogLine& line) {
-        out << stamp(line.frame, line.gameTime) << ' ' << logLevelName(line.level) << ' ' << line.text
-            << '\n';
-    });
-    if (player)
-        player->writeStoreLines(session->store());
-    auto printDump = [&](const std::string& text) {
-        out << stamp(engine.time().frameCount(), engine.time().gameTime()) << ' ' << text << '\n';
-    };
+    Engine& engine = run->engine();
 
     // Declared after the window, so they end before it ends SDL: controllers and the audio
     // device close, and the session flushes the store, while SDL is still up.
     InputMapper input(engine, settings.mouseAsTouch);
-    window->show(engine, input, session->project().name(), settings.paced);
+    window->show(engine, input, run->session().project().name(), settings.paced);
     AudioOutput audio(err);
     FrameView view(window->renderer(), {}); // the view finds its font
-    if (!session->start())
+    if (!run->session().start())
         return 1;
     // From here: the first frame's time does not include loading the first scene.
     FramePacer pacer;
@@ -251,15 +211,10 @@ int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err
     for (std::int64_t frame = 1; frame <= limit; ++frame) {
         if (!window->pollEvents(engine, input))
             break;
-        if (player) {
-            // What the script does before a frame is part of that frame in the output.
-            session->log().setStamp(frame, engine.time().gameTime());
-            player->beforeFrame(engine, frame, printDump);
-        }
+        run->beforeFrame(frame);
         engine.frame(pacer.elapsed());
-        if (player)
-            player->afterFrame(engine, frame, printDump);
-        const bool last = frame == limit || engine.app().quitRequested() || (player && player->ended());
+        run->afterFrame(frame);
+        const bool last = frame == limit || engine.app().quitRequested() || run->scriptEnded();
         window->followScreen(engine, input);
 
         view.draw(engine, window->pixelWidth(), window->pixelHeight());

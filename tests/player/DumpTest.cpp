@@ -3,6 +3,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/scene/GameObject.h"
 #include "support/TestEngine.h"
+#include "tests/player/DumpLines.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,14 +11,8 @@
 namespace lantern {
 namespace {
 
+using test::dump;
 using testing::ElementsAre;
-
-std::vector<std::string> dump(test::TestEngine& t, const std::vector<std::string>& args) {
-    std::vector<std::string> lines;
-    std::string error;
-    EXPECT_TRUE(dumpReadings(t.engine, args, lines, error)) << error;
-    return lines;
-}
 
 TEST(DumpReadings, QualityScreenAndMixer) {
     test::TestEngine t;

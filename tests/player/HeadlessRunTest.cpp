@@ -1,5 +1,6 @@
 #include "player/HeadlessRun.h"
 #include "support/TempFolder.h"
+#include "tests/player/RunOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +12,12 @@ using namespace lantern;
 
 namespace {
 
-const std::filesystem::path kDemo = std::filesystem::path(LANTERN_SOURCE_DIR) / "demo";
+using test::kDemo;
+using Output = test::RunOutput;
 
-struct Output {
-    int status;
-    std::string out;
-    std::string err;
-    bool has(const std::string& line) const { return out.find(line + "\n") != std::string::npos; }
-};
-
-Output run(RunOptions options) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runHeadless(options, out, err);
-    return {status, out.str(), err.str()};
+Output run(const RunOptions& options) {
+    return test::capture(
+        [&](std::ostream& out, std::ostream& err) { return runHeadless(options, out, err); });
 }
 
 } // namespace

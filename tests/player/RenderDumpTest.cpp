@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "support/TestEngine.h"
+#include "tests/player/DumpLines.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,14 +13,8 @@
 namespace lantern {
 namespace {
 
+using test::dump;
 using testing::ElementsAre;
-
-std::vector<std::string> dump(test::TestEngine& t, const std::vector<std::string>& args) {
-    std::vector<std::string> lines;
-    std::string error;
-    EXPECT_TRUE(dumpReadings(t.engine, args, lines, error)) << error;
-    return lines;
-}
 
 TEST(RenderDump, MaterialLightSceneLightingAndTheFramesRenders) {
     test::TestEngine t;

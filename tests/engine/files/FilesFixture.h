@@ -1,12 +1,15 @@
 #pragma once
 
 #include "engine/files/Problem.h"
+#include "engine/files/Project.h"
 #include "support/TempFolder.h"
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,28 @@ inline std::vector<std::string> texts(const std::vector<Problem>& problems) {
     for (const auto& p : problems)
         out.push_back(p.text);
     return out;
+}
+
+// The project in `folder`, opened without a single problem; nullptr, and a failure naming the
+// problems, otherwise.
+inline std::unique_ptr<Project> openCleanly(const std::filesystem::path& folder) {
+    std::vector<Problem> problems;
+    auto project = Project::open(folder, problems);
+    EXPECT_TRUE(project) << "the project in " << folder << " does not open";
+    EXPECT_TRUE(problems.empty()) << testing::PrintToString(texts(problems));
+    return problems.empty() ? std::move(project) : nullptr;
+}
+
+// The same, applied to `t`'s engine with its first scene (build index 0) loaded. Register the
+// types its scenes name on the engine before.
+inline std::unique_ptr<Project> loadFirstScene(const std::filesystem::path& folder, TestEngine& t) {
+    auto project = openCleanly(folder);
+    if (!project)
+        return nullptr;
+    project->apply(t.engine);
+    const bool loaded = t.engine.scenes().loadNow(0);
+    EXPECT_TRUE(loaded) << "the first scene of " << folder << " does not load";
+    return loaded ? std::move(project) : nullptr;
 }
 
 } // namespace lantern::test

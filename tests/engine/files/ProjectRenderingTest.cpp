@@ -54,13 +54,9 @@ TEST(ProjectRendering, MaterialsAndDataAssetsReachTheEngineAndScenesNameThem) {
                                         "orthographicSize": 3, "depth": -1}},
           {"type": "Skybox", "fields": {"material": "Sky"}},
           {"type": "FlareLayer"}]}]})");
-    std::vector<Problem> problems;
-    auto project = Project::open(folder.path(), problems);
-    ASSERT_TRUE(project);
-    ASSERT_TRUE(problems.empty()) << problems.front().text;
     test::TestEngine t;
-    project->apply(t.engine);
-    ASSERT_TRUE(t.engine.scenes().loadNow(0));
+    auto project = test::loadFirstScene(folder.path(), t);
+    ASSERT_TRUE(project);
     EXPECT_TRUE(t.log.texts(LogLevel::Error).empty()) << t.log.texts(LogLevel::Error).front();
     EXPECT_TRUE(t.log.texts(LogLevel::Warning).empty()) << t.log.texts(LogLevel::Warning).front();
 
@@ -176,10 +172,8 @@ TEST(ProjectRendering, CheckReportsUnknownMaterialsAndBadLightingOfEachScene) {
       "objects": [
         {"name": "Lamp"},
         {"name": "Pond", "components": [{"type": "Renderer", "fields": {"materials": ["Water", "Watr"]}}]}]})");
-    std::vector<Problem> problems;
-    auto project = Project::open(folder.path(), problems);
+    auto project = test::openCleanly(folder.path());
     ASSERT_TRUE(project);
-    ASSERT_TRUE(problems.empty()) << problems.front().text;
     const std::vector<std::string> expected{
         "scenes/S.json: Pond: Renderer.materials[1]: unknown material 'Watr'",
         "scenes/S.json: lighting.fog: expected true or false, got string; fog stays off",

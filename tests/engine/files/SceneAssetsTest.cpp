@@ -27,13 +27,9 @@ TEST(SceneAssets, NamesResolveAgainstTheManifestAndUnknownOnesAreReportedWithFil
         {"name": "Speaker", "components": [
             {"type": "AudioSource", "fields": {"clip": "pickup", "volume": 0.5}},
             {"type": "AudioSource", "fields": {"clip": null}}]}]})");
-    std::vector<Problem> problems;
-    auto project = Project::open(folder.path(), problems);
-    ASSERT_TRUE(project);
-    ASSERT_TRUE(problems.empty()) << problems.front().text;
     test::TestEngine t;
-    project->apply(t.engine);
-    ASSERT_TRUE(t.engine.scenes().loadNow(0));
+    auto project = test::loadFirstScene(folder.path(), t);
+    ASSERT_TRUE(project);
 
     EXPECT_EQ(
         t.log.texts(LogLevel::Error),

@@ -95,10 +95,8 @@ TEST(NavigationSettings, EachLoadedSceneIsBakedWithItsOwnSettingsOrTheProjects) 
     folder.write("scenes/Wide.json", level(R"("navigation": {"agentRadius": 1.2},)"));
     folder.write("scenes/Plain.json", level("", 100.0f)); // elsewhere: the old mesh does not reach it
     folder.write("scenes/Bad.json", level(R"("navigation": {"agentRadius": "wide"},)"));
-    std::vector<Problem> problems;
-    auto project = Project::open(folder.path(), problems);
+    auto project = test::openCleanly(folder.path());
     ASSERT_TRUE(project);
-    ASSERT_TRUE(problems.empty()) << problems.front().text;
     test::TestEngine t;
     project->apply(t.engine);
     Navigation& nav = t.engine.navigation();

@@ -46,14 +46,9 @@ TEST(HealthScene, SceneDataDrivesHitsThresholdsAndDeath) {
         {"name": "Sword", "position": [10, 0, 0], "components": [
             {"type": "BoxCollider", "fields": {"isTrigger": true}},
             {"type": "MeleeAttackJ", "fields": {"damageAmount": 10}}]}]})");
-    std::vector<Problem> problems;
-    auto project = Project::open(folder.path(), problems);
-    ASSERT_TRUE(project);
-    EXPECT_TRUE(problems.empty()) << test::texts(problems).front();
     test::TestEngine t;
     registerGameTypes(t.engine.types());
-    project->apply(t.engine);
-    ASSERT_TRUE(t.engine.scenes().loadNow(0));
+    ASSERT_TRUE(test::loadFirstScene(folder.path(), t));
     t.run(5, 0.02);
 
     auto said = [&](const std::string& text) {

@@ -1,18 +1,12 @@
 #pragma once
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "game/GameTypes.h"
 #include "tests/support/FieldContextStub.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/GameScene.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -20,17 +14,14 @@
 
 namespace lantern::test {
 
-// An engine with the game's types and two clips, builders for a trigger volume (a static box of
-// size 2 at the origin, so x from -1 to 1) and for tagged bodies moved by their transforms, and
-// readers of the log and of what played. Frames are one physics step (0.02 s) unless a test says
-// otherwise.
-struct EventsFixture : TestEngine {
-    static constexpr double stepTime = 0.02;
+// The game scene with three clips, builders for a trigger volume (a static box of size 2 at the
+// origin, so x from -1 to 1) and for tagged bodies moved by their transforms, and a reader of what
+// played. Frames are one physics step (0.02 s) unless a test says otherwise.
+struct EventsFixture : GameScene {
     static constexpr Vec3 away{-10.0f, 0.0f, 0.0f};
     static constexpr Vec3 inside{0.0f, 0.0f, 0.0f};
 
     EventsFixture() {
-        registerGameTypes(engine.types());
         engine.tags().addTag("player");
         engine.tags().addTag("Enemy");
         engine.assets().add({AssetKind::Clip, "quest", 0, 0, 1.5f});
@@ -39,8 +30,6 @@ struct EventsFixture : TestEngine {
         ctx.assetTable = &engine.assets();
     }
 
-    double now() { return engine.time().gameTime(); }
-    void steps(int n) { run(n, stepTime); }
     // Steps until game time reaches t (seconds).
     void waitUntil(double t) {
         while (now() < t - 1e-6)
@@ -50,17 +39,10 @@ struct EventsFixture : TestEngine {
 
     AudioClip clip(std::string_view name) { return engine.assets().get<AssetKind::Clip>(name); }
 
-    GameObject* object(const std::string& name, Vec3 position = Vec3(0.0f), GameObject* parent = nullptr) {
-        GameObject* o = world().createObject(name, nullptr, parent);
-        o->transform().setLocalPosition(position);
-        return o;
-    }
     // A trigger volume carrying V, with an audio source when `withAudio`.
     template <class V> V* volume(bool withAudio = false, const std::string& name = "Volume") {
         GameObject* o = object(name);
-        auto* box = o->addComponent<BoxCollider>();
-        box->setSize(Vec3(2.0f));
-        box->isTrigger = true;
+        box(*o, true, Vec3(2.0f));
         if (withAudio)
             o->addComponent<AudioSource>();
         return o->addComponent<V>();
@@ -70,14 +52,8 @@ struct EventsFixture : TestEngine {
         GameObject* o = object(name, away);
         o->setTag(tag);
         o->addComponent<BoxCollider>();
-        auto* b = o->addComponent<Rigidbody>();
-        b->isKinematic = true;
-        b->useGravity = false;
+        kinematicBody(*o);
         return o;
-    }
-    void moveTo(GameObject& body, Vec3 position, int n = 1) {
-        body.transform().setPosition(position);
-        steps(n);
     }
     void enter(GameObject& body) { moveTo(body, inside, 2); }
     void leave(GameObject& body) { moveTo(body, away, 2); }
@@ -97,16 +73,6 @@ struct EventsFixture : TestEngine {
     }
 
     const std::deque<PlayedSound>& played() { return engine.audio().played(); }
-
-    int logged(LogLevel level, std::string_view fragment) const {
-        return static_cast<int>(std::count_if(log.lines().begin(), log.lines().end(), [&](const LogLine& l) {
-            return l.level == level && l.text.find(fragment) != std::string::npos;
-        }));
-    }
-    int problems() const {
-        return static_cast<int>(std::count_if(log.lines().begin(), log.lines().end(),
-                                              [](const LogLine& l) { return l.level != LogLevel::Info; }));
-    }
 
     FieldContextStub ctx{engine.types()};
 };

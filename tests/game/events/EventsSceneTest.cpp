@@ -61,14 +61,9 @@ TEST(EventsScene, SceneDataDrivesTriggersAndTimers) {
         {"name": "Player", "tag": "Player", "position": [0, 10, 0], "components": [
             {"type": "BoxCollider"}, {"type": "Rigidbody", "fields": {"isKinematic": true, "useGravity": false}}]}],
       "templates": [{"name": "Burst"}]})");
-    std::vector<Problem> problems;
-    auto project = Project::open(folder.path(), problems);
-    ASSERT_TRUE(project);
-    EXPECT_TRUE(problems.empty()) << test::texts(problems).front();
     test::TestEngine t;
     registerGameTypes(t.engine.types());
-    project->apply(t.engine);
-    ASSERT_TRUE(t.engine.scenes().loadNow(0));
+    ASSERT_TRUE(test::loadFirstScene(folder.path(), t));
     auto said = [&](const std::string& text) {
         return std::count_if(t.log.lines().begin(), t.log.lines().end(),
                              [&](const LogLine& l) { return l.text == text; });

@@ -2,8 +2,8 @@
 #include "game/events/Teleporting.h"
 
 #include "engine/input/Input.h"
-#include "tests/support/Probe.h"
 #include "tests/game/events/ZoneFixture.h"
+#include "tests/support/Probe.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +40,14 @@ protected:
         f.engine.input().releaseKey(Key::E);
         f.steps(1);
     }
-    bool cartAtExit() const { return glm::distance(cart->transform().position(), exit->transform().position()) < 1e-5f; }
+    bool cartAtExit() const {
+        return glm::distance(cart->transform().position(), exit->transform().position()) < 1e-5f;
+    }
 
     static constexpr Vec3 away{-10.0f, 0.0f, 0.0f};
     static constexpr Vec3 cartStart{5.0f, 0.0f, 5.0f};
 
+    std::vector<std::string> trace; // outlives the engine, whose teardown a probe still reports
     test::ZoneFixture f;
     GameObject* prompt = nullptr;
     GameObject* cart = nullptr;
@@ -89,7 +92,6 @@ TEST_F(TeleportTest, HoldingEDoesNotRepeatTheMove) {
 }
 
 TEST_F(TeleportTest, TheFirstBodyToLeaveHidesThePromptAndTheNextStayShowsItAgain) {
-    std::vector<std::string> trace;
     auto* probe = prompt->addComponent<test::Probe>(); // reports the prompt's hiding and showing
     probe->label = "Prompt";
     probe->trace = &trace;

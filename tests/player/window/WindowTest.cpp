@@ -1,6 +1,7 @@
 #include "player/window/Window.h"
 
 #include "support/TempFolder.h"
+#include "tests/player/RunOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -12,31 +13,16 @@ using namespace lantern;
 
 namespace {
 
-const std::filesystem::path kDemo = std::filesystem::path(LANTERN_SOURCE_DIR) / "demo";
-
-struct Output {
-    int status;
-    std::string out;
-    std::string err;
-    // A line of frame `frame` ending in `text`: game time follows the real clock in the window.
-    bool has(std::int64_t frame, const std::string& text) const {
-        std::istringstream lines(out);
-        const std::string start = "frame " + std::to_string(frame) + " t=";
-        for (std::string line; std::getline(lines, line);)
-            if (line.starts_with(start) && line.ends_with(text))
-                return true;
-        return false;
-    }
-};
+using test::kDemo;
+using Output = test::RunOutput;
 
 // The window under a chosen video driver, frames back to back, silent.
 Output play(const char* videoDriver, const RunOptions& options) {
     setenv("SDL_VIDEODRIVER", videoDriver, 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = playInWindow(options, out, err, WindowOptions{false, false});
-    return {status, out.str(), err.str()};
+    return test::capture([&](std::ostream& out, std::ostream& err) {
+        return playInWindow(options, out, err, WindowOptions{false, false});
+    });
 }
 
 RunOptions demo(const test::TempFolder& dir, std::int64_t frames, const std::string& store) {

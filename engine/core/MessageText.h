@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/Value.h"
+
+#include <string>
+#include <string_view>
+
+namespace lantern {
+
+// Data quoted inside a problem or log line, as the readers of project data show it.
+
+// Control characters become '?', so that a quoted name cannot garble the line.
+std::string printable(std::string_view text);
+
+// Lists and records by their kind (a mistyped value may hold a whole subtree), other values as
+// their text, cut to 60 characters.
+std::string shown(const Value& v);
+
+} // namespace lantern
