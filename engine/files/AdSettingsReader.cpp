@@ -1,4 +1,5 @@
 #include "engine/files/AdSettingsReader.h"
+#include "engine/core/MessageText.h"
 
 #include <fmt/format.h>
 
@@ -10,13 +11,6 @@ namespace {
 
 // Ten minutes at 60 frames per second would already be a test of patience.
 constexpr std::int64_t kMaxLoadDelayFrames = 100000;
-
-std::string printable(std::string_view text) {
-    std::string out;
-    for (char c : text)
-        out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-    return out;
-}
 
 std::string got(const Value& v) {
     return v.isNumber() ? v.toText() : std::string(v.kindName());

@@ -1,4 +1,5 @@
 #include "engine/files/Project.h"
+#include "engine/core/MessageText.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -28,14 +29,6 @@ constexpr const char* kManifest = "project.json";
 // Physics steps shorter than a millisecond would run a thousand steps per second of game time.
 constexpr double kMinFixedStep = 0.001;
 constexpr double kMaxFixedStep = 1.0;
-
-// Data shown inside quotes in a message: control characters would garble the line.
-std::string printable(std::string_view text) {
-    std::string out;
-    for (char c : text)
-        out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-    return out;
-}
 
 // Every scene document built so far, by file. A document stays while anything may point at its
 // templates (objects kept across loads, too); re-reading an unchanged file reuses its document.
