@@ -1,4 +1,5 @@
 #include "engine/files/AdSettingsReader.h"
+
 #include "engine/core/MessageText.h"
 
 #include <fmt/format.h>

@@ -1,8 +1,8 @@
 #include "engine/files/Project.h"
-#include "engine/core/MessageText.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/MessageText.h"
 #include "engine/files/AdSettingsReader.h"
 #include "engine/files/FilePaths.h"
 #include "engine/files/Json.h"
