@@ -7,6 +7,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "player/view/SceneLighting.h"
@@ -80,9 +81,11 @@ bool coveredBy(const Collider& collider, const std::vector<MeshShape>& drawn) {
 } // namespace
 
 void ScenePainter::draw(Engine& engine, SDL_Renderer* renderer, int width, int height) {
+    // The render pass's own list of live cameras, drawn in its order: by depth, then the order
+    // they became live. Cameras drawing into a texture (a mirror's) do not reach the screen.
     std::vector<Camera*> cameras;
-    for (Camera* camera : engine.world().findObjectsOfType<Camera>())
-        if (camera->live() && !camera->targetTexture)
+    for (Camera* camera : engine.graphics().cameras())
+        if (camera && camera->live() && !camera->targetTexture)
             cameras.push_back(camera);
     if (cameras.empty())
         return;
