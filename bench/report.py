@@ -57,6 +57,12 @@ ROWS = [
      "same, each freeing a coroutine", None, "linear"),
     ("language_parse", "parser", "split", "parse a 1 MiB language file (parseLanguageFile)",
      "string_view split at LF, cut at '=', map insert", 1.5, None),
+    ("render_pass", "engine", "loop", "the render pass, N renderers seen by one camera (Graphics::renderFrame)",
+     "hand-written loop: culling mask, callbacks through Component*", 2.5, "linear"),
+    ("render_mirror", "engine", "twice", "the same pass with a PlanarRealtimeReflection floor (two renders)",
+     "the pass without it, twice", 1.5, None),
+    ("frame_view", "view", "raw", "FrameView::draw of demo 'Scene 1', 1280 x 720, software renderer",
+     "SDL_RenderClear + the same SDL_RenderGeometry calls, vertices precomputed", 2.0, None),
 ]
 # (row, side, what, least MB/s): throughput from the bytes processed.
 THROUGHPUT = [("language_parse", "parser", "parseLanguageFile, 1 MiB file", 100.0),

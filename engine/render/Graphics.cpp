@@ -193,7 +193,13 @@ void Graphics::addRenderer(Renderer& renderer) {
 }
 
 void Graphics::removeRenderer(Renderer& renderer) {
-    std::erase(renderers_, &renderer);
+    if (walking_ == 0) {
+        std::erase(renderers_, &renderer);
+        return;
+    }
+    // A walk is indexing the list: leave a hole, compacted when the outermost walk ends.
+    std::replace(renderers_.begin(), renderers_.end(), &renderer, static_cast<Renderer*>(nullptr));
+    holes_ = true;
 }
 
 // ---- the render pass ----
@@ -254,24 +260,33 @@ void Graphics::render(Camera& camera, bool manual) {
 }
 
 int Graphics::visitRenderers(Camera& camera) {
-    const Ref<Camera> self = &camera;
-    const std::vector<Ref<Renderer>> seen(renderers_.begin(), renderers_.end());
+    // By index over the live list, with no copy: renderers added meanwhile wait for the next
+    // render, removed ones become holes. Objects are freed only at the end of the frame, so a
+    // camera or renderer destroyed by a callback can still be asked whether it is.
+    ++walking_;
+    const std::size_t end = renderers_.size();
     int visited = 0;
-    for (const Ref<Renderer>& renderer : seen) {
-        if (!self)
-            break; // a callback destroyed the camera: its render ends here
+    for (std::size_t i = 0; i < end; ++i) {
+        Renderer* renderer = renderers_[i];
         if (!renderer || !renderer->live())
             continue;
         const int layer = renderer->gameObject().layer();
         if (layer < 0 || layer > 31 || !(camera.cullingMask & (1u << layer)))
             continue;
         ++visited;
-        callWillRender(renderer->gameObject());
+        if (callWillRender(renderer->gameObject()) && camera.destroyed())
+            break; // a callback destroyed the camera: its render ends here
+    }
+    if (--walking_ == 0 && holes_) {
+        std::erase(renderers_, nullptr);
+        holes_ = false;
     }
     return visited;
 }
 
-void Graphics::callWillRender(GameObject& object) {
+bool Graphics::callWillRender(GameObject& object) {
+    if (!object.hasRenderListeners())
+        return false; // most drawn objects: nothing to build or call
     std::vector<Ref<Component>> receivers;
     for (const auto& c : object.components())
         if (c && (c->type().callbacks & kRenderObjectCallback))
@@ -280,6 +295,7 @@ void Graphics::callWillRender(GameObject& object) {
     for (const Ref<Component>& c : receivers)
         if (c && c->live() && world_->calls(*c))
             c->onWillRenderObject();
+    return true;
 }
 
 RenderRecord* Graphics::recordAt(std::size_t sequence) {

@@ -113,14 +113,15 @@ public:
     void addRenderer(Renderer& renderer);
     void removeRenderer(Renderer& renderer);
     const std::vector<Camera*>& cameras() const { return cameras_; }
+    // Live renderers; while a render walks the list, removed ones leave null holes until it ends.
     const std::vector<Renderer*>& renderers() const { return renderers_; }
 
     void setFrame(std::int64_t frame) { frame_ = frame; }
 
 private:
     void applySun(const Scene& scene, const std::string& where, const Value& value);
-    int visitRenderers(Camera& camera); // returns how many renderers the culling mask let through
-    void callWillRender(GameObject& object);
+    int visitRenderers(Camera& camera);      // returns how many renderers the culling mask let through
+    bool callWillRender(GameObject& object); // false when no component of the object listens
     RenderRecord* recordAt(std::size_t sequence);
 
     World* world_;
@@ -130,6 +131,8 @@ private:
     std::vector<std::weak_ptr<RenderTexture>> textures_;
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;
+    int walking_ = 0;    // renders walking renderers_ (nested ones included)
+    bool holes_ = false; // renderers_ holds nulls left by removals during a walk
     Ref<Camera> current_;
     bool invertCulling_ = false;
     int depth_ = 0;            // nesting of renders, to refuse runaway recursion

@@ -40,6 +40,9 @@ public:
     // and lists of the scene, and never written out with it.
     enum HideFlags : std::uint8_t { kNone = 0, kHideInHierarchy = 1, kDontSave = 2 };
     std::uint8_t hideFlags() const { return hideFlags_; }
+    // Whether a component here (live or not) wants the camera-about-to-draw callback; kept by the
+    // world, so that the render pass skips the many objects without one at a glance.
+    bool hasRenderListeners() const { return renderListeners_ > 0; }
     void setHideFlags(std::uint8_t flags) { hideFlags_ = flags; }
 
     bool activeSelf() const { return activeSelf_; }
@@ -85,6 +88,7 @@ private:
     int tagId_ = 0;
     int layer_ = 0;
     std::uint8_t hideFlags_ = kNone;
+    std::uint16_t renderListeners_ = 0; // components overriding onWillRenderObject
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     // False while a loader is still building the object: no lifecycle callbacks until the

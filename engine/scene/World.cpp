@@ -351,7 +351,11 @@ void World::endOfFrame() {
     }
     for (const auto& ref : componentHoles_)
         if (GameObject* o = ref.get())
-            std::erase_if(o->components_, [](const auto& c) { return c->destroyed_; });
+            std::erase_if(o->components_, [o](const auto& c) {
+                if (c->destroyed_ && (c->type().callbacks & kRenderObjectCallback))
+                    --o->renderListeners_;
+                return c->destroyed_;
+            });
     componentHoles_.clear();
     graveyard_.clear();
 }
@@ -521,6 +525,8 @@ Component* World::attach(GameObject& object, std::unique_ptr<Component> componen
     c->owner_ = &object;
     c->type_ = &type;
     object.components_.push_back(std::move(component));
+    if (type.callbacks & kRenderObjectCallback)
+        ++object.renderListeners_;
     if (object.awake_ && object.activeInHierarchy_) {
         c->created_ = true;
         if (calls(*c))
