@@ -7,6 +7,7 @@
 #include "engine/scene/FieldEditor.h"
 #include "engine/scene/GameObject.h"
 #include "player/Session.h"
+#include "player/view/Screenshot.h"
 
 #include <fmt/format.h>
 
@@ -220,6 +221,13 @@ int runStill(const StillOptions& options, std::ostream& out, std::ostream& err) 
             << c->type().field(set.field)->format(c) << '\n';
     }
     out.flush();
+    if (!options.screenshot.empty()) {
+        std::string error;
+        if (!takeScreenshot(engine, options.screenshot, error)) {
+            err << "error: " << error << '\n';
+            return 1;
+        }
+    }
     return 0;
 }
 

@@ -13,8 +13,9 @@ class Engine;
 struct StillOptions {
     std::filesystem::path project;
     std::string scene;
-    std::vector<std::string> sets; // "OBJECTPATH:Type.field=JSON", applied in order
-    std::int64_t frames = 1;       // edit frames to run before describing
+    std::vector<std::string> sets;    // "OBJECTPATH:Type.field=JSON", applied in order
+    std::int64_t frames = 1;          // edit frames to run before describing
+    std::filesystem::path screenshot; // when set, the still is also drawn into this PNG
 };
 
 // `lantern still`: opens the project in edit mode (nothing plays; only edit-mode types run),
@@ -23,7 +24,8 @@ struct StillOptions {
 // renders nested inside it), the scene lighting and the set fields' values. Engine log lines go
 // to `out` as "log LEVEL TEXT" as they come. Bad arguments (a malformed --set, an unknown scene,
 // object, component or field, a value that does not fit) give "error: ..." lines on `err` and
-// exit status 2.
+// exit status 2. With a screenshot file the still is drawn offscreen as the window would show it;
+// a file that cannot be written gives an error line and exit status 1.
 int runStill(const StillOptions& options, std::ostream& out, std::ostream& err);
 
 // What the last frame showed, one line each:

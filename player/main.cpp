@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
         ->take_all()
         ->expected(1);
     stillCommand->add_option("--frames", still.frames, "number of edit frames to run (default 1)");
+    stillCommand->add_option("--screenshot", still.screenshot, "also draw the still into this PNG file");
 
     try {
         app.parse(argc, argv);

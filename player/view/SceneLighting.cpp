@@ -10,8 +10,8 @@ namespace lantern {
 
 namespace {
 
-// Fog thickens as exp(-density x distance): half the colour is fog at about 14 world units.
-constexpr float kFogDensity = 0.05f; // per world unit
+// Fog thickens as exp(-density x distance): half the colour is fog at about 35 world units.
+constexpr float kFogDensity = 0.02f; // per world unit
 // The rim of a spot light's cone softens over this outer part of its half angle.
 constexpr float kSpotRim = 0.35f;
 

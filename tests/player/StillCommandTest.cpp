@@ -6,9 +6,12 @@
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -42,7 +45,7 @@ struct Output {
 Output still(const test::TempFolder& dir, std::vector<std::string> sets, std::int64_t frames = 1) {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = runStill({dir.path(), "Room", std::move(sets), frames}, out, err);
+    const int status = runStill({dir.path(), "Room", std::move(sets), frames, {}}, out, err);
     return {status, out.str(), err.str()};
 }
 
@@ -90,7 +93,7 @@ TEST(StillCommand, BadSetArgumentsAreRefusedWithExitStatusTwo) {
     Output unknownScene = [&] {
         std::ostringstream out;
         std::ostringstream err;
-        const int status = runStill({dir.path(), "Hall", {}, 1}, out, err);
+        const int status = runStill({dir.path(), "Hall", {}, 1, {}}, out, err);
         return Output{status, out.str(), err.str()};
     }();
     EXPECT_EQ(unknownScene.status, 2);
@@ -157,6 +160,29 @@ TEST(StillCommandLine, RepeatedSetsAndABadOne) {
     EXPECT_EQ(bad, 2) << badOut;
     EXPECT_NE(badOut.find("error: --set 'Sun:Light': expected OBJECTPATH:Type.field=JSON"),
               std::string::npos);
+}
+
+// The day cycle in edit mode, drawn: the demo's yard at noon is brighter than at midnight.
+TEST(StillCommand, AScreenshotShowsTheStillWithItsFieldsSet) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    test::TempFolder dir;
+    const std::filesystem::path demo = std::filesystem::path(LANTERN_SOURCE_DIR) / "demo";
+    const auto brightness = [&](const std::string& hour) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const std::filesystem::path file = dir.path() / ("still-" + hour + ".png");
+        StillOptions options{demo, "Scene 4", {"Level/Day Cycle:LightingManager.TimeOfDay=" + hour}, 1, file};
+        EXPECT_EQ(runStill(options, out, err), 0) << err.str();
+        int width = 0, height = 0, channels = 0;
+        unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 3);
+        EXPECT_NE(pixels, nullptr) << hour;
+        double sum = 0.0;
+        for (int i = 0; pixels && i < width * height * 3; ++i)
+            sum += pixels[i];
+        stbi_image_free(pixels);
+        return width * height > 0 ? sum / (width * height * 3) : 0.0;
+    };
+    EXPECT_GT(brightness("12"), 2.0 * brightness("0"));
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST(SceneLighting, DirectionalLightByAngleAndFogByDistance) {
     settings.fogColor = Color(1.0f, 0.0f, 0.0f, 1.0f);
     SceneLighting foggy(settings, Vec3(0.0f));
     const Color nearby = foggy.shade(colors::black, {0.0f, 0.0f, 1.0f}, axes::up);
-    const Color far = foggy.shade(colors::black, {0.0f, 0.0f, 200.0f}, axes::up);
+    const Color far = foggy.shade(colors::black, {0.0f, 0.0f, 500.0f}, axes::up);
     EXPECT_LT(nearby.x, 0.1f);
     EXPECT_GT(far.x, 0.99f);
 }
