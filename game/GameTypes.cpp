@@ -33,8 +33,6 @@
 #include "game/events/SmoothLightByDistance.h"
 #include "game/events/UIAnimationReset.h"
 // -- includes: day cycle and reflections --
-#include "game/events/LightingManager.h"
-#include "game/events/PlanarRealtimeReflection.h"
 #include "game/combat/DisableAfterCountdown.h"
 #include "game/combat/EnemyFace.h"
 #include "game/combat/EnemyFollow.h"
@@ -71,6 +69,8 @@
 #include "game/equipment/DragRigidbodyUse.h"
 #include "game/equipment/FlashlightPickup.h"
 #include "game/equipment/FlashlightScript.h"
+#include "game/events/LightingManager.h"
+#include "game/events/PlanarRealtimeReflection.h"
 #include "game/flow/ButtonManager.h"
 #include "game/flow/ContinueButton.h"
 #include "game/flow/GameObjectStateManager.h"

@@ -47,7 +47,9 @@ struct Gradient {
     Color evaluate(float t) const;
 
     static void reflect(RecordBuilder<Gradient>& r) {
-        r.field("colorKeys", &Gradient::colorKeys).field("alphaKeys", &Gradient::alphaKeys).field("mode", &Gradient::mode);
+        r.field("colorKeys", &Gradient::colorKeys)
+            .field("alphaKeys", &Gradient::alphaKeys)
+            .field("mode", &Gradient::mode);
     }
 };
 

@@ -15,7 +15,8 @@ namespace lantern {
 template <class R> class DataAsset {
 public:
     DataAsset() = default;
-    DataAsset(std::string name, std::shared_ptr<const R> record) : name_(std::move(name)), record_(std::move(record)) {}
+    DataAsset(std::string name, std::shared_ptr<const R> record)
+        : name_(std::move(name)), record_(std::move(record)) {}
 
     explicit operator bool() const { return record_ != nullptr; }
     const R* get() const { return record_.get(); }
@@ -44,7 +45,8 @@ template <class R> struct FieldCodec<DataAsset<R>> {
             return false;
         }
         if (info->type != R::kRecordName) {
-            ctx.error(fmt::format("data asset '{}' is a {}, not a {}", info->name, info->type, R::kRecordName));
+            ctx.error(
+                fmt::format("data asset '{}' is a {}, not a {}", info->name, info->type, R::kRecordName));
             return false;
         }
         auto record = std::make_shared<R>();
