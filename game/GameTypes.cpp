@@ -3,36 +3,6 @@
 #include "engine/scene/TypeRegistry.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/RewardedAdController.h"
-// -- includes: triggers and timers --
-#include "game/events/ActiveEventTrigger.h"
-#include "game/events/Demo.h"
-#include "game/events/DemoTimerManager.h"
-#include "game/events/DestroyOnTrigger.h"
-#include "game/events/PlaySound.h"
-#include "game/events/RandomSound.h"
-#include "game/events/ShowQuest2.h"
-#include "game/events/ShowUI.h"
-#include "game/events/Timer.h"
-#include "game/events/TriggerOnActive.h"
-// -- includes: shakes, teleporters, keypad, audio zones --
-#include "game/events/AudioTriggerFadeSwitch.h"
-#include "game/events/CameraShake.h"
-#include "game/events/CameraShakeEffect.h"
-#include "game/events/PinCodeUI.h"
-#include "game/events/ShakeTest.h"
-#include "game/events/ShakeTrigger.h"
-#include "game/events/Teleport.h"
-#include "game/events/TeleportPad.h"
-#include "game/events/Teleporting.h"
-// -- includes: guidance, ambient motion and light --
-#include "game/events/ChangeTexture.h"
-#include "game/events/Dreamcar01Track.h"
-#include "game/events/MissionWaypoint.h"
-#include "game/events/OnClickAnimation.h"
-#include "game/events/Rotator.h"
-#include "game/events/SmoothLightByDistance.h"
-#include "game/events/UIAnimationReset.h"
-// -- includes: day cycle and reflections --
 #include "game/combat/DisableAfterCountdown.h"
 #include "game/combat/EnemyFace.h"
 #include "game/combat/EnemyFollow.h"
@@ -69,8 +39,34 @@
 #include "game/equipment/DragRigidbodyUse.h"
 #include "game/equipment/FlashlightPickup.h"
 #include "game/equipment/FlashlightScript.h"
+#include "game/events/ActiveEventTrigger.h"
+#include "game/events/AudioTriggerFadeSwitch.h"
+#include "game/events/CameraShake.h"
+#include "game/events/CameraShakeEffect.h"
+#include "game/events/ChangeTexture.h"
+#include "game/events/Demo.h"
+#include "game/events/DemoTimerManager.h"
+#include "game/events/DestroyOnTrigger.h"
+#include "game/events/Dreamcar01Track.h"
 #include "game/events/LightingManager.h"
+#include "game/events/MissionWaypoint.h"
+#include "game/events/OnClickAnimation.h"
+#include "game/events/PinCodeUI.h"
 #include "game/events/PlanarRealtimeReflection.h"
+#include "game/events/PlaySound.h"
+#include "game/events/RandomSound.h"
+#include "game/events/Rotator.h"
+#include "game/events/ShakeTest.h"
+#include "game/events/ShakeTrigger.h"
+#include "game/events/ShowQuest2.h"
+#include "game/events/ShowUI.h"
+#include "game/events/SmoothLightByDistance.h"
+#include "game/events/Teleport.h"
+#include "game/events/TeleportPad.h"
+#include "game/events/Teleporting.h"
+#include "game/events/Timer.h"
+#include "game/events/TriggerOnActive.h"
+#include "game/events/UIAnimationReset.h"
 #include "game/flow/ButtonManager.h"
 #include "game/flow/ContinueButton.h"
 #include "game/flow/GameObjectStateManager.h"
@@ -178,7 +174,6 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<RewardedAdController>("RewardedAdController");
 
     // World events and scripted scenes
-    // -- triggers and timers --
     types.add<ActiveEventTrigger>("ActiveEventTrigger");
     types.add<TriggerOnActive>("TriggerOnActive");
     types.add<ShowQuest2>("ShowQuest2");
@@ -189,7 +184,6 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<Timer>("Timer");
     types.add<Demo>("Demo");
     types.add<DemoTimerManager>("DemoTimerManager");
-    // -- shakes, teleporters, keypad, audio zones --
     types.add<CameraShakeEffect>("CameraShakeEffect");
     types.add<ShakeTrigger>("ShakeTrigger");
     types.add<CameraShake>("CameraShake");
@@ -199,7 +193,6 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<TeleportPad>("TeleportPad");
     types.add<PinCodeUI>("PinCodeUI");
     types.add<AudioTriggerFadeSwitch>("AudioTriggerFadeSwitch");
-    // -- guidance, ambient motion and light --
     types.add<MissionWaypoint>("MissionWaypoint");
     types.add<Dreamcar01Track>("Dreamcar01Track");
     types.add<Rotator>("Rotator");
@@ -207,7 +200,6 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<SmoothLightByDistance>("SmoothLightByDistance");
     types.add<UIAnimationReset>("UIAnimationReset");
     types.add<OnClickAnimation>("OnClickAnimation");
-    // -- day cycle and reflections --
     types.add<LightingManager>("LightingManager");
     types.add<PlanarRealtimeReflection>("PlanarRealtimeReflection");
 }
