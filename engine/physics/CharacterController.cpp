@@ -404,8 +404,40 @@ Vec3 CharacterController::inputMotion(float dt) const {
 }
 
 void CharacterController::onFrame(float dt) {
-    if (!moveFromInput || !(dt > 0.0f))
-        return; // paused: nothing moves, nothing falls
+    if (!(dt > 0.0f))
+        return; // paused: nothing moves, falls or turns
+    // Turned first, so that the walk of this frame follows the new heading.
+    if (lookFromInput)
+        lookFromAxes();
+    if (moveFromInput)
+        walkFromAxes(dt);
+}
+
+void CharacterController::lookFromAxes() {
+    if (!checkField("lookSpeed", lookSpeed, std::isfinite(lookSpeed), "finite"))
+        return;
+    const Input& input = engine().input();
+    // A value that is not finite (or a turn too large for a float) turns nothing, on that axis only.
+    const float yaw = input.getAxis(lookAxisX) * lookSpeed;
+    const float up = input.getAxis(lookAxisY) * lookSpeed;
+    Transform& t = transform();
+    if (std::isfinite(yaw) && yaw != 0.0f)
+        t.setRotation(glm::angleAxis(glm::radians(yaw), axes::up) * t.rotation());
+    if (GameObject* camera = lookCamera.get(); camera && std::isfinite(up) && up != 0.0f)
+        pitch(camera->transform(), -up);
+}
+
+void CharacterController::pitch(Transform& camera, float degrees) {
+    if (!checkField("maxPitch", maxPitch, std::isfinite(maxPitch) && maxPitch >= 0.0f && maxPitch <= 90.0f,
+                    "between 0 and 90"))
+        return;
+    Vec3 euler = camera.localEulerAngles();
+    const float current = euler.x > 180.0f ? euler.x - 360.0f : euler.x;
+    euler.x = std::clamp(current + degrees, -maxPitch, maxPitch);
+    camera.setLocalEulerAngles(euler);
+}
+
+void CharacterController::walkFromAxes(float dt) {
     if (!checkField("moveSpeed", moveSpeed, std::isfinite(moveSpeed) && moveSpeed >= 0.0f,
                     "zero or more and finite") ||
         !usable()) {

@@ -50,6 +50,16 @@ public:
     float moveSpeed = 4.0f;     // units per second at full deflection
     bool useGravity = true;     // the physics settings' gravity, while moving from input
 
+    // Looking from the input axes each frame: the object turns about world up by lookAxisX and
+    // lookCamera pitches about its own X by lookAxisY (up looks up). Mouse axes are a movement
+    // per frame already, so the turn is not scaled by the frame time; nothing turns while paused.
+    bool lookFromInput = false;
+    std::string lookAxisX = "Mouse X";
+    std::string lookAxisY = "Mouse Y";
+    float lookSpeed = 2.0f;     // degrees per unit of axis: 0.2 degrees per pixel of mouse travel
+    Ref<GameObject> lookCamera; // the object that pitches; empty: no pitch
+    float maxPitch = 80.0f;     // degrees above and below level
+
     // Moves by `motion` (world units) as far as the world lets it: slides along walls, steps up
     // ledges up to stepOffset, walks slopes up to slopeLimit and slides off steeper ones, and
     // keeps to the ground while walking down slopes and steps. Writes the transform at once and
@@ -77,7 +87,13 @@ public:
             .field("verticalAxis", &CharacterController::verticalAxis)
             .field("viewCamera", &CharacterController::viewCamera)
             .field("moveSpeed", &CharacterController::moveSpeed)
-            .field("useGravity", &CharacterController::useGravity);
+            .field("useGravity", &CharacterController::useGravity)
+            .field("lookFromInput", &CharacterController::lookFromInput)
+            .field("lookAxisX", &CharacterController::lookAxisX)
+            .field("lookAxisY", &CharacterController::lookAxisY)
+            .field("lookSpeed", &CharacterController::lookSpeed)
+            .field("lookCamera", &CharacterController::lookCamera)
+            .field("maxPitch", &CharacterController::maxPitch);
     }
 
 private:
@@ -90,6 +106,9 @@ private:
     // The capsule's radius and full height in world units; false when the scale leaves no size.
     bool worldSize(const Vec3& lossyScale, float& r, float& h) const;
     Vec3 inputMotion(float dt) const;
+    void lookFromAxes();
+    void pitch(Transform& camera, float degrees);
+    void walkFromAxes(float dt);
 
     bool grounded_ = false;
     CollisionFlags flags_ = CollisionFlags::None;

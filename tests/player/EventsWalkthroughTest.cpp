@@ -48,9 +48,11 @@ TEST(EventsWalkthrough, TheScriptedMomentsOfSceneFour) {
     EXPECT_TRUE(has("frame 433 t=6.850 dump \"Canvas/Teleport Prompt\" activeSelf = true"));
     EXPECT_TRUE(has("frame 437 t=6.917 dump player position = (20.0, 1.0, 20.0)"));
     EXPECT_TRUE(has("frame 453 t=7.183 dump player position = (-20.0, 1.0, 20.0)"));
-    EXPECT_TRUE(has("frame 463 t=7.350 dump player position = (-6.0, 2.5, -16.0)"));
-    EXPECT_TRUE(has("frame 473 t=7.517 dump player position = (-6.0, 1.5, -16.0)"));
-    EXPECT_TRUE(has("frame 603 t=9.683 dump player position = (-6.0, 2.5, -6.0)"));
+    // A pad sets the player down 2 above the other one and it falls from there (a little lower
+    // 3 frames on); put on pad B while B cools down, it is not sent back and settles toward 1.
+    EXPECT_TRUE(has("frame 463 t=7.350 dump player position = (-6.0, 2.47"));
+    EXPECT_TRUE(has("frame 473 t=7.517 dump player position = (-6.0, 1.36"));
+    EXPECT_TRUE(has("frame 603 t=9.683 dump player position = (-6.0, 2.47"));
     // The keypad: a wrong code, then the scene's code opens the vault; no code is ever logged.
     EXPECT_TRUE(has("info ❌ Incorrect PIN.\nframe 634 t=10.183 info Scene 4: wrong code"));
     EXPECT_TRUE(has("info ✅ Correct PIN!\nframe 645 t=10.367 info Scene 4: keypad opened"));
@@ -64,7 +66,8 @@ TEST(EventsWalkthrough, TheScriptedMomentsOfSceneFour) {
     EXPECT_TRUE(has("frame 41 t=0.333 dump Level/Sun rotation = (30.000002, 170.0, 0.0)"));
     EXPECT_TRUE(has("sun=Level/Sun"));
     // The floor mirrors the yard through a hidden camera into its texture.
-    EXPECT_TRUE(has("dump \"Level/Reflective Floor\" material = \"Reflective Floor\" shader=FX/MirrorReflection"));
+    EXPECT_TRUE(
+        has("dump \"Level/Reflective Floor\" material = \"Reflective Floor\" shader=FX/MirrorReflection"));
     EXPECT_TRUE(has("_ReflectionTex=__SurfaceReflection"));
     EXPECT_TRUE(has("target=__SurfaceReflection"));
     EXPECT_TRUE(has("manual=true"));

@@ -272,6 +272,97 @@ TEST_F(CharacterControllerTest, APausedFrameMovesNothing) {
     EXPECT_NE(at(c), Vec3(0, 5, 0));
 }
 
+// Looking from the axes: the controller's object turns about world up, its camera pitches.
+TEST_F(CharacterControllerTest, LookingTurnsTheBodyAndPitchesTheCameraWithinMaxPitch) {
+    struct Case {
+        const char* name;
+        bool look;
+        float timeScale;
+        float x, y;  // axis values held for every frame
+        int frames;  // at the default 2 degrees per unit
+        float yaw;   // expected body yaw, degrees
+        float pitch; // expected camera pitch, degrees (down is positive)
+    };
+    const Case cases[] = {
+        {"off by default", false, 1.0f, 3.0f, 3.0f, 5, 0.0f, 10.0f},
+        {"yaw right", true, 1.0f, 3.0f, 0.0f, 5, 30.0f, 10.0f},
+        {"yaw left past a half turn", true, 1.0f, -10.0f, 0.0f, 10, 160.0f, 10.0f},
+        {"up looks up", true, 1.0f, 0.0f, 2.0f, 5, 0.0f, -10.0f},
+        {"down stops at maxPitch", true, 1.0f, 0.0f, -10.0f, 10, 0.0f, 80.0f},
+        {"up stops at maxPitch", true, 1.0f, 0.0f, 10.0f, 10, 0.0f, -80.0f},
+        {"paused", true, 0.0f, 3.0f, 3.0f, 5, 0.0f, 10.0f},
+    };
+    Input& input = t.engine.input();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CharacterController* c = hero({0, 0, 0}, k.name);
+        c->useGravity = false;
+        c->lookFromInput = k.look;
+        GameObject* camera = object("Camera", {0, 0.6f, 0}, &c->gameObject());
+        camera->transform().setLocalEulerAngles({10, 0, 0});
+        c->lookCamera = camera;
+        t.engine.time().setTimeScale(k.timeScale);
+        input.setAxis("Mouse X", k.x);
+        input.setAxis("Mouse Y", k.y);
+        steps(k.frames);
+
+        const Vec3 expectedForward = eulerToRotation({0, k.yaw, 0}) * axes::forward;
+        EXPECT_GT(glm::dot(c->transform().forward(), expectedForward), 0.9999f);
+        EXPECT_NEAR(c->transform().up().y, 1.0f, 1e-5f); // stays upright
+        Vec3 pitch = camera->transform().localEulerAngles();
+        EXPECT_NEAR(pitch.x > 180.0f ? pitch.x - 360.0f : pitch.x, k.pitch, 1e-3f);
+        EXPECT_EQ(at(c), Vec3(0.0f)); // looking alone never walks
+        c->setEnabled(false);
+    }
+    EXPECT_EQ(warnings(), 0u);
+}
+
+TEST_F(CharacterControllerTest, TheRightStickLooksThroughTheDefaultAxes) {
+    CharacterController* c = hero({0, 0, 0});
+    c->useGravity = false;
+    c->lookFromInput = true;
+    GameObject* camera = object("Camera", {0, 0.6f, 0}, &c->gameObject());
+    c->lookCamera = camera;
+    Input& input = t.engine.input();
+    input.connectGamepad(0, "Pad");
+    input.setGamepadAxis(1, 4, 1.0f);  // full right
+    input.setGamepadAxis(1, 5, -1.0f); // full up: the stick reports up as negative
+    steps(5);
+    EXPECT_NEAR(c->transform().eulerAngles().y, 10.0f, 1e-3f);
+    EXPECT_NEAR(camera->transform().localEulerAngles().x, 350.0f, 1e-3f); // 10 degrees up
+}
+
+TEST_F(CharacterControllerTest, LookingFollowsItsOwnAxesAndSkipsWhatIsNotFinite) {
+    CharacterController* c = hero({0, 0, 0});
+    c->useGravity = false;
+    c->lookFromInput = true;
+    c->lookAxisX = "Turn";
+    GameObject* camera = object("Camera", {0, 0.6f, 0}, &c->gameObject());
+    c->lookCamera = camera;
+    Input& input = t.engine.input();
+    input.setAxis("Mouse X", 5.0f); // not the axis it reads
+    input.setAxis("Turn", 90.0f);
+    c->lookSpeed = 1.0f;
+    steps(1);
+    EXPECT_GT(glm::dot(c->transform().forward(), axes::right), 0.9999f);
+    input.clearAxis("Turn");
+
+    // A turn too large for a float is no turn; the other axis still pitches.
+    c->lookSpeed = 3e38f;
+    input.setAxis("Turn", 10.0f);
+    input.setAxis("Mouse Y", -1e-37f); // 30 degrees down
+    steps(1);
+    EXPECT_GT(glm::dot(c->transform().forward(), axes::right), 0.9999f);
+    EXPECT_NEAR(camera->transform().localEulerAngles().x, 30.0f, 1e-3f);
+    EXPECT_EQ(warnings(), 0u);
+
+    c->lookSpeed = std::numeric_limits<float>::infinity();
+    steps(3);
+    EXPECT_NEAR(camera->transform().localEulerAngles().x, 30.0f, 1e-3f);
+    ASSERT_EQ(warnings(), 1u);
+    EXPECT_THAT(t.log.lines().back().text, testing::HasSubstr("field 'lookSpeed' must be finite"));
+}
+
 TEST_F(CharacterControllerTest, WalkingThroughATriggerVolumeEntersAndLeavesIt) {
     floor();
     GameObject* zone = object("Zone", {3, 1, 0});
