@@ -1,18 +1,14 @@
-#include "player/HeadlessRun.h"
+#include "player/DemoScript.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <regex>
-#include <sstream>
 #include <string>
 
 using namespace lantern;
 
 namespace {
-
-const std::filesystem::path kDemo = std::filesystem::path(LANTERN_SOURCE_DIR) / "demo";
 
 // The x and z of the "dump Enemies/Chaser position" line of `frame`.
 std::pair<float, float> chaserAt(const std::string& out, int frame) {
@@ -28,12 +24,8 @@ std::pair<float, float> chaserAt(const std::string& out, int frame) {
 
 TEST(CombatWalkthrough, HurtRegeneratesAndKillsTheChaser) {
     test::TempFolder dir;
-    std::ostringstream out;
-    std::ostringstream err;
-    RunOptions options{kDemo, kDemo / "scripts/combat.txt", {}, 1.0 / 60.0, 0, dir.path() / "store.db"};
-    ASSERT_EQ(runHeadless(options, out, err), 0) << err.str();
-    const std::string text = out.str();
-    auto has = [&](const std::string& fragment) { return text.find(fragment) != std::string::npos; };
+    const std::string text = test::playDemoScript(dir, "combat.txt");
+    const auto has = test::finder(text);
 
     EXPECT_TRUE(has("dump scene = 3 \"Scene 3\"")) << text;
     EXPECT_TRUE(has("frame 200 t=3.000 dump \"Canvas/Health Slider\" activeSelf = false"));

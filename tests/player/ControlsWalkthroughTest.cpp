@@ -1,19 +1,15 @@
 #include "engine/core/Math.h"
-#include "player/HeadlessRun.h"
+#include "player/DemoScript.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <regex>
-#include <sstream>
 #include <string>
 
 using namespace lantern;
 
 namespace {
-
-const std::filesystem::path kDemo = std::filesystem::path(LANTERN_SOURCE_DIR) / "demo";
 
 // The (x, y, z) of "dump SUBJECT position" at `frame`.
 Vec3 positionAt(const std::string& out, const std::string& subject, int frame) {
@@ -31,12 +27,8 @@ Vec3 positionAt(const std::string& out, const std::string& subject, int frame) {
 
 TEST(ControlsWalkthrough, KeysGamepadAndTouchDriveTheMenusThePlayerAndTheCamera) {
     test::TempFolder dir;
-    std::ostringstream out;
-    std::ostringstream err;
-    RunOptions options{kDemo, kDemo / "scripts/controls.txt", {}, 1.0 / 60.0, 0, dir.path() / "store.db"};
-    ASSERT_EQ(runHeadless(options, out, err), 0) << err.str();
-    const std::string text = out.str();
-    auto has = [&](const std::string& fragment) { return text.find(fragment) != std::string::npos; };
+    const std::string text = test::playDemoScript(dir, "controls.txt");
+    const auto has = test::finder(text);
 
     // The main menu: keys, then the gamepad's button and its pointer.
     EXPECT_TRUE(has("frame 1 t=0.017 dump selection = Canvas/New Game")) << text;

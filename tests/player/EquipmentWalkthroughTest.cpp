@@ -1,18 +1,14 @@
-#include "player/HeadlessRun.h"
+#include "player/DemoScript.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <regex>
-#include <sstream>
 #include <string>
 
 using namespace lantern;
 
 namespace {
-
-const std::filesystem::path kDemo = std::filesystem::path(LANTERN_SOURCE_DIR) / "demo";
 
 // The z of the last "dump Items/Crate position" line at or before `frame`.
 float crateZ(const std::string& out, int frame) {
@@ -28,12 +24,8 @@ float crateZ(const std::string& out, int frame) {
 
 TEST(EquipmentWalkthrough, PicksUpLightsReloadsGrabsAndThrows) {
     test::TempFolder dir;
-    std::ostringstream out;
-    std::ostringstream err;
-    RunOptions options{kDemo, kDemo / "scripts/equipment.txt", {}, 1.0 / 60.0, 0, dir.path() / "store.db"};
-    ASSERT_EQ(runHeadless(options, out, err), 0) << err.str();
-    const std::string text = out.str();
-    auto has = [&](const std::string& fragment) { return text.find(fragment) != std::string::npos; };
+    const std::string text = test::playDemoScript(dir, "equipment.txt");
+    const auto has = test::finder(text);
 
     EXPECT_TRUE(has("dump \"Canvas/Flashlight Panel\" activeSelf = false")) << text;
     EXPECT_TRUE(has("overlay texture crosshair rect (944.0, 524.0, 32.0, 32.0)"));

@@ -1,28 +1,16 @@
-#include "player/HeadlessRun.h"
+#include "player/DemoScript.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
 #include <string>
 
 using namespace lantern;
 
-namespace {
-
-const std::filesystem::path kDemo = std::filesystem::path(LANTERN_SOURCE_DIR) / "demo";
-
-} // namespace
-
 TEST(EventsWalkthrough, TheScriptedMomentsOfSceneFour) {
     test::TempFolder dir;
-    std::ostringstream out;
-    std::ostringstream err;
-    RunOptions options{kDemo, kDemo / "scripts/events.txt", {}, 1.0 / 60.0, 0, dir.path() / "store.db"};
-    ASSERT_EQ(runHeadless(options, out, err), 0) << err.str();
-    const std::string text = out.str();
-    auto has = [&](const std::string& fragment) { return text.find(fragment) != std::string::npos; };
+    const std::string text = test::playDemoScript(dir, "events.txt");
+    const auto has = test::finder(text);
 
     EXPECT_TRUE(has("dump scene = 4 \"Scene 4\"")) << text;
     // The demo's countdown starts at fifteen minutes and runs on game time only.

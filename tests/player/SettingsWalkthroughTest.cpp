@@ -1,38 +1,23 @@
-#include "player/HeadlessRun.h"
+#include "player/DemoScript.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
 #include <string>
 
 using namespace lantern;
 
-namespace {
-
-const std::filesystem::path kDemo = std::filesystem::path(LANTERN_SOURCE_DIR) / "demo";
-
-std::string play(const char* script, const std::filesystem::path& store) {
-    std::ostringstream out;
-    std::ostringstream err;
-    RunOptions options{kDemo, kDemo / "scripts" / script, {}, 1.0 / 60.0, 0, store};
-    EXPECT_EQ(runHeadless(options, out, err), 0) << err.str();
-    return out.str();
-}
-
-} // namespace
-
 TEST(SettingsWalkthrough, ChoicesAndLanguageSurviveARestartAndAnAdIsWatched) {
     test::TempFolder dir;
-    const std::string first = play("settings.txt", dir.path() / "store.db");
+    const std::string first = test::playDemoScript(dir, "settings.txt");
     auto has = [&](const std::string& text, const std::string& fragment) {
         return text.find(fragment) != std::string::npos;
     };
     EXPECT_TRUE(has(first, "dump Canvas/Title Text.text = \"Lantern\"")) << first;
     EXPECT_TRUE(has(first, "dump quality = 2 High"));
     EXPECT_TRUE(has(first, "dump \"Canvas/Settings Panel\" activeSelf = true"));
-    EXPECT_TRUE(has(first, "Dropdown.options = [\"1280x720 60Hz\", \"1920x1080 60Hz\", \"2400x1080 120Hz\"]"));
+    EXPECT_TRUE(
+        has(first, "Dropdown.options = [\"1280x720 60Hz\", \"1920x1080 60Hz\", \"2400x1080 120Hz\"]"));
     EXPECT_TRUE(has(first, "dump store GameVolume = float 0.3"));
     EXPECT_TRUE(has(first, "dump \"Canvas/Settings Panel\" mixer = volume=0.8"));
     EXPECT_TRUE(has(first, "dump quality = 0 Low"));
@@ -46,7 +31,7 @@ TEST(SettingsWalkthrough, ChoicesAndLanguageSurviveARestartAndAnAdIsWatched) {
     EXPECT_FALSE(has(first, " error ")) << first;
     EXPECT_FALSE(has(first, " warning ")) << first;
 
-    const std::string second = play("settings-restart.txt", dir.path() / "store.db");
+    const std::string second = test::playDemoScript(dir, "settings-restart.txt");
     EXPECT_TRUE(has(second, "dump Canvas/Title Text.text = \"Lanterne\"")) << second;
     EXPECT_TRUE(has(second, "dump \"Canvas/New Game/Label\" Text.text = \"Nouvelle partie\""));
     EXPECT_TRUE(has(second, "dump quality = 0 Low"));

@@ -1,33 +1,17 @@
-#include "player/HeadlessRun.h"
+#include "player/DemoScript.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
 #include <string>
 
 using namespace lantern;
 
-namespace {
-
-const std::filesystem::path kDemo = std::filesystem::path(LANTERN_SOURCE_DIR) / "demo";
-
-std::string play(const test::TempFolder& dir, const char* script) {
-    std::ostringstream out;
-    std::ostringstream err;
-    RunOptions options{kDemo, kDemo / "scripts" / script, {}, 1.0 / 60.0, 0, dir.path() / "store.db"};
-    EXPECT_EQ(runHeadless(options, out, err), 0) << err.str();
-    return out.str();
-}
-
-} // namespace
-
 // The whole demo from the main menu to the end of the last scene, then a restart that continues.
 TEST(StoryWalkthrough, FromTheMainMenuToTheEndAndOnAfterARestart) {
     test::TempFolder dir;
-    const std::string story = play(dir, "story.txt");
-    auto told = [&](const std::string& fragment) { return story.find(fragment) != std::string::npos; };
+    const std::string story = test::playDemoScript(dir, "story.txt");
+    const auto told = test::finder(story);
 
     // The main menu: the language switched, a rewarded ad watched to its reward.
     EXPECT_TRUE(told("info language changed to fr")) << story;
@@ -60,7 +44,7 @@ TEST(StoryWalkthrough, FromTheMainMenuToTheEndAndOnAfterARestart) {
     EXPECT_FALSE(told(" error ")) << story;
 
     // After the restart: still in French, and Continue goes back to Scene 4.
-    const std::string after = play(dir, "story-continue.txt");
+    const std::string after = test::playDemoScript(dir, "story-continue.txt");
     EXPECT_NE(after.find("dump store _language = string \"fr\""), std::string::npos) << after;
     EXPECT_NE(after.find("dump Canvas/Title Text.text = \"Lanterne\""), std::string::npos);
     EXPECT_NE(after.find("info Menu: continue"), std::string::npos);
