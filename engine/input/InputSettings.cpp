@@ -273,9 +273,6 @@ InputSettings InputSettings::defaults() {
         V::gamepadAxisInput("Vertical", 2, 0, true),
         V::mouseInput("Mouse X", InputSource::MouseX, mouseSensitivity),
         V::mouseInput("Mouse Y", InputSource::MouseY, mouseSensitivity),
-        // The right stick looks too: full deflection reads as 10 pixels of mouse travel a frame.
-        V::gamepadAxisInput("Mouse X", 4),
-        V::gamepadAxisInput("Mouse Y", 5, 0, true),
         V::mouseInput("Mouse ScrollWheel", InputSource::MouseScroll, 1.0f),
         V::keyButton("Fire1", Key::LeftControl, Key::Mouse0),
         V::keyButton("Fire1", Key::JoystickButton0),

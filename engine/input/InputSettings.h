@@ -57,9 +57,9 @@ struct InputSettings {
     std::vector<InputEntry> entries;
 
     // A usable default set: "Horizontal", "Vertical" (keys and the left stick), "Mouse X",
-    // "Mouse Y" (the mouse and the right stick), "Mouse ScrollWheel", "Fire1", "Fire2", "Fire3",
-    // "Jump", "Submit", "Cancel", "Grab", "Throw", "Use", and the stick axes
-    // "LeftAnalogHorizontal", "LeftAnalogVertical", "RightAnalogHorizontal", "RightAnalogVertical".
+    // "Mouse Y", "Mouse ScrollWheel", "Fire1", "Fire2", "Fire3", "Jump", "Submit", "Cancel",
+    // "Grab", "Throw", "Use", and the stick axes "LeftAnalogHorizontal", "LeftAnalogVertical",
+    // "RightAnalogHorizontal", "RightAnalogVertical".
     static InputSettings defaults();
 
     // Adds `other`'s entries; every entry here whose name `other` uses is dropped first, so a

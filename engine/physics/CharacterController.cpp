@@ -408,18 +408,20 @@ void CharacterController::onFrame(float dt) {
         return; // paused: nothing moves, falls or turns
     // Turned first, so that the walk of this frame follows the new heading.
     if (lookFromInput)
-        lookFromAxes();
+        lookFromAxes(dt);
     if (moveFromInput)
         walkFromAxes(dt);
 }
 
-void CharacterController::lookFromAxes() {
-    if (!checkField("lookSpeed", lookSpeed, std::isfinite(lookSpeed), "finite"))
+void CharacterController::lookFromAxes(float dt) {
+    if (!checkField("lookSpeed", lookSpeed, std::isfinite(lookSpeed), "finite") ||
+        !checkField("stickSpeed", stickSpeed, std::isfinite(stickSpeed), "finite"))
         return;
     const Input& input = engine().input();
+    const auto stick = [&](const std::string& axis) { return axis.empty() ? 0.0f : input.getAxis(axis); };
     // A value that is not finite (or a turn too large for a float) turns nothing, on that axis only.
-    const float yaw = input.getAxis(lookAxisX) * lookSpeed;
-    const float up = input.getAxis(lookAxisY) * lookSpeed;
+    const float yaw = input.getAxis(lookAxisX) * lookSpeed + stick(stickAxisX) * stickSpeed * dt;
+    const float up = input.getAxis(lookAxisY) * lookSpeed - stick(stickAxisY) * stickSpeed * dt;
     Transform& t = transform();
     if (std::isfinite(yaw) && yaw != 0.0f)
         t.setRotation(glm::angleAxis(glm::radians(yaw), axes::up) * t.rotation());

@@ -52,13 +52,17 @@ public:
 
     // Looking from the input axes each frame: the object turns about world up by lookAxisX and
     // lookCamera pitches about its own X by lookAxisY (up looks up). Mouse axes are a movement
-    // per frame already, so the turn is not scaled by the frame time; nothing turns while paused.
+    // per frame already, so that turn is not scaled by the frame time; a stick's deflection is a
+    // rate, so its turn is. Nothing turns while paused.
     bool lookFromInput = false;
     std::string lookAxisX = "Mouse X";
     std::string lookAxisY = "Mouse Y";
-    float lookSpeed = 2.0f;     // degrees per unit of axis: 0.2 degrees per pixel of mouse travel
-    Ref<GameObject> lookCamera; // the object that pitches; empty: no pitch
-    float maxPitch = 80.0f;     // degrees above and below level
+    float lookSpeed = 2.0f; // degrees per unit of axis: 0.2 degrees per pixel of mouse travel
+    std::string stickAxisX = "RightAnalogHorizontal"; // "" for none
+    std::string stickAxisY = "RightAnalogVertical";   // up reads negative, as sticks report it
+    float stickSpeed = 120.0f;                        // degrees per second at full deflection
+    Ref<GameObject> lookCamera;                       // the object that pitches; empty: no pitch
+    float maxPitch = 80.0f;                           // degrees above and below level
 
     // Moves by `motion` (world units) as far as the world lets it: slides along walls, steps up
     // ledges up to stepOffset, walks slopes up to slopeLimit and slides off steeper ones, and
@@ -92,6 +96,9 @@ public:
             .field("lookAxisX", &CharacterController::lookAxisX)
             .field("lookAxisY", &CharacterController::lookAxisY)
             .field("lookSpeed", &CharacterController::lookSpeed)
+            .field("stickAxisX", &CharacterController::stickAxisX)
+            .field("stickAxisY", &CharacterController::stickAxisY)
+            .field("stickSpeed", &CharacterController::stickSpeed)
             .field("lookCamera", &CharacterController::lookCamera)
             .field("maxPitch", &CharacterController::maxPitch);
     }
@@ -106,7 +113,7 @@ private:
     // The capsule's radius and full height in world units; false when the scale leaves no size.
     bool worldSize(const Vec3& lossyScale, float& r, float& h) const;
     Vec3 inputMotion(float dt) const;
-    void lookFromAxes();
+    void lookFromAxes(float dt);
     void pitch(Transform& camera, float degrees);
     void walkFromAxes(float dt);
 

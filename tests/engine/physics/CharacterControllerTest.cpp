@@ -317,7 +317,7 @@ TEST_F(CharacterControllerTest, LookingTurnsTheBodyAndPitchesTheCameraWithinMaxP
     EXPECT_EQ(warnings(), 0u);
 }
 
-TEST_F(CharacterControllerTest, TheRightStickLooksThroughTheDefaultAxes) {
+TEST_F(CharacterControllerTest, TheRightStickLooksAtItsRate) {
     CharacterController* c = hero({0, 0, 0});
     c->useGravity = false;
     c->lookFromInput = true;
@@ -327,9 +327,10 @@ TEST_F(CharacterControllerTest, TheRightStickLooksThroughTheDefaultAxes) {
     input.connectGamepad(0, "Pad");
     input.setGamepadAxis(1, 4, 1.0f);  // full right
     input.setGamepadAxis(1, 5, -1.0f); // full up: the stick reports up as negative
-    steps(5);
-    EXPECT_NEAR(c->transform().eulerAngles().y, 10.0f, 1e-3f);
-    EXPECT_NEAR(camera->transform().localEulerAngles().x, 350.0f, 1e-3f); // 10 degrees up
+    steps(5);                          // 120 degrees per second at full deflection, for 5 frames
+    const float turned = 120.0f * 5.0f * kStep;
+    EXPECT_NEAR(c->transform().eulerAngles().y, turned, 1e-3f);
+    EXPECT_NEAR(camera->transform().localEulerAngles().x, 360.0f - turned, 1e-3f); // up looks up
 }
 
 TEST_F(CharacterControllerTest, LookingFollowsItsOwnAxesAndSkipsWhatIsNotFinite) {
