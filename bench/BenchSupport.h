@@ -3,8 +3,9 @@
 // Shared pieces of the benchmarks. Names follow "row/side/N": run.sh pairs each "ours" side with
 // its baseline by that pattern, so keep it when adding a benchmark.
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 
 #include <benchmark/benchmark.h>

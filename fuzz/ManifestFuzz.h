@@ -1,8 +1,10 @@
 #pragma once
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/files/Project.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/store/SettingsStore.h"
 #include "fuzz/FuzzScratchFolder.h"
 #include "game/GameTypes.h"

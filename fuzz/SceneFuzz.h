@@ -1,10 +1,13 @@
 #pragma once
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/files/Project.h"
 #include "engine/files/SceneDocument.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "fuzz/FuzzScratchFolder.h"

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/files/Project.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/store/SettingsStore.h"
 #include "game/GameTypes.h"
 #include "player/InputScript.h"

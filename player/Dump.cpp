@@ -1,14 +1,23 @@
 #include "player/Dump.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/app/QualitySettings.h"
+#include "engine/app/Screen.h"
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
+#include "engine/render/Overlay.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,5 @@
 #include "player/HeadlessRun.h"
+#include "engine/app/Application.h"
 
 #include "game/GameTypes.h"
 #include "player/ScriptedSession.h"

@@ -1,4 +1,5 @@
 #include "player/ScriptedSession.h"
+#include "engine/core/Time.h"
 
 #include <fmt/format.h>
 

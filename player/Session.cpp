@@ -1,4 +1,6 @@
 #include "player/Session.h"
+#include "engine/core/Random.h"
+#include "engine/scene/SceneManager.h"
 
 #include "game/GameTypes.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/files/Project.h"
+#include "engine/runtime/Engine.h"
 #include "engine/store/SettingsStore.h"
 
 #include <cstdint>

@@ -1,11 +1,14 @@
 #include "player/Still.h"
 
+#include "engine/core/Time.h"
 #include "engine/files/Json.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/FieldEditor.h"
 #include "engine/scene/FieldCodec.h"
-#include "engine/scene/FieldEditor.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "player/Session.h"
 #include "player/view/Screenshot.h"
 

@@ -1,6 +1,6 @@
 #include "engine/animation/Animator.h"
 
-#include "engine/core/Engine.h"
+#include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -39,11 +39,11 @@ void Animator::onCreated() {
 }
 
 void Animator::onEnabled() {
-    engine().animation().add(*this);
+    service<Animation>().add(*this);
 }
 
 void Animator::onDisabled() {
-    engine().animation().remove(*this);
+    service<Animation>().remove(*this);
 }
 
 // ---- parameters ----

@@ -1,6 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/core/Engine.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -38,13 +38,13 @@ void AudioSource::start(PlayedSound::Kind kind, const AudioClip& what, float sca
     sound.source = gameObject().path();
     sound.position = transform().position();
     sound.volume = std::clamp(volume, 0.0f, 1.0f) * scale;
-    engine().audio().record(std::move(sound));
+    service<Audio>().record(std::move(sound));
 }
 
 void AudioSource::play() {
     if (!canStart(clip, 1.0f, "play"))
         return;
-    startedAt_ = engine().audio().realTime();
+    startedAt_ = service<Audio>().realTime();
     playingLength_ = clip.length();
     start(PlayedSound::Kind::Source, clip, 1.0f);
 }
@@ -57,7 +57,7 @@ void AudioSource::stop() {
 bool AudioSource::isPlaying() const {
     if (!live())
         return false;
-    const double now = engine().audio().realTime();
+    const double now = service<Audio>().realTime();
     const bool clipPlaying = startedAt_ >= 0.0 && (loop || now - startedAt_ < playingLength_);
     return clipPlaying || now < oneShotsUntil_;
 }
@@ -65,7 +65,7 @@ bool AudioSource::isPlaying() const {
 void AudioSource::playOneShot(const AudioClip& oneShot, float volumeScale) {
     if (!canStart(oneShot, volumeScale, "playOneShot"))
         return;
-    const double now = engine().audio().realTime();
+    const double now = service<Audio>().realTime();
     oneShotsUntil_ = std::max(oneShotsUntil_, now + oneShot.length());
     start(PlayedSound::Kind::OneShot, oneShot, volumeScale);
 }
@@ -73,7 +73,7 @@ void AudioSource::playOneShot(const AudioClip& oneShot, float volumeScale) {
 float AudioSource::time() const {
     if (startedAt_ < 0.0 || !live())
         return 0.0f;
-    const double elapsed = engine().audio().realTime() - startedAt_;
+    const double elapsed = service<Audio>().realTime() - startedAt_;
     if (!loop && elapsed >= playingLength_)
         return 0.0f; // it has ended
     return static_cast<float>(elapsed);

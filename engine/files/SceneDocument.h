@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Value.h"
 #include "engine/files/Problem.h"
-#include "engine/navigation/Navigation.h"
+#include "engine/scene/NavigationSettings.h"
 
 #include <cstdint>
 #include <functional>

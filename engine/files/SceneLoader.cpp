@@ -1,7 +1,9 @@
 #include "engine/files/SceneLoader.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Assets.h"
 #include "engine/core/MessageText.h"
+#include "engine/render/Graphics.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"

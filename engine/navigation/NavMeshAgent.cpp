@@ -1,6 +1,6 @@
 #include "engine/navigation/NavMeshAgent.h"
 
-#include "engine/core/Engine.h"
+#include "engine/navigation/Navigation.h"
 
 namespace lantern {
 
@@ -8,35 +8,35 @@ namespace lantern {
 // answers are those of an agent without a path.
 
 bool NavMeshAgent::setDestination(const Vec3& destination) {
-    return engine().navigation().setDestination(*this, destination);
+    return service<Navigation>().setDestination(*this, destination);
 }
 
 void NavMeshAgent::resetPath() {
-    engine().navigation().resetPath(*this);
+    service<Navigation>().resetPath(*this);
 }
 
 bool NavMeshAgent::isOnNavMesh() const {
-    return engine().navigation().isOnNavMesh(*this);
+    return service<Navigation>().isOnNavMesh(*this);
 }
 
 Vec3 NavMeshAgent::velocity() const {
-    return engine().navigation().velocity(*this);
+    return service<Navigation>().velocity(*this);
 }
 
 float NavMeshAgent::remainingDistance() const {
-    return engine().navigation().remainingDistance(*this);
+    return service<Navigation>().remainingDistance(*this);
 }
 
 bool NavMeshAgent::warp(const Vec3& position) {
-    return engine().navigation().warp(*this, position);
+    return service<Navigation>().warp(*this, position);
 }
 
 void NavMeshAgent::onEnabled() {
-    engine().navigation().add(*this);
+    service<Navigation>().add(*this);
 }
 
 void NavMeshAgent::onDisabled() {
-    engine().navigation().remove(*this);
+    service<Navigation>().remove(*this);
 }
 
 } // namespace lantern

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/scene/NavigationSettings.h"
 
 #include <memory>
 #include <optional>
@@ -11,15 +12,6 @@ namespace lantern {
 class Log;
 class NavMeshAgent;
 class World;
-
-// How the walkable mesh is baked, in world units and degrees: the manifest's "navigation"
-// member, which a scene file's own "navigation" member overrides for that scene.
-struct NavigationSettings {
-    float agentRadius = 0.5f; // the mesh keeps this far from walls
-    float agentHeight = 2.0f; // clearance needed under a ceiling
-    float maxClimb = 0.4f;    // highest step walked up
-    float maxSlope = 45.0f;   // steepest walkable ground, degrees
-};
 
 // A path on the mesh: the corners to walk through, from the start's nearest point to the end's
 // (or to the nearest reachable point when complete is false). Empty when either end is off the

@@ -1,7 +1,7 @@
 #include "engine/physics/CharacterController.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -348,7 +348,7 @@ CollisionFlags CharacterController::move(const Vec3& motion) {
     float h = 0.0f;
     worldSize(t.lossyScale(), r, h);
 
-    PhysicsWorld& physics = engine().physics();
+    PhysicsWorld& physics = service<PhysicsWorld>();
     std::uint32_t mask = 0;
     for (int layer = 0; layer < 32; ++layer)
         if (physics.settings().layersCollide(gameObject().layer(), layer))
@@ -378,7 +378,7 @@ CollisionFlags CharacterController::move(const Vec3& motion) {
 }
 
 Vec3 CharacterController::inputMotion(float dt) const {
-    Input& input = engine().input();
+    Input& input = service<Input>();
     Vec2 stick(input.getAxis(horizontalAxis), input.getAxis(verticalAxis));
     if (!std::isfinite(stick.x) || !std::isfinite(stick.y))
         return Vec3(0.0f);
@@ -388,7 +388,7 @@ Vec3 CharacterController::inputMotion(float dt) const {
     const Transform* view = nullptr;
     if (GameObject* camera = viewCamera.get())
         view = &camera->transform();
-    else if (Camera* main = Camera::main(engine().world()))
+    else if (Camera* main = Camera::main(gameObject().world()))
         view = &main->transform();
     Vec3 forward = axes::forward;
     if (view) {
@@ -417,7 +417,7 @@ void CharacterController::lookFromAxes(float dt) {
     if (!checkField("lookSpeed", lookSpeed, std::isfinite(lookSpeed), "finite") ||
         !checkField("stickSpeed", stickSpeed, std::isfinite(stickSpeed), "finite"))
         return;
-    const Input& input = engine().input();
+    const Input& input = service<Input>();
     const auto stick = [&](const std::string& axis) { return axis.empty() ? 0.0f : input.getAxis(axis); };
     // A value that is not finite (or a turn too large for a float) turns nothing, on that axis only.
     const float yaw = input.getAxis(lookAxisX) * lookSpeed + stick(stickAxisX) * stickSpeed * dt;
@@ -448,7 +448,7 @@ void CharacterController::walkFromAxes(float dt) {
     }
     Vec3 motion = inputMotion(dt);
     if (useGravity) {
-        fallVelocity_ += engine().physics().settings().gravity * dt;
+        fallVelocity_ += service<PhysicsWorld>().settings().gravity * dt;
         motion += fallVelocity_ * dt;
     } else {
         fallVelocity_ = Vec3(0.0f);

@@ -1,6 +1,5 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -29,11 +28,11 @@ Vec3 Collider::worldCenter() const {
 }
 
 void Collider::onEnabled() {
-    engine().physics().add(*this);
+    service<PhysicsWorld>().add(*this);
 }
 
 void Collider::onDisabled() {
-    engine().physics().remove(*this);
+    service<PhysicsWorld>().remove(*this);
 }
 
 void Collider::reportInvalid(std::string_view problem) const {

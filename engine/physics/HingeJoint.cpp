@@ -1,20 +1,19 @@
 #include "engine/physics/HingeJoint.h"
 
-#include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace lantern {
 
 float HingeJoint::angle() const {
-    return physicsHandle_ ? engine().physics().hingeAngle(*this) : 0.0f;
+    return physicsHandle_ ? service<PhysicsWorld>().hingeAngle(*this) : 0.0f;
 }
 
 void HingeJoint::onEnabled() {
-    engine().physics().add(*this);
+    service<PhysicsWorld>().add(*this);
 }
 
 void HingeJoint::onDisabled() {
-    engine().physics().remove(*this);
+    service<PhysicsWorld>().remove(*this);
 }
 
 } // namespace lantern

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "engine/physics/Ray.h"
+#include "engine/physics/RaycastHit.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,6 +1,5 @@
 #include "engine/physics/Rigidbody.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
@@ -21,28 +20,28 @@ bool Rigidbody::acceptsInput(const char* what, const Vec3& value) {
 }
 
 Vec3 Rigidbody::velocity() const {
-    return physicsHandle_ ? engine().physics().velocity(*this) : pendingVelocityChange_;
+    return physicsHandle_ ? service<PhysicsWorld>().velocity(*this) : pendingVelocityChange_;
 }
 
 void Rigidbody::setVelocity(const Vec3& v) {
     if (physicsHandle_)
-        engine().physics().setVelocity(*this, v);
+        service<PhysicsWorld>().setVelocity(*this, v);
     else if (acceptsInput("a velocity", v))
         pendingVelocityChange_ = v;
 }
 
 Vec3 Rigidbody::angularVelocity() const {
-    return physicsHandle_ ? engine().physics().angularVelocity(*this) : Vec3(0.0f);
+    return physicsHandle_ ? service<PhysicsWorld>().angularVelocity(*this) : Vec3(0.0f);
 }
 
 void Rigidbody::setAngularVelocity(const Vec3& v) {
     if (physicsHandle_)
-        engine().physics().setAngularVelocity(*this, v);
+        service<PhysicsWorld>().setAngularVelocity(*this, v);
 }
 
 void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
     if (physicsHandle_) {
-        engine().physics().addForce(*this, force, static_cast<int>(mode));
+        service<PhysicsWorld>().addForce(*this, force, static_cast<int>(mode));
         return;
     }
     // Out of the world only instant changes are kept; a force needs a step to act through.
@@ -59,11 +58,11 @@ float Rigidbody::effectiveMass() const {
 }
 
 void Rigidbody::onEnabled() {
-    engine().physics().add(*this);
+    service<PhysicsWorld>().add(*this);
 }
 
 void Rigidbody::onDisabled() {
-    engine().physics().remove(*this);
+    service<PhysicsWorld>().remove(*this);
 }
 
 } // namespace lantern

@@ -1,7 +1,8 @@
 #include "engine/render/Camera.h"
 
-#include "engine/core/Engine.h"
+#include "engine/app/Screen.h"
 #include "engine/core/Log.h"
+#include "engine/render/Graphics.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -38,7 +39,7 @@ bool finiteMatrix(const Mat4& m) {
 float Camera::aspect() const {
     if (aspect_)
         return *aspect_;
-    const Screen& screen = engine().screen();
+    const Screen& screen = service<Screen>();
     return static_cast<float>(screen.width()) / static_cast<float>(screen.height());
 }
 
@@ -116,7 +117,7 @@ Ray Camera::viewportPointToRay(const Vec2& viewport) const {
 }
 
 Ray Camera::screenPointToRay(const Vec2& pixels) const {
-    const Screen& screen = engine().screen();
+    const Screen& screen = service<Screen>();
     return viewportPointToRay(pixels /
                               Vec2(static_cast<float>(screen.width()), static_cast<float>(screen.height())));
 }
@@ -133,7 +134,7 @@ Vec3 Camera::worldToViewportPoint(const Vec3& world) const {
 
 Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
     const Vec3 viewport = worldToViewportPoint(world);
-    const Screen& screen = engine().screen();
+    const Screen& screen = service<Screen>();
     return Vec3(viewport.x * static_cast<float>(screen.width()),
                 viewport.y * static_cast<float>(screen.height()), viewport.z);
 }
@@ -187,15 +188,15 @@ void Camera::setProjectionMatrix(const Mat4& matrix) {
 }
 
 void Camera::render() {
-    engine().graphics().render(*this, true);
+    service<Graphics>().render(*this, true);
 }
 
 void Camera::onEnabled() {
-    engine().graphics().addCamera(*this);
+    service<Graphics>().addCamera(*this);
 }
 
 void Camera::onDisabled() {
-    engine().graphics().removeCamera(*this);
+    service<Graphics>().removeCamera(*this);
 }
 
 } // namespace lantern

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/core/Ray.h"
 #include "engine/core/ReportOnce.h"
-#include "engine/physics/Ray.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeRegistry.h"
 

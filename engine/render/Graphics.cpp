@@ -1,6 +1,6 @@
 #include "engine/render/Graphics.h"
 
-#include "engine/core/Engine.h"
+#include "engine/app/QualitySettings.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -242,7 +242,7 @@ void Graphics::render(Camera& camera, bool manual) {
     record.projection = camera.projectionMatrix();
     record.cullingMask = camera.cullingMask;
     record.invertCulling = invertCulling_;
-    record.pixelLightCount = world_->engine().quality().pixelLightCount();
+    record.pixelLightCount = world_->services().get<QualitySettings>().pixelLightCount();
     record.manual = manual;
     const std::size_t sequence = renderCount_++;
     renders_.push_back(record);

@@ -1,6 +1,6 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/core/Engine.h"
+#include "engine/render/Graphics.h"
 
 namespace lantern {
 
@@ -21,11 +21,11 @@ MaterialPtr Renderer::material() {
 }
 
 void Renderer::onEnabled() {
-    engine().graphics().addRenderer(*this);
+    service<Graphics>().addRenderer(*this);
 }
 
 void Renderer::onDisabled() {
-    engine().graphics().removeRenderer(*this);
+    service<Graphics>().removeRenderer(*this);
 }
 
 } // namespace lantern

@@ -1,6 +1,7 @@
 #include "engine/scene/Component.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
 #include "engine/scene/GameObject.h"
 
 namespace lantern {
@@ -10,6 +11,9 @@ Transform& Component::transform() const {
 }
 Engine& Component::engine() const {
     return owner_->engine();
+}
+Services& Component::services() const {
+    return owner_->world().services();
 }
 Log& Component::log() const {
     return owner_->world().log();

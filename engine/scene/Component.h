@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Services.h"
 
 #include <array>
 #include <cstdint>
@@ -75,6 +76,9 @@ public:
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     Engine& engine() const;
+    // The engine service of type T, for the engine's own components, which sit below the engine
+    // facade (engine/core/Services.h); game behaviours use engine() instead.
+    template <class T> T& service() const { return services().get<T>(); }
     Log& log() const;
     const TypeInfo& type() const { return *type_; }
 
@@ -104,7 +108,7 @@ public:
     // A camera is about to draw a live Renderer on this object (engine/render/Graphics.h); the
     // camera is engine().graphics().currentCamera().
     virtual void onWillRenderObject() {}
-    // Tooling changed field values (engine/scene/FieldEditor.h); also in edit mode.
+    // Tooling changed field values (engine/runtime/FieldEditor.h); also in edit mode.
     virtual void onValidate() {}
     virtual void onDisabled() {}
     virtual void onDestroyed() {}
@@ -124,6 +128,8 @@ public:
 
 private:
     friend class World;
+
+    Services& services() const;
 
     GameObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Value.h"
-#include "engine/navigation/Navigation.h"
+#include "engine/scene/NavigationSettings.h"
 
 #include <memory>
 #include <optional>

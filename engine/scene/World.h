@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/core/Services.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TypeRegistry.h"
@@ -33,6 +34,8 @@ public:
     World& operator=(const World&) = delete;
 
     Engine& engine() const { return *engine_; }
+    // The services the engine's own components find by type (a Rigidbody its PhysicsWorld).
+    Services& services() { return services_; }
     Log& log() const { return *log_; }
     Scheduler& scheduler() const { return *scheduler_; }
     TypeRegistry& types() const { return *types_; }
@@ -134,6 +137,7 @@ private:
     void visit(GameObject& object, const std::function<void(GameObject&)>& visit) const;
 
     Engine* engine_;
+    Services services_;
     Log* log_;
     Scheduler* scheduler_;
     TypeRegistry* types_;

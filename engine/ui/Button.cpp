@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 
-#include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 
 namespace lantern {
 
@@ -14,7 +14,7 @@ bool Button::click() {
 
 void Button::onPointerDown(PointerEventData& /*event*/) {
     if (live() && interactable)
-        engine().ui().setSelected(&gameObject());
+        service<UiSystem>().setSelected(&gameObject());
 }
 
 void Button::onPointerClick(PointerEventData& /*event*/) {

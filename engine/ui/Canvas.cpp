@@ -1,6 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/core/Engine.h"
+#include "engine/app/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/FieldCodec.h"
@@ -31,7 +31,7 @@ void Canvas::fitToScreen() {
         rect = gameObject().addComponent<RectTransform>();
     if (!rect)
         return; // the object is being destroyed
-    const Screen& screen = engine().screen();
+    const Screen& screen = service<Screen>();
     const Vec2 pixels(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
     // Canvas units are pixels divided by the scale factor; the transform's scale turns them back.
     rect->anchorMin = Vec2(0.0f);
@@ -50,7 +50,7 @@ void Canvas::fitToScreen() {
 }
 
 void Canvas::fitIfScreenChanged() {
-    if (fittedScreen_ != engine().screen().version())
+    if (fittedScreen_ != service<Screen>().version())
         fitToScreen();
 }
 
@@ -64,11 +64,11 @@ void Canvas::onCreated() {
 
 void Canvas::onEnabled() {
     fitIfScreenChanged();
-    engine().events().addCanvas(*this);
+    service<EventSystem>().addCanvas(*this);
 }
 
 void Canvas::onDisabled() {
-    engine().events().removeCanvas(*this);
+    service<EventSystem>().removeCanvas(*this);
 }
 
 } // namespace lantern

@@ -1,7 +1,7 @@
 #include "engine/ui/Text.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 
@@ -36,10 +36,10 @@ void Text::crossFadeAlpha(float alpha, float duration) {
 
 Routine Text::fade(float from, float to, float duration) {
     // On game time: it stands still while the time scale is 0.
-    const double start = engine().time().gameTime();
+    const double start = service<Time>().gameTime();
     for (;;) {
         co_await nextFrame();
-        const double elapsed = engine().time().gameTime() - start;
+        const double elapsed = service<Time>().gameTime() - start;
         if (elapsed >= duration)
             break;
         fadeAlpha_ = from + (to - from) * static_cast<float>(elapsed / duration);

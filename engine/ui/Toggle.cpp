@@ -1,7 +1,7 @@
 #include "engine/ui/Toggle.h"
 
-#include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 
 namespace lantern {
 
@@ -15,7 +15,7 @@ void Toggle::setIsOn(bool on) {
 void Toggle::onPointerDown(PointerEventData& /*event*/) {
     // Selected on press, as a button is, so key and gamepad navigation continue from it.
     if (live() && interactable)
-        engine().ui().setSelected(&gameObject());
+        service<UiSystem>().setSelected(&gameObject());
 }
 
 void Toggle::onPointerClick(PointerEventData& /*event*/) {

@@ -1,7 +1,7 @@
 #include "game/ads/AdManager.h"
 
 #include "engine/ads/AdSdk.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace lantern {
 

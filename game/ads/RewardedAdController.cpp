@@ -1,8 +1,10 @@
 #include "game/ads/RewardedAdController.h"
 
-#include "engine/core/Engine.h"
+#include "engine/ads/AdSdk.h"
+#include "engine/ads/SimulatedAdSdk.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/runtime/Engine.h"
 
 #include <string>
 #include <utility>

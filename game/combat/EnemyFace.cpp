@@ -1,8 +1,10 @@
 #include "game/combat/EnemyFace.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/TagsAndLayers.h"
+#include "engine/scene/World.h"
 
 namespace lantern {
 

@@ -1,9 +1,10 @@
 #include "game/combat/EnemyHealth.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/TagsAndLayers.h"
+#include "engine/scene/World.h"
 #include "game/combat/HealthSlider.h"
 
 #include <algorithm>

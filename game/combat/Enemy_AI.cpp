@@ -1,7 +1,8 @@
 #include "game/combat/Enemy_AI.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/World.h"
 
 namespace lantern {
 

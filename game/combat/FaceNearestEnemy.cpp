@@ -1,9 +1,11 @@
 #include "game/combat/FaceNearestEnemy.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/ReferenceCheck.h"
+#include "engine/scene/World.h"
 
 #include <cmath>
 #include <limits>

@@ -1,8 +1,9 @@
 #include "game/combat/FollowTargetByTag.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/World.h"
 
 namespace lantern {
 

@@ -1,8 +1,8 @@
 #include "game/combat/PlayerHealth.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/FieldCodec.h"
 #include "game/combat/HealthSlider.h"
 

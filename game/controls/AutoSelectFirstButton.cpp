@@ -1,8 +1,9 @@
 #include "game/controls/AutoSelectFirstButton.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/UiSystem.h"
 
 namespace lantern {
 

@@ -1,6 +1,6 @@
 #include "game/controls/CameraAutoDeactivateOthers.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 

@@ -1,7 +1,8 @@
 #include "game/controls/ControllerDetector.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <string>

@@ -1,9 +1,9 @@
 #include "game/controls/SwipeCameraController.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/EventSystem.h"
 

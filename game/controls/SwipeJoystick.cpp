@@ -1,9 +1,9 @@
 #include "game/controls/SwipeJoystick.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 
 namespace lantern {
 

@@ -1,7 +1,9 @@
 #include "game/controls/UIButtonKeyPress.h"
 
-#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 

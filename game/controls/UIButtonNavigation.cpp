@@ -1,9 +1,12 @@
 #include "game/controls/UIButtonNavigation.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/input/Key.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/UiSystem.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,8 @@
 #include "game/controls/UIKeyPress.h"
 
-#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/input/Key.h"
+#include "engine/runtime/Engine.h"
 
 namespace lantern {
 

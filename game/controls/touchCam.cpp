@@ -1,7 +1,8 @@
 #include "game/controls/touchCam.h"
 
-#include "engine/core/Engine.h"
+#include "engine/app/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Transform.h"
 
 namespace lantern {

@@ -1,7 +1,8 @@
 #include "game/equipment/BatteryPickup.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "game/equipment/BatteryUI.h"
 #include "game/equipment/PickupMessages.h"

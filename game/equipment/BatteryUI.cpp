@@ -1,8 +1,9 @@
 #include "game/equipment/BatteryUI.h"
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
 #include "game/equipment/FlashlightScript.h"
 

@@ -1,11 +1,13 @@
 #include "game/equipment/CrosshairGUI.h"
 
-#include "engine/core/Engine.h"
+#include "engine/app/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Overlay.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 
 #include <string_view>

@@ -1,11 +1,11 @@
 #include "game/equipment/DragRigidbodyUse.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 
 #include <fmt/format.h>
 

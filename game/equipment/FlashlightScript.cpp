@@ -1,9 +1,10 @@
 #include "game/equipment/FlashlightScript.h"
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/Light.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
 
 #include <algorithm>

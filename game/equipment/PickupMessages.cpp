@@ -1,11 +1,12 @@
 #include "game/equipment/PickupMessages.h"
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 
 namespace lantern::pickups {

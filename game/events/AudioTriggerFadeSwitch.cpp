@@ -1,7 +1,8 @@
 #include "game/events/AudioTriggerFadeSwitch.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ReferenceCheck.h"
 

@@ -1,8 +1,10 @@
 #include "game/events/CameraShake.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>

@@ -1,7 +1,8 @@
 #include "game/events/ChangeTexture.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/ReferenceCheck.h"
 #include "engine/ui/Button.h"
 

@@ -1,9 +1,11 @@
 #include "game/events/MissionWaypoint.h"
 
-#include "engine/core/Engine.h"
+#include "engine/app/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/ReferenceCheck.h"
+#include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 
 #include <fmt/format.h>

@@ -1,8 +1,9 @@
 #include "game/events/OnClickAnimation.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/GameObject.h"
 
 #include <algorithm>
 

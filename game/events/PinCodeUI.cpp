@@ -1,8 +1,8 @@
 #include "game/events/PinCodeUI.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ReferenceCheck.h"
 

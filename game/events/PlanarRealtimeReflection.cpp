@@ -1,7 +1,6 @@
 #include "game/events/PlanarRealtimeReflection.h"
 
 #include "engine/app/QualitySettings.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/FlareLayer.h"
 #include "engine/render/Graphics.h"
@@ -9,6 +8,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Skybox.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

@@ -1,8 +1,10 @@
 #include "game/events/ShakeTest.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace lantern {
 

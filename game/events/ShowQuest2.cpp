@@ -1,9 +1,10 @@
 #include "game/events/ShowQuest2.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/ReferenceCheck.h"
+#include "engine/scene/World.h"
 
 namespace lantern {
 

@@ -1,8 +1,9 @@
 #include "game/events/ShowUI.h"
 
-#include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/ReferenceCheck.h"
+#include "engine/scene/World.h"
 
 namespace lantern {
 

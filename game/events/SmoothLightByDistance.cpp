@@ -1,7 +1,8 @@
 #include "game/events/SmoothLightByDistance.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,8 @@
 #include "game/events/Teleport.h"
 
-#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/ReferenceCheck.h"
 
 namespace lantern {

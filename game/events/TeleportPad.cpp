@@ -1,8 +1,9 @@
 #include "game/events/TeleportPad.h"
 
-#include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace lantern {
 

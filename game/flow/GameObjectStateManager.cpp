@@ -1,7 +1,7 @@
 #include "game/flow/GameObjectStateManager.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/store/SettingsStore.h"
 
 namespace lantern {

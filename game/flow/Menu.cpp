@@ -1,8 +1,11 @@
 #include "game/flow/Menu.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/input/Key.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/UiSystem.h"
 
 namespace lantern {
 

@@ -1,6 +1,7 @@
 #include "game/flow/PauseOnActive.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 
 namespace lantern {
 

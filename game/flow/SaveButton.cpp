@@ -1,6 +1,7 @@
 #include "game/flow/SaveButton.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
 
 namespace lantern {

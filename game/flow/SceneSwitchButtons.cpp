@@ -1,6 +1,8 @@
 #include "game/flow/SceneSwitchButtons.h"
 
-#include "engine/core/Engine.h"
+#include "engine/app/Application.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
 
 namespace lantern {

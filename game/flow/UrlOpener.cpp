@@ -1,6 +1,7 @@
 #include "game/flow/UrlOpener.h"
 
-#include "engine/core/Engine.h"
+#include "engine/app/Application.h"
+#include "engine/runtime/Engine.h"
 
 namespace lantern {
 

@@ -1,8 +1,10 @@
 #include "game/localization/GameMultiLang.h"
 
 #include "engine/app/Resources.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "game/localization/TextTranslator.h"
 

@@ -1,8 +1,9 @@
 #include "game/localization/LanguageDropdown.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
 
 namespace lantern {

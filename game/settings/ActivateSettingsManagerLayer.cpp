@@ -1,8 +1,10 @@
 #include "game/settings/ActivateSettingsManagerLayer.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TagsAndLayers.h"
+#include "engine/scene/World.h"
 
 #include <vector>
 

@@ -1,7 +1,8 @@
 #include "game/settings/AudioManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "game/settings/VolumeControl.h"
 
 namespace lantern {

@@ -1,7 +1,8 @@
 #include "game/settings/GraphicsSettingsUI.h"
 
-#include "engine/core/Engine.h"
+#include "engine/app/QualitySettings.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/ReferenceCheck.h"
 #include "engine/store/SettingsStore.h"
 

@@ -1,9 +1,9 @@
 #include "game/settings/InGameProfiler.h"
 
 #include "engine/app/Screen.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/Overlay.h"
+#include "engine/runtime/Engine.h"
 
 #include <fmt/format.h>
 

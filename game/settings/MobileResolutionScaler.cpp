@@ -1,8 +1,8 @@
 #include "game/settings/MobileResolutionScaler.h"
 
 #include "engine/app/Screen.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "game/settings/QualityLoader.h"
 
-#include "engine/core/Engine.h"
+#include "engine/app/QualitySettings.h"
+#include "engine/runtime/Engine.h"
 #include "engine/store/SettingsStore.h"
 
 namespace lantern {

@@ -1,9 +1,12 @@
 #include "game/settings/SettingsMenu.h"
 
-#include "engine/core/Engine.h"
+#include "engine/app/QualitySettings.h"
+#include "engine/app/Screen.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ReferenceCheck.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #include "game/settings/TargetFrameRate.h"
 
 #include "engine/app/Screen.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace lantern {
 

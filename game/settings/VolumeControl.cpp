@@ -1,7 +1,8 @@
 #include "game/settings/VolumeControl.h"
 
-#include "engine/core/Engine.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ReferenceCheck.h"
 #include "engine/store/SettingsStore.h"

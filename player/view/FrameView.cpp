@@ -1,7 +1,7 @@
 #include "player/view/FrameView.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "player/view/OverlayPainter.h"
 #include "player/view/UiPainter.h"
 

@@ -1,6 +1,8 @@
 #include "player/view/OverlayPainter.h"
 
-#include "engine/core/Engine.h"
+#include "engine/app/Screen.h"
+#include "engine/render/Overlay.h"
+#include "engine/runtime/Engine.h"
 #include "player/view/TextPainter.h"
 
 #include <algorithm>

@@ -1,7 +1,9 @@
 #include "player/view/SceneLighting.h"
 
-#include "engine/core/Engine.h"
+#include "engine/render/Graphics.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <cmath>

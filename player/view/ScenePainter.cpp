@@ -1,6 +1,5 @@
 #include "player/view/ScenePainter.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -9,7 +8,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "player/view/SceneLighting.h"
 #include "player/view/SceneTriangles.h"
 

@@ -1,6 +1,7 @@
 #include "player/view/Screenshot.h"
 
-#include "engine/core/Engine.h"
+#include "engine/app/Screen.h"
+#include "engine/runtime/Engine.h"
 #include "player/view/FrameView.h"
 
 #include <memory>

@@ -1,7 +1,8 @@
 #include "player/window/InputMapper.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <set>

@@ -1,4 +1,8 @@
 #include "player/window/Window.h"
+#include "engine/app/Application.h"
+#include "engine/app/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 #include "player/ScriptedSession.h"
 #include "player/view/FrameView.h"

@@ -1,5 +1,7 @@
 #include "player/ScriptPlayer.h"
 
+#include "engine/ads/AdSdk.h"
+#include "engine/ads/SimulatedAdSdk.h"
 #include "engine/core/Log.h"
 #include "support/TestEngine.h"
 

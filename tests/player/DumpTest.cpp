@@ -1,5 +1,7 @@
 #include "player/Dump.h"
 
+#include "engine/app/QualitySettings.h"
+#include "engine/app/Screen.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/scene/GameObject.h"
 #include "support/TestEngine.h"

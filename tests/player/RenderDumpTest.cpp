@@ -1,6 +1,7 @@
 #include "player/Dump.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"

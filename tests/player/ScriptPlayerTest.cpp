@@ -1,6 +1,8 @@
 #include "player/ScriptPlayer.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "engine/render/Overlay.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "player/HeadlessRun.h"

@@ -1,4 +1,5 @@
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "player/Still.h"

@@ -2,10 +2,13 @@
 // and a routine in the scene, touches far off screen, and scenes nested far deeper than the scene
 // format allows. (The clock's own rejection of bad values is tested with Time; here it is what
 // the rest of the frame does with them.)
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/files/Project.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeRegistry.h"
 #include "support/TempFolder.h"
 #include "support/TestEngine.h"

@@ -5,9 +5,13 @@
 // LANTERN_SOAK_HOURS sets the game time (default 1 h, a tenth of that under AddressSanitizer);
 // tools/soak.sh runs the full 24 h. LANTERN_SOAK_STORE=file keeps the settings in a file instead of
 // in memory (the game saves every half second, so a long run then also soaks the store).
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "player/Session.h"
 #include "support/TempFolder.h"

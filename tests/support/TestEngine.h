@@ -1,7 +1,8 @@
 #pragma once
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 
 #include <memory>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/app/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

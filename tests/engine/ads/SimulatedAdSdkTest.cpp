@@ -1,5 +1,6 @@
 #include "engine/ads/SimulatedAdSdk.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 #include "support/TestEngine.h"
 

@@ -1,6 +1,8 @@
 #include "engine/animation/Animator.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "support/TestEngine.h"
 
 #include <gmock/gmock.h>

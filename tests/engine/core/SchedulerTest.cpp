@@ -1,6 +1,9 @@
 #include "engine/core/Scheduler.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TestEngine.h"
 

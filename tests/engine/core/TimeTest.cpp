@@ -1,6 +1,7 @@
 #include "engine/core/Time.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
 #include "tests/support/TestEngine.h"
 
 #include <limits>

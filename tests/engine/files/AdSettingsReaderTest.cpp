@@ -1,5 +1,6 @@
 #include "engine/files/Project.h"
 
+#include "engine/ads/SimulatedAdSdk.h"
 #include "engine/files/FilesFixture.h"
 #include "support/TestEngine.h"
 

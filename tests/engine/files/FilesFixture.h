@@ -2,6 +2,7 @@
 
 #include "engine/files/Problem.h"
 #include "engine/files/Project.h"
+#include "engine/scene/SceneManager.h"
 #include "support/TempFolder.h"
 #include "support/TestEngine.h"
 

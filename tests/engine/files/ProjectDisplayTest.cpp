@@ -4,7 +4,11 @@
 #include "engine/ui/RichLabel.h"
 #include "engine/ui/Toggle.h"
 
+#include "engine/app/QualitySettings.h"
+#include "engine/app/Resources.h"
+#include "engine/app/Screen.h"
 #include "engine/files/FilesFixture.h"
+#include "engine/scene/SceneManager.h"
 #include "support/TestEngine.h"
 
 #include <gmock/gmock.h>

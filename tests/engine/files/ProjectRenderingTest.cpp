@@ -9,6 +9,8 @@
 #include "engine/scene/GameObject.h"
 
 #include "engine/files/FilesFixture.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/SceneManager.h"
 #include "support/FieldContextStub.h"
 #include "support/TestEngine.h"
 

@@ -2,7 +2,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 
+#include "engine/core/Time.h"
 #include "engine/files/FilesFixture.h"
+#include "engine/input/Input.h"
+#include "engine/input/Key.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TagsAndLayers.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "engine/core/Time.h"
 #include "engine/navigation/NavigationFixture.h"
 
 #include <cmath>

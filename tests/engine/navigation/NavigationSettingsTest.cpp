@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 
 #include "engine/files/FilesFixture.h"
+#include "engine/scene/SceneManager.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,8 @@
 #include "engine/physics/PhysicsFixture.h"
 
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/Key.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
 

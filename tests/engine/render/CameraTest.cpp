@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include "engine/app/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "support/TestEngine.h"

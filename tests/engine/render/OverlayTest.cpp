@@ -1,6 +1,7 @@
 #include "engine/render/Overlay.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Assets.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "support/TestEngine.h"
 

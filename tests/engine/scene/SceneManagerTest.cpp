@@ -1,5 +1,5 @@
 #include "engine/scene/SceneManager.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TestEngine.h"

@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/UiSystem.h"
 #include "support/TestEngine.h"
 #include "support/UiScene.h"
 

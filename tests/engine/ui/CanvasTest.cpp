@@ -1,7 +1,9 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/app/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/files/Project.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "support/TempFolder.h"
 #include "support/UiScene.h"

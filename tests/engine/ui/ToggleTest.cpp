@@ -1,6 +1,8 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "support/TestEngine.h"
 #include "support/UiScene.h"
 

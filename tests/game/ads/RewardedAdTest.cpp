@@ -3,9 +3,10 @@
 
 #include "engine/ads/AdSdk.h"
 #include "engine/ads/SimulatedAdSdk.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 #include "game/GameTypes.h"
 #include "tests/support/TestEngine.h"

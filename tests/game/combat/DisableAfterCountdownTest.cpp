@@ -1,7 +1,9 @@
 #include "game/combat/DisableAfterCountdown.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/GameTypes.h"
 #include "tests/support/TestEngine.h"
 

@@ -1,11 +1,13 @@
 #include "game/combat/EnemyFollow.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/GameTypes.h"
 #include "tests/support/TestEngine.h"
 

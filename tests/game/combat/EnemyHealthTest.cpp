@@ -1,4 +1,5 @@
 #include "game/combat/EnemyHealth.h"
+#include "engine/scene/TagsAndLayers.h"
 #include "game/combat/MeleeAttackJ.h"
 
 #include "tests/game/combat/CombatFixture.h"

@@ -1,9 +1,11 @@
 #include "game/combat/FaceNearestEnemy.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TagsAndLayers.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "game/GameTypes.h"
 #include "tests/support/TestEngine.h"

@@ -1,9 +1,11 @@
 #include "game/combat/WaypointMover.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/GameTypes.h"
 #include "tests/support/TestEngine.h"
 

@@ -1,7 +1,9 @@
 #include "game/controls/AutoSelectFirstButton.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 #include "support/FieldContextStub.h"
 #include "support/TestEngine.h"
 

@@ -1,5 +1,6 @@
 #include "game/controls/ControllerDetector.h"
-#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/World.h"
 #include "support/TestEngine.h"
 

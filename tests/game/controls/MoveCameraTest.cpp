@@ -1,8 +1,9 @@
 #include "game/controls/MoveCamera.h"
 
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"

@@ -1,9 +1,12 @@
 #include "game/controls/SwipeToMouseInput.h"
 
-#include "engine/core/Engine.h"
+#include "engine/app/Screen.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"

@@ -1,8 +1,9 @@
 #include "game/controls/TouchLook.h"
 
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameTypes.h"
 #include "tests/support/TestEngine.h"

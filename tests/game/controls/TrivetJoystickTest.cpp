@@ -1,9 +1,10 @@
 #include "game/controls/TrivetJoystick.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameTypes.h"
 #include "tests/support/FieldContextStub.h"

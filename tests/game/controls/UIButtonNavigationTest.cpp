@@ -1,8 +1,11 @@
 #include "game/controls/UIButtonNavigation.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/input/Key.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

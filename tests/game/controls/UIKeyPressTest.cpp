@@ -1,6 +1,7 @@
 #include "game/controls/UIKeyPress.h"
-#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/input/Key.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/World.h"
 #include "support/TestEngine.h"
 

@@ -1,9 +1,10 @@
 #include "game/controls/vButtonOnOFF.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/GameTypes.h"
 #include "tests/support/TestEngine.h"
 

@@ -5,6 +5,7 @@
 #include "game/equipment/FlashlightScript.h"
 
 #include "engine/files/FilesFixture.h"
+#include "engine/scene/SceneManager.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "game/equipment/BatteryUI.h"
+#include "engine/audio/Audio.h"
 #include "tests/game/equipment/EquipmentFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Light.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"

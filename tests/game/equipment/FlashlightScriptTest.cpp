@@ -1,4 +1,6 @@
 #include "game/equipment/FlashlightScript.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Time.h"
 #include "tests/game/equipment/EquipmentFixture.h"
 
 #include <gtest/gtest.h>

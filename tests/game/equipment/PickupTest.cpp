@@ -1,3 +1,4 @@
+#include "engine/audio/Audio.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Renderer.h"
 #include "game/equipment/BatteryPickup.h"

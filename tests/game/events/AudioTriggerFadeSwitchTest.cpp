@@ -1,4 +1,5 @@
 #include "game/events/AudioTriggerFadeSwitch.h"
+#include "engine/core/Scheduler.h"
 
 #include "tests/game/events/EventsFixture.h"
 

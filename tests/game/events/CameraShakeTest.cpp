@@ -2,6 +2,7 @@
 #include "game/events/ShakeTest.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
 #include "engine/input/Input.h"
 #include "tests/game/events/ZoneFixture.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TagsAndLayers.h"
 #include "tests/support/FieldContextStub.h"
 #include "tests/support/GameScene.h"
 

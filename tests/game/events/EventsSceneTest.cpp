@@ -1,7 +1,9 @@
-#include "engine/core/Engine.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/files/Project.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
-#include "engine/scene/FieldEditor.h"
+#include "engine/runtime/FieldEditor.h"
 #include "game/GameTypes.h"
 #include "tests/support/FieldContextStub.h"
 #include "tests/support/TestEngine.h"

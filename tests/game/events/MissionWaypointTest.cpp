@@ -1,9 +1,10 @@
 #include "game/events/MissionWaypoint.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "tests/support/UiScene.h"

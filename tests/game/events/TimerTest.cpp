@@ -1,6 +1,7 @@
 #include "game/events/Timer.h"
 #include "game/events/Demo.h"
 
+#include "engine/core/Scheduler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/game/events/EventsFixture.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TagsAndLayers.h"
 #include "engine/scene/TypeRegistry.h"
 #include "tests/support/FieldContextStub.h"
 #include "tests/support/GameScene.h"

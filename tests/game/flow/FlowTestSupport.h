@@ -1,7 +1,8 @@
 #pragma once
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/store/SettingsStore.h"
 #include "game/GameTypes.h"
 #include "support/TempFolder.h"

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/app/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"

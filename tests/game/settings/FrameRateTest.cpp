@@ -2,7 +2,7 @@
 #include "game/settings/TargetFrameRate.h"
 
 #include "engine/app/Screen.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "tests/support/TestEngine.h"

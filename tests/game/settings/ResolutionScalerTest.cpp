@@ -1,9 +1,10 @@
 #include "game/settings/MobileResolutionScaler.h"
 
 #include "engine/app/Screen.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 #include "game/GameTypes.h"
 #include "tests/support/TestEngine.h"

@@ -1,4 +1,5 @@
 #include "player/window/InputMapper.h"
+#include "engine/input/Input.h"
 
 #include "support/TestEngine.h"
 

@@ -1,33 +1,37 @@
 #pragma once
 
-#include "engine/ads/SimulatedAdSdk.h"
-#include "engine/animation/Animation.h"
-#include "engine/app/Application.h"
-#include "engine/app/QualitySettings.h"
-#include "engine/app/Resources.h"
-#include "engine/app/Screen.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Random.h"
-#include "engine/core/Scheduler.h"
-#include "engine/core/Time.h"
 #include "engine/core/Value.h"
-#include "engine/input/Input.h"
-#include "engine/navigation/Navigation.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Graphics.h"
-#include "engine/render/Overlay.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/TagsAndLayers.h"
-#include "engine/scene/TypeRegistry.h"
-#include "engine/scene/World.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/UiSystem.h"
+
+#include <memory>
+#include <string_view>
 
 namespace lantern {
 
+class AdSdk;
+class Animation;
+class Application;
+class Assets;
+class Audio;
+class EventSystem;
+class Graphics;
+class Input;
 class Log;
+class Navigation;
+class Overlay;
+class PhysicsWorld;
+class QualitySettings;
+class Random;
+class Resources;
+class SceneManager;
+class Scheduler;
+class Screen;
 class SettingsStore;
+class SimulatedAdSdk;
+class TagsAndLayers;
+class Time;
+class TypeRegistry;
+class UiSystem;
+class World;
 
 // The engine: its services and the frame loop. The log and the settings store are injected so
 // that tests and the player own them.
@@ -48,6 +52,10 @@ class SettingsStore;
 // 10. end of frame: deferred destroys, then a pending scene load (the navigation mesh is baked
 //     again once the new scene has loaded).
 //
+// The services are declared here, not included: a file includes the header of each service it
+// uses, so changing one service's header rebuilds only its users. The engine's own parts below
+// this folder reach their services through World::services() instead (engine/core/Services.h).
+//
 // Edit mode (setPlaying(false) before any scene is loaded): scenes open without playing. Game
 // time stands still, nothing simulates (no physics, navigation, animation, routines, ads), and
 // only component types that run in edit mode get callbacks: first frames, frame and after-frame
@@ -61,38 +69,38 @@ public:
 
     Log& log() const { return *log_; }
     SettingsStore& store() const { return *store_; }
-    Time& time() { return time_; }
-    Random& random() { return random_; }
-    Scheduler& scheduler() { return scheduler_; }
-    TypeRegistry& types() { return types_; }
-    TagsAndLayers& tags() { return tags_; }
-    World& world() { return world_; }
-    SceneManager& scenes() { return scenes_; }
-    Input& input() { return input_; }
-    UiSystem& ui() { return ui_; }
-    EventSystem& events() { return events_; }
-    Application& app() { return app_; }
-    Assets& assets() { return assets_; }
-    Screen& screen() { return screen_; }
-    QualitySettings& quality() { return quality_; }
-    Resources& resources() { return resources_; }
-    PhysicsWorld& physics() { return physics_; }
-    Navigation& navigation() { return navigation_; }
-    Audio& audio() { return audio_; }
-    Overlay& overlay() { return overlay_; }
-    Graphics& graphics() { return graphics_; }
-    Animation& animation() { return animation_; }
+    Time& time();
+    Random& random();
+    Scheduler& scheduler();
+    TypeRegistry& types();
+    TagsAndLayers& tags();
+    World& world();
+    SceneManager& scenes();
+    Input& input();
+    UiSystem& ui();
+    EventSystem& events();
+    Application& app();
+    Assets& assets();
+    Screen& screen();
+    QualitySettings& quality();
+    Resources& resources();
+    PhysicsWorld& physics();
+    Navigation& navigation();
+    Audio& audio();
+    Overlay& overlay();
+    Graphics& graphics();
+    Animation& animation();
 
     // Playing (the default) or edit mode. Changing it is refused, with a warning, while any scene
     // object exists: the lifecycle of what is there already followed the other mode.
-    bool playing() const { return world_.playing(); }
+    bool playing() const;
     void setPlaying(bool playing);
     // The advertising provider the game uses: the simulated one (configured by the project's
     // "ads" member, which also holds the ad unit id: simulatedAds().rewardedAdUnitId()) unless a
     // real one was set. setAdSdk(nullptr) goes back to the simulated one; the provider replaced
     // lives to the end of the frame, so one of its own callbacks may make the change.
-    AdSdk& ads() { return adSdk_ ? *adSdk_ : simulatedAds_; }
-    SimulatedAdSdk& simulatedAds() { return simulatedAds_; }
+    AdSdk& ads();
+    SimulatedAdSdk& simulatedAds();
     void setAdSdk(std::unique_ptr<AdSdk> sdk);
     // The project's free-form settings (the manifest's "settings" member) by name; a null Value
     // when absent. Behaviours read project-wide defaults here rather than from literals in code.
@@ -103,36 +111,15 @@ public:
     void frame(double realSeconds);
 
 private:
+    struct Parts;
+
+    void provideServices();
     void runPhysicsSteps();
     void editFrame();
 
     Log* log_;
     SettingsStore* store_;
-    TypeRegistry types_;
-    TagsAndLayers tags_;
-    Time time_;
-    Random random_;
-    Scheduler scheduler_;
-    Input input_;
-    UiSystem ui_;
-    Application app_;
-    Assets assets_;
-    Screen screen_;
-    QualitySettings quality_;
-    Resources resources_;
-    Audio audio_;
-    Overlay overlay_;
-    SimulatedAdSdk simulatedAds_{*log_};
-    std::unique_ptr<AdSdk> adSdk_;                   // null: the simulated provider serves
-    std::vector<std::unique_ptr<AdSdk>> retiredAds_; // replaced this frame, freed at its end
-    EventSystem events_; // before the world: canvases leave its list as the world goes
-    World world_;
-    PhysicsWorld physics_;
-    Navigation navigation_;
-    Graphics graphics_{world_, *log_};
-    Animation animation_;
-    SceneManager scenes_;
-    double physicsTime_ = 0.0; // game time that physics has caught up to
+    std::unique_ptr<Parts> parts_;
     Value projectSettings_;
 };
 

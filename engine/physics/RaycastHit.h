@@ -1,19 +1,13 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/core/Ray.h"
 
 namespace lantern {
 
 class Collider;
 class GameObject;
 class Rigidbody;
-
-// A half-line from origin along a unit direction.
-struct Ray {
-    Vec3 origin{0.0f};
-    Vec3 direction{axes::forward};
-    Vec3 pointAt(float distance) const { return origin + direction * distance; }
-};
 
 // The closest hit of a ray cast. Pointers are valid for the frame of the cast; keep a Ref to hold
 // on to them longer.

@@ -1,8 +1,10 @@
-#include "engine/scene/FieldEditor.h"
+#include "engine/runtime/FieldEditor.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/MessageText.h"
+#include "engine/render/Graphics.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
