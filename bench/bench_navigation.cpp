@@ -11,10 +11,10 @@
 // findStraightPath.
 
 #include "bench/BenchSupport.h"
-#include "engine/navigation/MeshBaker.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/Navigation.h"
-#include "engine/navigation/StaticGeometry.h"
+#include "engine/navigation/internal/MeshBaker.h"
+#include "engine/navigation/internal/StaticGeometry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/files/Project.h"
-#include "engine/files/SceneDocument.h"
+#include "engine/files/internal/SceneDocument.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"

@@ -1,9 +1,9 @@
 #include "engine/navigation/Navigation.h"
 
 #include "engine/core/Log.h"
-#include "engine/navigation/MeshBaker.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "engine/navigation/StaticGeometry.h"
+#include "engine/navigation/internal/MeshBaker.h"
+#include "engine/navigation/internal/StaticGeometry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 

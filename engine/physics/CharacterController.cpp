@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/BulletMath.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 

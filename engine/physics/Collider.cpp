@@ -1,9 +1,9 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/PhysicsRecords.h"
 #include "engine/scene/GameObject.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "engine/ads/AdSdk.h"
 #include "engine/ads/SimulatedAdSdk.h"
 #include "engine/core/Log.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

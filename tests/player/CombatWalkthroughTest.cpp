@@ -1,5 +1,5 @@
-#include "player/DemoScript.h"
-#include "support/TempFolder.h"
+#include "tests/player/DemoScript.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

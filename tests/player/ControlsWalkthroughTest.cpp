@@ -1,6 +1,6 @@
 #include "engine/core/Math.h"
-#include "player/DemoScript.h"
-#include "support/TempFolder.h"
+#include "tests/player/DemoScript.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

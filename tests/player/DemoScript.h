@@ -1,7 +1,7 @@
 #pragma once
 
 #include "player/HeadlessRun.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

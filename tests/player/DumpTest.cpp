@@ -4,8 +4,8 @@
 #include "engine/app/Screen.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/scene/GameObject.h"
-#include "support/TestEngine.h"
 #include "tests/player/DumpLines.h"
+#include "tests/support/TestEngine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "player/HeadlessRun.h"
-#include "support/TempFolder.h"
 #include "tests/player/RunOutput.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
-#include "support/TestEngine.h"
 #include "tests/player/DumpLines.h"
+#include "tests/support/TestEngine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

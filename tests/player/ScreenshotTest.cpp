@@ -1,5 +1,5 @@
 #include "player/HeadlessRun.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>

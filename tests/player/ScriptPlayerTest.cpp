@@ -6,9 +6,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "player/HeadlessRun.h"
-#include "support/TempFolder.h"
-#include "support/TestEngine.h"
-#include "support/UiScene.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestEngine.h"
+#include "tests/support/UiScene.h"
 
 #include <gtest/gtest.h>
 

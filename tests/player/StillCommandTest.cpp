@@ -3,8 +3,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "player/Still.h"
-#include "support/TempFolder.h"
-#include "support/TestEngine.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>

@@ -10,8 +10,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeRegistry.h"
-#include "support/TempFolder.h"
-#include "support/TestEngine.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "player/Session.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

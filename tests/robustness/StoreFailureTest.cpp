@@ -7,7 +7,7 @@
 // namespace of a child process (gone with the child). Where that is not allowed the cases skip.
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>

@@ -3,7 +3,7 @@
 // that the file is sound. LANTERN_KILL_ITERATIONS sets the number of kills (default 25).
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -5,7 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <string>
 

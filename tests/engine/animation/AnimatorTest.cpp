@@ -3,7 +3,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

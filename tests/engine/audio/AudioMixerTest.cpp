@@ -1,7 +1,7 @@
 #include "engine/audio/AudioMixer.h"
 
 #include "engine/scene/GameObject.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

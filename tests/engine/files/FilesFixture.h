@@ -3,8 +3,8 @@
 #include "engine/files/Problem.h"
 #include "engine/files/Project.h"
 #include "engine/scene/SceneManager.h"
-#include "support/TempFolder.h"
-#include "support/TestEngine.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

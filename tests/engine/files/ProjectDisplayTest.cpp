@@ -7,9 +7,9 @@
 #include "engine/app/QualitySettings.h"
 #include "engine/app/Resources.h"
 #include "engine/app/Screen.h"
-#include "engine/files/FilesFixture.h"
 #include "engine/scene/SceneManager.h"
-#include "support/TestEngine.h"
+#include "tests/engine/files/FilesFixture.h"
+#include "tests/support/TestEngine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

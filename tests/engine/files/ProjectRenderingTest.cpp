@@ -8,11 +8,11 @@
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/GameObject.h"
 
-#include "engine/files/FilesFixture.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/SceneManager.h"
-#include "support/FieldContextStub.h"
-#include "support/TestEngine.h"
+#include "tests/engine/files/FilesFixture.h"
+#include "tests/support/FieldContextStub.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Time.h"
-#include "engine/files/FilesFixture.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TagsAndLayers.h"
-#include "support/TestEngine.h"
+#include "tests/engine/files/FilesFixture.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

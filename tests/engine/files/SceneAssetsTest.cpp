@@ -5,8 +5,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-#include "engine/files/FilesFixture.h"
-#include "support/TestEngine.h"
+#include "tests/engine/files/FilesFixture.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

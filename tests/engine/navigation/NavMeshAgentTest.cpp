@@ -1,5 +1,5 @@
 #include "engine/core/Time.h"
-#include "engine/navigation/NavigationFixture.h"
+#include "tests/engine/navigation/NavigationFixture.h"
 
 #include <cmath>
 

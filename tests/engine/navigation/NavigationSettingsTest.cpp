@@ -2,9 +2,9 @@
 #include "engine/navigation/Navigation.h"
 #include "engine/scene/GameObject.h"
 
-#include "engine/files/FilesFixture.h"
 #include "engine/scene/SceneManager.h"
-#include "support/TestEngine.h"
+#include "tests/engine/files/FilesFixture.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

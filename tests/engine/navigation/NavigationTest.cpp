@@ -1,6 +1,6 @@
-#include "engine/navigation/NavigationFixture.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/engine/navigation/NavigationFixture.h"
 
 #include <cmath>
 

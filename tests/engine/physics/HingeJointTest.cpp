@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsFixture.h"
+#include "tests/engine/physics/PhysicsFixture.h"
 
 #include <algorithm>
 #include <cmath>

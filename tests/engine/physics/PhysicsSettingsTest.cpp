@@ -1,8 +1,8 @@
 #include "engine/files/Project.h"
 #include "engine/physics/PhysicsWorld.h"
 
-#include "engine/files/FilesFixture.h"
-#include "support/TestEngine.h"
+#include "tests/engine/files/FilesFixture.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

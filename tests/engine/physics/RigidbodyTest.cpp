@@ -1,5 +1,5 @@
 #include "engine/core/Time.h"
-#include "engine/physics/PhysicsFixture.h"
+#include "tests/engine/physics/PhysicsFixture.h"
 
 #include <algorithm>
 #include <functional>

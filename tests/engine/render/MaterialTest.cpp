@@ -2,7 +2,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>

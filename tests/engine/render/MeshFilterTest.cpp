@@ -1,7 +1,7 @@
 #include "engine/render/MeshFilter.h"
 
 #include "engine/scene/GameObject.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

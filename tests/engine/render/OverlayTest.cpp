@@ -3,7 +3,7 @@
 #include "engine/core/Assets.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "engine/runtime/FieldEditor.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
-#include "support/Probe.h"
-#include "support/TestEngine.h"
+#include "tests/support/Probe.h"
+#include "tests/support/TestEngine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

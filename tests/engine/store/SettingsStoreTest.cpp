@@ -1,5 +1,5 @@
 #include "engine/store/SettingsStore.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include "engine/core/Log.h"
 

@@ -2,8 +2,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/UiSystem.h"
-#include "support/TestEngine.h"
-#include "support/UiScene.h"
+#include "tests/support/TestEngine.h"
+#include "tests/support/UiScene.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "engine/files/Project.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
-#include "support/TempFolder.h"
-#include "support/UiScene.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/UiScene.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
-#include "support/Probe.h"
-#include "support/UiScene.h"
+#include "tests/support/Probe.h"
+#include "tests/support/UiScene.h"
 
 #include <gtest/gtest.h>
 

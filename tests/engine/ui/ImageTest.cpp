@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

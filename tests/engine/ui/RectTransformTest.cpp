@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "support/UiScene.h"
+#include "tests/support/UiScene.h"
 
 #include <gtest/gtest.h>
 

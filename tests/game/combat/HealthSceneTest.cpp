@@ -5,8 +5,8 @@
 #include "game/GameTypes.h"
 #include "game/combat/PlayerHealth.h"
 
-#include "engine/files/FilesFixture.h"
-#include "support/TestEngine.h"
+#include "tests/engine/files/FilesFixture.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/World.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
-#include "support/FieldContextStub.h"
-#include "support/TestEngine.h"
+#include "tests/support/FieldContextStub.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "engine/input/Key.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/World.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

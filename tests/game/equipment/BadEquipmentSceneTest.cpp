@@ -4,9 +4,9 @@
 #include "game/GameTypes.h"
 #include "game/equipment/FlashlightScript.h"
 
-#include "engine/files/FilesFixture.h"
 #include "engine/scene/SceneManager.h"
-#include "support/TestEngine.h"
+#include "tests/engine/files/FilesFixture.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 
-#include "engine/files/FilesFixture.h"
+#include "tests/engine/files/FilesFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
 

@@ -5,7 +5,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/store/SettingsStore.h"
 #include "game/GameTypes.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <string>

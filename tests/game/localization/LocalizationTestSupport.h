@@ -11,8 +11,8 @@
 #include "game/GameTypes.h"
 #include "game/localization/GameMultiLang.h"
 #include "game/localization/TextTranslator.h"
-#include "support/FieldContextStub.h"
-#include "support/TestEngine.h"
+#include "tests/support/FieldContextStub.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "game/settings/ActivateSettingsManagerLayer.h"
 #include "game/settings/GraphicsSettingsUI.h"
 #include "game/settings/QualityLoader.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

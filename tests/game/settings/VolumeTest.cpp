@@ -7,7 +7,7 @@
 #include "game/GameTypes.h"
 #include "game/settings/AudioManager.h"
 #include "game/settings/VolumeControl.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "player/window/AudioOutput.h"
 
 #include "engine/scene/GameObject.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

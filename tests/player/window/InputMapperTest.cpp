@@ -1,7 +1,7 @@
 #include "player/window/InputMapper.h"
 #include "engine/input/Input.h"
 
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "player/window/Window.h"
 
-#include "support/TempFolder.h"
 #include "tests/player/RunOutput.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

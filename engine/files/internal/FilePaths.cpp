@@ -1,4 +1,4 @@
-#include "engine/files/FilePaths.h"
+#include "engine/files/internal/FilePaths.h"
 
 #include <algorithm>
 #include <fstream>

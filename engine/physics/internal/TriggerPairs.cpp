@@ -1,7 +1,7 @@
-#include "engine/physics/TriggerPairs.h"
+#include "engine/physics/internal/TriggerPairs.h"
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/internal/PhysicsRecords.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"

@@ -1,4 +1,4 @@
-#include "engine/files/NavigationSettingsReader.h"
+#include "engine/files/internal/NavigationSettingsReader.h"
 
 #include "engine/core/MessageText.h"
 

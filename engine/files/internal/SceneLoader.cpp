@@ -1,4 +1,4 @@
-#include "engine/files/SceneLoader.h"
+#include "engine/files/internal/SceneLoader.h"
 
 #include "engine/core/Assets.h"
 #include "engine/core/MessageText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/files/SceneDocument.h"
+#include "engine/files/internal/SceneDocument.h"
 #include "engine/scene/TypeRegistry.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "engine/files/ScenePrefab.h"
+#include "engine/files/internal/ScenePrefab.h"
 
 #include "engine/core/Log.h"
-#include "engine/files/SceneDocument.h"
+#include "engine/files/internal/SceneDocument.h"
 #include "engine/scene/World.h"
 
 namespace lantern {

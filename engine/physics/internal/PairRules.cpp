@@ -1,4 +1,4 @@
-#include "engine/physics/PairRules.h"
+#include "engine/physics/internal/PairRules.h"
 
 namespace lantern::physics {
 

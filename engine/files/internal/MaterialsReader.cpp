@@ -1,4 +1,4 @@
-#include "engine/files/MaterialsReader.h"
+#include "engine/files/internal/MaterialsReader.h"
 
 #include "engine/core/MessageText.h"
 

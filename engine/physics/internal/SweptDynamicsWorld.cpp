@@ -1,8 +1,8 @@
-#include "engine/physics/SweptDynamicsWorld.h"
+#include "engine/physics/internal/SweptDynamicsWorld.h"
 
-#include "engine/physics/PairRules.h"
-#include "engine/physics/PhysicsRecords.h"
-#include "engine/physics/RayShapes.h"
+#include "engine/physics/internal/PairRules.h"
+#include "engine/physics/internal/PhysicsRecords.h"
+#include "engine/physics/internal/RayShapes.h"
 
 #include <algorithm>
 

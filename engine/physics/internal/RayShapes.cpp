@@ -1,4 +1,4 @@
-#include "engine/physics/RayShapes.h"
+#include "engine/physics/internal/RayShapes.h"
 
 #include <algorithm>
 #include <cmath>

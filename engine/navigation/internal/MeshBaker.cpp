@@ -1,4 +1,4 @@
-#include "engine/navigation/MeshBaker.h"
+#include "engine/navigation/internal/MeshBaker.h"
 
 #include "engine/core/Log.h"
 

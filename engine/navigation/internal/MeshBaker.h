@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/navigation/Navigation.h"
-#include "engine/navigation/StaticGeometry.h"
+#include "engine/navigation/internal/StaticGeometry.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 // Which collision objects need each other. Included only by engine/physics/*.cpp.
 
-#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/internal/PhysicsRecords.h"
 
 namespace lantern::physics {
 

@@ -1,9 +1,9 @@
-#include "engine/files/SceneDocument.h"
+#include "engine/files/internal/SceneDocument.h"
 
 #include "engine/files/Json.h"
-#include "engine/files/NavigationSettingsReader.h"
-#include "engine/files/SceneLoader.h"
-#include "engine/files/ScenePrefab.h"
+#include "engine/files/internal/NavigationSettingsReader.h"
+#include "engine/files/internal/SceneLoader.h"
+#include "engine/files/internal/ScenePrefab.h"
 #include "engine/scene/GameObject.h"
 
 #include <fmt/format.h>

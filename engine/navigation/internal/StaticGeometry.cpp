@@ -1,4 +1,4 @@
-#include "engine/navigation/StaticGeometry.h"
+#include "engine/navigation/internal/StaticGeometry.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"

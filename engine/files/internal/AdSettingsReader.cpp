@@ -1,4 +1,4 @@
-#include "engine/files/AdSettingsReader.h"
+#include "engine/files/internal/AdSettingsReader.h"
 
 #include "engine/core/MessageText.h"
 

@@ -3,7 +3,7 @@
 // Exact ray tests against the collider volumes, in the volume's own frame. Included only by
 // engine/physics/*.cpp.
 
-#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/internal/PhysicsRecords.h"
 
 namespace lantern::physics {
 
