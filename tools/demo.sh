@@ -7,8 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DLANTERN_TESTS=OFF > /dev/null
-cmake --build build -j"$(nproc)" --target lantern
+build=$(LANTERN_SANITIZE=OFF bash tools/configure.sh)
+cmake --build "$build" -j"$(nproc)" --target lantern
 store=build/demo-store.db
 rm -f "$store" "$store-wal" "$store-shm"
 echo "== First run: a new game =="

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build needs, skipping the work when all are present.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libglm-dev nlohmann-json3-dev libsqlite3-dev libfmt-dev libcli11-dev libbullet-dev librecast-dev
-          googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+          googletest libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
           libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fontconfig libstb-dev xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do

@@ -4,11 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-sanitize="${LANTERN_SANITIZE:-OFF}"
-dir=build
-type=RelWithDebInfo
-if [ "$sanitize" = "ON" ]; then dir=build-sanitize; type=Debug; fi
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" -DLANTERN_SANITIZE="$sanitize" -DLANTERN_WERROR=ON > /dev/null
+dir=$(bash tools/configure.sh)
 cmake --build "$dir" -j"$(nproc)"
 ./"$dir"/lantern check demo
-ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
+# A build with no tests fails here rather than passing with nothing run.
+ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$(nproc)"
