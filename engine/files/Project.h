@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Value.h"
-#include "engine/files/Problem.h"
+#include "engine/core/Problem.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/Problem.h"
 #include "engine/core/Value.h"
-#include "engine/files/Problem.h"
 #include "engine/scene/NavigationSettings.h"
 
 #include <cstdint>
@@ -21,8 +21,6 @@ class Prefab;
 class ScenePrefab;
 class World;
 struct Scene;
-
-using ProblemSink = std::function<void(const Problem&)>;
 
 // One parsed scene file: its objects and its templates. It owns the templates, so it must stay
 // alive for as long as any field may point at one of them (the project keeps every document it

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/files/Problem.h"
+#include "engine/core/Problem.h"
 #include "engine/files/Project.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/TempFolder.h"
