@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ std::string text(const Vec3& v) {
 // ground). Positions are the capsule's centre in world units.
 class CharacterController::Mover {
 public:
-    struct Outcome {
+    struct Result {
         Vec3 position{0.0f};
         CollisionFlags flags = CollisionFlags::None;
         bool grounded = false;
@@ -90,8 +91,8 @@ public:
         return leg.hit && ground(*leg.hit);
     }
 
-    Outcome run(Vec3 p, const Vec3& sideways, float vertical, float stepUp, float snap) const {
-        Outcome out;
+    Result run(Vec3 p, const Vec3& sideways, float vertical, float stepUp, float snap) const {
+        Result out;
         const float jump = std::max(0.0f, vertical);
         float lifted = 0.0f;
         if (jump + stepUp > kMinMove) {
@@ -255,10 +256,8 @@ bool CharacterController::checkField(const char* field, float value, bool good, 
         reports_.clear(field);
         return true;
     }
-    if (reports_.first(field))
-        log().warning(
-            "CharacterController on '{}': field '{}' must be {}, got {}; the controller does not move.",
-            gameObject().path(), field, rule, value);
+    reportFieldOnce(*this, reports_, Outcome::NotDone, field,
+                    "must be {}, got {}; the controller does not move", rule, value);
     return false;
 }
 
@@ -285,11 +284,8 @@ bool CharacterController::usable() const {
     if (isFinite(center)) {
         reports_.clear("center");
     } else {
-        if (reports_.first("center"))
-            log().warning(
-                "CharacterController on '{}': field 'center' must be finite, got {}; the controller does "
-                "not move.",
-                gameObject().path(), text(center));
+        reportFieldOnce(*this, reports_, Outcome::NotDone, "center",
+                        "must be finite, got {}; the controller does not move", text(center));
         ok = false;
     }
     if (!ok)
@@ -301,11 +297,10 @@ bool CharacterController::usable() const {
         reports_.clear("transform");
         return true;
     }
-    if (reports_.first("transform"))
-        log().warning(
-            "CharacterController on '{}': its transform (position {}, scale {}) leaves it no place or "
-            "size; the controller does not move.",
-            gameObject().path(), text(t.position()), text(t.lossyScale()));
+    reportProblemOnce(*this, reports_, "transform", Outcome::NotDone,
+                      "its transform (position {}, scale {}) leaves it no place or size; the controller "
+                      "does not move",
+                      text(t.position()), text(t.lossyScale()));
     return false;
 }
 
@@ -365,7 +360,7 @@ CollisionFlags CharacterController::move(const Vec3& motion) {
     // stepOffset.
     const float stepUp =
         walking && onGround ? std::max(0.0f, stepOffset - std::max(skinWidth, kMinSkin)) : 0.0f;
-    Mover::Outcome out = mover.run(from, sideways, motion.y, stepUp, snap);
+    Mover::Result out = mover.run(from, sideways, motion.y, stepUp, snap);
     // Lifted onto ground too steep to stand on: that was a slope climbed by stepping, not a step.
     if (stepUp > 0.0f && !out.grounded && out.position.y > from.y + kMinMove)
         out = mover.run(from, sideways, motion.y, 0.0f, snap);

@@ -1,9 +1,9 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/PhysicsRecords.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 
 #include <cmath>
@@ -36,12 +36,8 @@ void Collider::onDisabled() {
 }
 
 void Collider::reportInvalid(std::string_view problem) const {
-    if (reported_)
-        return;
-    reported_ = true;
-    const std::string_view name = type().name.empty() ? std::string_view("Collider") : type().name;
-    log().warning("{} on '{}': {}; the collider takes no part in physics.", name, gameObject().path(),
-                  problem);
+    reportProblemOnce(*this, reported_, kProblemKey, Outcome::NotDone,
+                      "{}; the collider takes no part in physics", problem);
 }
 
 bool Collider::checkPositive(const char* field, float value) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/core/ReportOnce.h"
 #include "engine/scene/Component.h"
 
 #include <memory>
@@ -41,11 +42,11 @@ public:
 
 protected:
     void shapeChanged() { ++shapeVersion_; }
-    // Logs "<Type> on '<object path>': field '<field>' ..." once until the value is fixed.
+    // Reports "<Type> on '<object path>': field '<field>' ..." once until the value is fixed.
     bool checkPositive(const char* field, float value) const;
     bool checkPositive(const char* field, const Vec3& value) const;
-    // Logs "<Type> on '<object path>': <problem>; the collider takes no part in physics." once
-    // until the value is fixed.
+    // Reports "<Type> on '<object path>': <problem>; the collider takes no part in physics." (an
+    // error) once until the physics world sees changed values or places the collider.
     void reportInvalid(std::string_view problem) const;
     // Reports a lossy scale that leaves the volume without size.
     void reportScale(const Vec3& lossyScale) const;
@@ -54,7 +55,9 @@ private:
     friend class PhysicsWorld;
     unsigned shapeVersion_ = 0;
     void* physicsHandle_ = nullptr; // owned by PhysicsWorld
-    mutable bool reported_ = false;
+    // One key for every problem of the collider: the first one is told until the reset.
+    static constexpr std::string_view kProblemKey = "collider";
+    mutable ReportOnce reported_;
 };
 
 } // namespace lantern

@@ -11,11 +11,9 @@ namespace lantern {
 bool Rigidbody::acceptsInput(const char* what, const Vec3& value) {
     if (isFinite(value))
         return true;
-    if (!reportedBadInput_) {
-        reportedBadInput_ = true;
+    if (reported_.first("input"))
         log().warning("Rigidbody on '{}': {} was given ({}, {}, {}); it is ignored.", gameObject().path(),
                       what, value.x, value.y, value.z);
-    }
     return false;
 }
 

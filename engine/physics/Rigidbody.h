@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/core/ReportOnce.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/TypeRegistry.h"
@@ -64,7 +65,7 @@ private:
 
     // False, with one warning per body, for a velocity or force that is not finite.
     bool acceptsInput(const char* what, const Vec3& value);
-    bool reportedBadInput_ = false;
+    ReportOnce reported_;
 };
 
 } // namespace lantern

@@ -85,7 +85,6 @@ struct ColliderRec : PhysObject {
 
 struct BodyRec : PhysObject {
     Rigidbody* component = nullptr;
-    std::uint64_t id = 0;
     std::size_t index = 0;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rigid;
@@ -100,18 +99,19 @@ struct BodyRec : PhysObject {
     bool kinematic = false;
     bool gravity = true;
     bool frozen = false;
-    // Field values last seen, bit for bit, so that each bad value is reported once.
-    std::uint32_t seenMass = 0;
-    std::uint32_t seenDrag = 0;
-    std::uint32_t seenAngularDrag = 0;
+    // Field values as last read, compared bit for bit: a changed one may be reported anew.
+    float seenMass = 0.0f;
+    float seenDrag = 0.0f;
+    float seenAngularDrag = 0.0f;
 
     Vec3 pendingForce{0.0f};        // newtons for the next step
     Vec3 pendingAcceleration{0.0f}; // units per second squared for the next step
     ChainStamp stamp;
     Vec3 position{0.0f}; // the transform's world pose as last synced
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    bool reportedRange = false; // the simulation lost it
-    bool reportedPose = false;  // its transform was not finite
+    // Problems told once: "mass", "drag", "angularDrag" (until the value changes), "pose" (until
+    // the transform is finite again), "range" (the simulation lost it).
+    ReportOnce reports;
 };
 
 struct JointRec {

@@ -69,7 +69,8 @@ protected:
             c->move(step);
     }
 
-    std::size_t warnings() const { return t.log.count(LogLevel::Warning); }
+    std::size_t errors() const { return t.log.count(LogLevel::Error); }
+    std::size_t problems() const { return t.log.count(LogLevel::Warning) + errors(); }
 };
 
 TEST_F(CharacterControllerTest, AWallStopsItHoweverFarItIsSent) {
@@ -317,7 +318,7 @@ TEST_F(CharacterControllerTest, LookingTurnsTheBodyAndPitchesTheCameraWithinMaxP
         EXPECT_EQ(at(c), Vec3(0.0f)); // looking alone never walks
         c->setEnabled(false);
     }
-    EXPECT_EQ(warnings(), 0u);
+    EXPECT_EQ(problems(), 0u);
 }
 
 TEST_F(CharacterControllerTest, TheRightStickLooksAtItsRate) {
@@ -358,12 +359,13 @@ TEST_F(CharacterControllerTest, LookingFollowsItsOwnAxesAndSkipsWhatIsNotFinite)
     steps(1);
     EXPECT_GT(glm::dot(c->transform().forward(), axes::right), 0.9999f);
     EXPECT_NEAR(camera->transform().localEulerAngles().x, 30.0f, 1e-3f);
-    EXPECT_EQ(warnings(), 0u);
+    EXPECT_EQ(problems(), 0u);
 
     c->lookSpeed = std::numeric_limits<float>::infinity();
     steps(3);
     EXPECT_NEAR(camera->transform().localEulerAngles().x, 30.0f, 1e-3f);
-    ASSERT_EQ(warnings(), 1u);
+    ASSERT_EQ(problems(), 1u);
+    ASSERT_EQ(errors(), 1u); // looking cannot go on without a usable speed
     EXPECT_THAT(t.log.lines().back().text, testing::HasSubstr("field 'lookSpeed' must be finite"));
 }
 
@@ -430,7 +432,7 @@ TEST_F(CharacterControllerTest, ABadFieldIsReportedOnceAndTheControllerStays) {
         const std::string name = "Hero" + std::to_string(i);
         CharacterController* c = hero({3.0f * static_cast<float>(i), kStand, 0}, name);
         c->moveFromInput = true;
-        const std::size_t before = warnings();
+        const std::size_t before = errors();
         k.spoil(*c);
         if (k.refusesMove) {
             EXPECT_EQ(c->move({1, 0, 0}), CollisionFlags::None);
@@ -438,7 +440,8 @@ TEST_F(CharacterControllerTest, ABadFieldIsReportedOnceAndTheControllerStays) {
         }
         steps(3);
         EXPECT_EQ(at(c), Vec3(3.0f * static_cast<float>(i), kStand, 0));
-        ASSERT_EQ(warnings(), before + 1);
+        ASSERT_EQ(errors(), before + 1);
+        EXPECT_EQ(problems(), errors());
         const std::string& line = t.log.lines().back().text;
         EXPECT_THAT(line, testing::HasSubstr("CharacterController on '" + name + "'"));
         EXPECT_THAT(line, testing::HasSubstr("'" + field + "'"));

@@ -16,7 +16,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 TEST_F(ColliderTest, BadSizesAreReportedOnceAndTakeNoPart) {
     struct Case {
         std::function<void(GameObject&)> spoil;
-        std::string warning;
+        std::string error;
     };
     const Case cases[] = {
         {[](GameObject& o) {
@@ -52,13 +52,14 @@ TEST_F(ColliderTest, BadSizesAreReportedOnceAndTakeNoPart) {
     };
     GameObject* level = object("Level");
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.warning);
+        SCOPED_TRACE(c.error);
         t.log.clear();
         GameObject* crate = object("Crate", {0, 0, 5}, level);
         c.spoil(*crate);
         Rigidbody* b = body(*crate, true); // a body of bad parts only still falls, finitely
         steps(3);
-        EXPECT_EQ(t.log.texts(LogLevel::Warning), std::vector<std::string>{c.warning});
+        EXPECT_EQ(t.log.texts(LogLevel::Error), std::vector<std::string>{c.error});
+        EXPECT_EQ(t.log.count(LogLevel::Warning), 0u);
         EXPECT_FALSE(cast({0, 0, 0}, {0, 0, 1}));
         EXPECT_TRUE(isFinite(crate->transform().position()));
         EXPECT_LT(crate->transform().position().y, 0.0f);
@@ -71,14 +72,14 @@ TEST_F(ColliderTest, AFixedSizeTakesPartAndANewBadOneIsReportedAgain) {
     GameObject* o = object("Crate", {0, 0, 5});
     BoxCollider* c = box(*o, {1, -1, 1});
     steps(2);
-    EXPECT_EQ(t.log.count(LogLevel::Warning), 1u);
+    EXPECT_EQ(t.log.count(LogLevel::Error), 1u);
     EXPECT_FALSE(cast({0, 0, 0}, {0, 0, 1}));
     c->size = {1, 1, 1}; // a plain write counts as well as the setter
     steps(1);
     EXPECT_TRUE(cast({0, 0, 0}, {0, 0, 1}));
     c->setSize({1, 1, kNaN});
     steps(2);
-    EXPECT_EQ(t.log.count(LogLevel::Warning), 2u);
+    EXPECT_EQ(t.log.count(LogLevel::Error), 2u);
     EXPECT_FALSE(cast({0, 0, 0}, {0, 0, 1}));
 }
 

@@ -75,6 +75,33 @@ TEST_F(HingeJointTest, LimitsStopTheSwing) {
     EXPECT_GT(hinge->angle(), 60.0f);
 }
 
+TEST_F(HingeJointTest, BadLimitsAreWarnedOfAndAStandInHolds) {
+    GameObject* d = nullptr;
+    HingeJoint* hinge = door(d);
+    hinge->useLimits = true;
+    hinge->minAngle = 45.0f; // the wrong way round: swapped
+    hinge->maxAngle = -30.0f;
+    d->getComponent<Rigidbody>()->setVelocity({0, 0, 3});
+    float widest = 0.0f;
+    for (int i = 0; i < 50; ++i) {
+        steps(1);
+        widest = std::min(widest, hinge->angle());
+    }
+    EXPECT_GT(widest, -30.0f - glm::degrees(6.0f * kStep));
+
+    hinge->minAngle = NAN; // not finite: no limits at all
+    d->getComponent<Rigidbody>()->setVelocity(d->transform().rotation() * Vec3(0, 0, 3));
+    steps(20);
+    EXPECT_LT(hinge->angle(), -60.0f);
+    EXPECT_EQ(
+        t.log.texts(LogLevel::Warning),
+        (std::vector<std::string>{
+            "HingeJoint on 'Door': field 'minAngle' (45) is above 'maxAngle' (-30); they are swapped.",
+            "HingeJoint on 'Door': fields 'minAngle' and 'maxAngle' must be finite, got nan and -30; the "
+            "hinge swings free."}));
+    EXPECT_EQ(t.log.count(LogLevel::Error), 0u);
+}
+
 TEST_F(HingeJointTest, AConnectedBodyCarriesTheHinge) {
     GameObject* d = nullptr;
     HingeJoint* hinge = door(d);
@@ -101,7 +128,7 @@ TEST_F(HingeJointTest, AJointWithoutABodyOrWithABadAxisIsReportedOnce) {
     hinge->axis = {0, 0, 0};
     steps(3);
     EXPECT_EQ(
-        t.log.texts(LogLevel::Warning),
+        t.log.texts(LogLevel::Error),
         (std::vector<std::string>{
             "HingeJoint on 'Alone': the object has no live Rigidbody; the joint holds nothing.",
             "HingeJoint on 'Door': field 'axis' must be a finite direction that is not zero, got (0, 0, 0); "

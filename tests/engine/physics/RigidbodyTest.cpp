@@ -261,13 +261,16 @@ TEST_F(RigidbodyTest, APoseThatIsNotFiniteNeverReachesTheSimulation) {
     b->transform().setPosition({nan, 0, 0});
     post->transform().setPosition({0, nan, 0});
     steps(3);
-    auto warnings = t.log.texts(LogLevel::Warning);
-    std::sort(warnings.begin(), warnings.end());
+    // The body stays where it was (a warning); the colliders take no part (errors).
+    EXPECT_EQ(t.log.texts(LogLevel::Warning),
+              std::vector<std::string>{
+                  "Rigidbody on 'Ball': its transform is not finite; the body stays where it was."});
+    auto errors = t.log.texts(LogLevel::Error);
+    std::sort(errors.begin(), errors.end());
     EXPECT_EQ(
-        warnings,
+        errors,
         (std::vector<std::string>{
             "BoxCollider on 'Post': its transform is not finite; the collider takes no part in physics.",
-            "Rigidbody on 'Ball': its transform is not finite; the body stays where it was.",
             "SphereCollider on 'Ball': its transform is not finite; the collider takes no part in "
             "physics."}));
     EXPECT_EQ(b->transform().position(), Vec3(0, 0, 5)) << "the body writes back where it still is";

@@ -1,0 +1,181 @@
+#pragma once
+
+// The physics world's private part, shared by its sources: the facade and the step
+// (PhysicsWorld.cpp), the structure, syncing, joints and queries (internal/Physics*.cpp). Included
+// only by engine/physics/*.cpp.
+
+#include "engine/core/Log.h"
+#include "engine/core/ReportOnce.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/PairRules.h"
+#include "engine/physics/internal/PhysicsRecords.h"
+#include "engine/physics/internal/SweptDynamicsWorld.h"
+#include "engine/physics/internal/TriggerPairs.h"
+#include "engine/scene/GameObject.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace lantern {
+
+namespace physics {
+
+// Every collision object is in one broadphase group that collides with all: the pair filter
+// decides, from what the objects' user pointers say.
+constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kMask = btBroadphaseProxy::AllFilter;
+
+// Bullet's hinge angle, with the frames made as the joints make them, is the body's own turn
+// about the axis in the engine's sense; kept as a factor so that the limits and the angle read
+// stay in step.
+constexpr float kAngleSign = 1.0f;
+
+inline std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+inline ChainStamp stampOf(const GameObject& object) {
+    ChainStamp s{0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0};
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        const auto address = reinterpret_cast<std::uintptr_t>(o);
+        s.hierarchy = mix(s.hierarchy, address);
+        s.pose = mix(mix(s.pose, address), o->transform().version());
+        ++s.depth;
+    }
+    return s;
+}
+
+// Field values are compared bit for bit: a NaN that stays is no change, one that comes is.
+inline bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+inline bool sameBits(const Vec3& a, const Vec3& b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+}
+template <std::size_t N> bool sameBits(const std::array<float, N>& a, const std::array<float, N>& b) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (!sameBits(a[i], b[i]))
+            return false;
+    return true;
+}
+
+inline bool finite(const btTransform& t) {
+    return isFinite(toVec3(t.getOrigin())) && isFinite(toQuat(t.getRotation()));
+}
+
+inline std::string text(const Vec3& v) {
+    return fmt::format("({}, {}, {})", v.x, v.y, v.z);
+}
+
+} // namespace physics
+
+struct PhysicsWorld::Impl {
+    using ColliderRec = physics::ColliderRec;
+    using BodyRec = physics::BodyRec;
+    using JointRec = physics::JointRec;
+
+    Impl(Log& l, const PhysicsSettings& s);
+    ~Impl();
+
+    Log& log;
+    const PhysicsSettings& settings;
+
+    physics::PairFilter filter; // before the world, which holds on to it
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    physics::SweptDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<ColliderRec>> colliders;
+    std::vector<std::unique_ptr<BodyRec>> bodies; // shallower objects first, for write-back
+    std::vector<std::unique_ptr<JointRec>> joints;
+    std::unordered_map<const GameObject*, BodyRec*> bodyOf;
+    physics::TriggerPairs triggers;
+    std::uint64_t nextId = 1;
+    bool structureDirty = false; // something waits for flush()
+    bool resolveAll = false;     // a body came: colliders below it may belong to it now
+    bool bodyOrderDirty = false;
+    ReportOnce reports; // the world's own lines: "ray", "capsule"
+    // The broadphase trees' sizes when last rebuilt (or since, the least).
+    int treeLeavesAtRebuild[2] = {0, 0};
+
+    static ColliderRec* rec(const Collider& c) { return static_cast<ColliderRec*>(c.physicsHandle_); }
+    static BodyRec* rec(const Rigidbody& b) { return static_cast<BodyRec*>(b.physicsHandle_); }
+    static JointRec* rec(const HingeJoint& j) { return static_cast<JointRec*>(j.physicsHandle_); }
+    // Lets a collider report its problems anew (its values changed, or it was placed).
+    static void reportAnew(const Collider& c) { c.reported_.clear(Collider::kProblemKey); }
+
+    // ---- registration and structure (PhysicsStructure.cpp) ----
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(Rigidbody& b);
+    void removeBody(Rigidbody& b);
+    void addJoint(HingeJoint& j);
+    void removeJoint(HingeJoint& j);
+    void flush();
+    BodyRec* findOwner(const Collider& c) const;
+    void attach(ColliderRec& r);
+    void detach(ColliderRec& r);
+    void rebuildShape(ColliderRec& r);
+    void makeStandalone(ColliderRec& r);
+    void removeStandalone(ColliderRec& r);
+    void rebuildCompound(BodyRec& b);
+    void sortBodies();
+    void keepTreesBalanced();
+    void wakeAround(const btCollisionObject& object);
+
+    // ---- syncing with the scene (PhysicsSync.cpp) ----
+    std::array<float, 5> sizeKeyOf(const ColliderRec& r) const;
+    btTransform worldPose(const ColliderRec& r) const;
+    btTransform relativePose(const ColliderRec& r, const BodyRec& b) const;
+    void syncCollider(ColliderRec& r);
+    void place(ColliderRec& r);
+    void applyLayer(ColliderRec& r, int layer);
+    void syncBody(BodyRec& b);
+    void moveBody(BodyRec& b, const Vec3& position, const Quat& rotation);
+    void applyFields(BodyRec& b, bool initial);
+    float checkedDamping(BodyRec& b, const char* field, float value, float& seen, bool initial);
+    void setKinematic(BodyRec& b, bool kinematic);
+    void applyMass(BodyRec& b);
+    void applyGravity(BodyRec& b);
+    void writeBack(BodyRec& b);
+
+    // ---- hinges (PhysicsJoints.cpp) ----
+    void buildJoint(JointRec& j);
+    void syncJoint(JointRec& j);
+    void applyLimits(JointRec& j);
+    void dropConstraint(JointRec& j);
+
+    // ---- the step (PhysicsWorld.cpp) ----
+    void step(float dt);
+    void scanTriggers();
+    void settingsChanged();
+
+    // ---- queries (PhysicsQueries.cpp) ----
+    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, std::uint32_t mask, bool hitTriggers,
+                                      const Collider* ignore);
+    std::optional<RaycastHit> capsuleCast(const Vec3& center, float radius, float height,
+                                          const Vec3& direction, float maxDistance, std::uint32_t mask,
+                                          const Collider* ignore);
+    void capsuleOverlaps(const Vec3& center, float radius, float height, std::uint32_t mask,
+                         const Collider* ignore, float tolerance, std::vector<CapsuleOverlap>& out);
+    bool validCapsule(const char* query, const Vec3& center, float radius, float height);
+    float reachFrom(const btVector3& from) const;
+    RaycastHit hitOn(ColliderRec& rec, const Vec3& point, const Vec3& normal, float distance) const;
+};
+
+} // namespace lantern
