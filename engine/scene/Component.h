@@ -127,6 +127,7 @@ public:
     bool isInvoking(std::string_view operation) const;
 
 private:
+    friend class TickLists;
     friend class World;
 
     Services& services() const;

@@ -78,6 +78,7 @@ public:
     void sendMessage(std::string_view operation);
 
 private:
+    friend class TagIndex;
     friend class Transform;
     friend class World;
 

@@ -79,7 +79,7 @@ GameObject* World::createObject(std::string name, Scene* scene, GameObject* pare
         raw->scene_ = scene;
         scene->roots.push_back(std::move(object));
     }
-    indexTag(*raw);
+    tagged_.add(*raw);
     ++objectCount_;
     if (awake)
         raw->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
@@ -189,8 +189,6 @@ void World::setEnabled(Component& component, bool enabled) {
 }
 
 namespace {
-constexpr std::uint32_t kTickBits[] = {kFrameCallback, kAfterFrameCallback, kPhysicsStepCallback,
-                                       kOverlayCallback};
 // Types that tick wait for the first-frame point before their first tick, so that a component
 // made during a frame ticks in no phase of that frame and has onFirstFrame before any tick.
 constexpr std::uint32_t kStartBits =
@@ -208,71 +206,16 @@ void World::refreshLive(Component& c) {
     if (!calls(c))
         return;
     if (want) {
-        addTicks(c);
+        ticks_.add(c);
         if ((c.type_->callbacks & kStartBits) && !c.started_ && !c.firstFramePending_) {
             c.firstFramePending_ = true;
             firstFrame_.push_back(&c);
         }
         c.onEnabled();
     } else {
-        removeTicks(c);
+        ticks_.remove(c);
         c.onDisabled();
     }
-}
-
-void World::addTicks(Component& c) {
-    for (std::size_t l = 0; l < ticks_.size(); ++l) {
-        if (!(c.type_->callbacks & kTickBits[l]) || c.tickSlots_[l] >= 0)
-            continue;
-        c.tickSlots_[l] = static_cast<std::int32_t>(ticks_[l].items.size());
-        ticks_[l].items.push_back(&c);
-    }
-}
-
-void World::removeTicks(Component& c) {
-    for (std::size_t l = 0; l < ticks_.size(); ++l) {
-        const std::int32_t slot = c.tickSlots_[l];
-        if (slot < 0)
-            continue;
-        Tick& tick = ticks_[l];
-        tick.items[static_cast<std::size_t>(slot)] = nullptr;
-        tick.holes = true;
-        c.tickSlots_[l] = -1;
-        // Compacted after the next walk, or here once half the list is holes: O(1) a removal.
-        if (tick.walking == 0 && ++tick.holeCount * 2 > tick.items.size())
-            compact(tick);
-    }
-}
-
-void World::compact(Tick& tick) {
-    if (!tick.holes)
-        return;
-    const std::size_t list = static_cast<std::size_t>(&tick - ticks_.data());
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < tick.items.size(); ++i) {
-        Component* c = tick.items[i];
-        if (!c)
-            continue;
-        c->tickSlots_[list] = static_cast<std::int32_t>(out);
-        tick.items[out++] = c;
-    }
-    tick.items.resize(out);
-    tick.holes = false;
-    tick.holeCount = 0;
-}
-
-template <class F> void World::walk(TickList list, F&& call) {
-    Tick& tick = ticks_[static_cast<std::size_t>(list)];
-    ++tick.walking;
-    // Entries appended during the walk wait for the next one; removed ones are null; those that
-    // have not reached their first-frame point yet wait for the next frame.
-    const std::size_t count = tick.items.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = tick.items[i]; c && c->started_)
-            call(*c);
-    --tick.walking;
-    if (tick.walking == 0)
-        compact(tick);
 }
 
 void World::setPlaying(bool playing) {
@@ -311,19 +254,19 @@ void World::runFirstFrames() {
 }
 
 void World::runPhysicsStep(float dt) {
-    walk(TickList::PhysicsStep, [dt](Component& c) { c.onPhysicsStep(dt); });
+    ticks_.walk(TickList::PhysicsStep, [dt](Component& c) { c.onPhysicsStep(dt); });
 }
 
 void World::runFrame(float dt) {
-    walk(TickList::Frame, [dt](Component& c) { c.onFrame(dt); });
+    ticks_.walk(TickList::Frame, [dt](Component& c) { c.onFrame(dt); });
 }
 
 void World::runAfterFrame(float dt) {
-    walk(TickList::AfterFrame, [dt](Component& c) { c.onAfterFrame(dt); });
+    ticks_.walk(TickList::AfterFrame, [dt](Component& c) { c.onAfterFrame(dt); });
 }
 
 void World::runOverlay() {
-    walk(TickList::Overlay, [](Component& c) { c.onOverlay(); });
+    ticks_.walk(TickList::Overlay, [](Component& c) { c.onOverlay(); });
 }
 
 void World::endOfFrame() {
@@ -414,12 +357,12 @@ void World::destroySet(const std::vector<GameObject*>& roots) {
         }
     for (GameObject* o : doomed) {
         for (auto& c : o->components_) {
-            removeTicks(*c);
+            ticks_.remove(*c);
             firstFrameHasDestroyed_ = firstFrameHasDestroyed_ || c->firstFramePending_;
             scheduler_->ownerDestroyed(c.get());
             c->dropToken();
         }
-        unindexTag(*o);
+        tagged_.remove(*o);
         o->dropToken();
         --objectCount_;
     }
@@ -468,7 +411,7 @@ void World::destroyComponentNow(Component& c) {
     c.destroyed_ = true;
     if (c.created_ && calls(c))
         c.onDestroyed();
-    removeTicks(c);
+    ticks_.remove(c);
     firstFrameHasDestroyed_ = firstFrameHasDestroyed_ || c.firstFramePending_;
     scheduler_->ownerDestroyed(&c);
     c.dropToken();
@@ -538,42 +481,14 @@ Component* World::attach(GameObject& object, std::unique_ptr<Component> componen
 
 // ---- tags and finding ----
 
-void World::indexTag(GameObject& object) {
-    const auto id = static_cast<std::size_t>(object.tagId_);
-    if (tagged_.size() <= id)
-        tagged_.resize(id + 1);
-    object.tagSlot_ = static_cast<std::int32_t>(tagged_[id].objects.size());
-    tagged_[id].objects.push_back(&object);
-}
-
-void World::unindexTag(GameObject& object) {
-    const auto id = static_cast<std::size_t>(object.tagId_);
-    if (id >= tagged_.size() || object.tagSlot_ < 0)
-        return;
-    TagList& list = tagged_[id];
-    list.objects[static_cast<std::size_t>(object.tagSlot_)] = nullptr;
-    object.tagSlot_ = -1;
-    // Order is kept (finding returns the first in creation order); compacted once half are holes.
-    if (++list.holes * 2 > list.objects.size()) {
-        std::size_t out = 0;
-        for (GameObject* o : list.objects)
-            if (o) {
-                o->tagSlot_ = static_cast<std::int32_t>(out);
-                list.objects[out++] = o;
-            }
-        list.objects.resize(out);
-        list.holes = 0;
-    }
-}
-
 void World::setTag(GameObject& object, int tagId) {
     if (object.tagId_ == tagId)
         return;
     // Unindexed under the old id even while being destroyed: the teardown unindexes by the new one.
-    unindexTag(object);
+    tagged_.remove(object);
     object.tagId_ = tagId;
     if (!object.destroying_)
-        indexTag(object);
+        tagged_.add(object);
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {
@@ -582,27 +497,16 @@ GameObject* World::findWithTag(std::string_view tag) const {
         log_->error("Tag '{}' is not defined.", tag);
         return nullptr;
     }
-    if (static_cast<std::size_t>(*id) >= tagged_.size())
-        return nullptr;
-    for (GameObject* o : tagged_[static_cast<std::size_t>(*id)].objects)
-        if (o && o->activeInHierarchy_ && !o->destroying_)
-            return o;
-    return nullptr;
+    return tagged_.firstActive(*id);
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
-    std::vector<GameObject*> out;
     auto id = tags_->tagId(tag);
     if (!id) {
         log_->error("Tag '{}' is not defined.", tag);
-        return out;
+        return {};
     }
-    if (static_cast<std::size_t>(*id) >= tagged_.size())
-        return out;
-    for (GameObject* o : tagged_[static_cast<std::size_t>(*id)].objects)
-        if (o && o->activeInHierarchy_ && !o->destroying_)
-            out.push_back(o);
-    return out;
+    return tagged_.allActive(*id);
 }
 
 void World::visit(GameObject& object, const std::function<void(GameObject&)>& fn) const {

@@ -4,9 +4,10 @@
 #include "engine/core/Services.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TagIndex.h"
+#include "engine/scene/TickLists.h"
 #include "engine/scene/TypeRegistry.h"
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -107,33 +108,14 @@ public:
     void reparent(GameObject& object, GameObject* parent);
 
 private:
-    struct Tick {
-        std::vector<Component*> items;
-        int walking = 0;
-        bool holes = false;
-        std::size_t holeCount = 0;
-    };
-    struct TagList {
-        std::vector<GameObject*> objects; // creation order; removed ones are null until compacted
-        std::size_t holes = 0;
-    };
-
     std::unique_ptr<GameObject> detach(GameObject& object);
     void detachRoots(const std::vector<GameObject*>& roots);
-    void activateTree(GameObject& object);
-    void deactivateTree(GameObject& object);
     void updateHierarchyActive(GameObject& object, bool parentActive);
     void createAndRefresh(GameObject& object);
     void refreshLive(Component& component);
-    void addTicks(Component& component);
-    void removeTicks(Component& component);
-    template <class F> void walk(TickList list, F&& call);
-    void compact(Tick& tick);
     void markDestroying(GameObject& object, std::vector<GameObject*>& out);
     void destroySet(const std::vector<GameObject*>& roots);
     void destroyComponentNow(Component& component);
-    void indexTag(GameObject& object);
-    void unindexTag(GameObject& object);
     void visit(GameObject& object, const std::function<void(GameObject&)>& visit) const;
 
     Engine* engine_;
@@ -149,14 +131,14 @@ private:
     std::size_t objectCount_ = 0;
     bool playing_ = true;
 
-    std::array<Tick, static_cast<std::size_t>(TickList::Count)> ticks_;
+    TickLists ticks_;
     std::vector<Component*> firstFrame_;
     bool firstFrameHasDestroyed_ = false; // firstFrame_ holds destroyed components to drop
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<Ref<GameObject>> componentHoles_; // objects whose component lists hold emptied slots
-    std::vector<TagList> tagged_;                 // by tag id
+    TagIndex tagged_;
 };
 
 } // namespace lantern

@@ -76,6 +76,22 @@ TEST_F(FindTest, FindWithTagSeesActiveObjectsAndFollowsChanges) {
     EXPECT_THAT(world().findAllWithTag("Player"), ElementsAre(a, c));
 }
 
+// Enough removals compact a tag's list; creation order and each object's slot must survive it.
+TEST_F(FindTest, TagListsKeepOrderAndSlotsThroughCompaction) {
+    std::vector<GameObject*> o;
+    for (const char* name : {"0", "1", "2", "3", "4", "5"}) {
+        o.push_back(world().createObject(name));
+        o.back()->setTag("Player");
+    }
+    for (int i : {0, 2, 3, 5})
+        o[static_cast<std::size_t>(i)]->setTag("Untagged");
+    world().destroyNow(*o[4]);
+    o[2]->setTag("Player");
+    EXPECT_EQ(world().findWithTag("Player"), o[1]);
+    EXPECT_THAT(world().findAllWithTag("Player"), ElementsAre(o[1], o[2]));
+    EXPECT_THAT(world().findAllWithTag("Untagged"), ElementsAre(o[0], o[3], o[5]));
+}
+
 TEST_F(FindTest, FindByNameAndPath) {
     GameObject* canvas = world().createObject("Canvas");
     GameObject* panel = world().createObject("Panel", nullptr, canvas);

@@ -363,6 +363,24 @@ TEST_F(LifecycleTest, EditsInsideTheFrameWalkTakeEffectSafely) {
     EXPECT_THAT(only(trace, {"B", "C", "D"}), IsEmpty());
 }
 
+// Enough removals outside a walk compact the list; each component's slot must follow, so that
+// a later removal takes out the right entry.
+TEST_F(LifecycleTest, TickListsKeepTheirEntriesRightThroughCompaction) {
+    std::vector<TickProbe*> probes;
+    for (const char* label : {"0", "1", "2", "3", "4", "5"})
+        probes.push_back(addProbe<TickProbe>(*world().createObject(label), label, trace));
+    t.run(1);
+    for (int i : {0, 1, 2, 3})
+        probes[static_cast<std::size_t>(i)]->setEnabled(false);
+    probes[4]->setEnabled(false);
+    probes[1]->setEnabled(true);
+    trace.clear();
+    t.run(1);
+    EXPECT_THAT(only(trace, {"0", "1", "2", "3", "4", "5"}),
+                ElementsAre("5.physicsStep", "1.physicsStep", "5.frame", "1.frame", "5.afterFrame",
+                            "1.afterFrame", "5.overlay", "1.overlay"));
+}
+
 TEST_F(LifecycleTest, OnlyTypesThatImplementATickAreOnItsList) {
     struct AfterFrameOnly : Component {
         void onAfterFrame(float) override {}
