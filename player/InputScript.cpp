@@ -1,10 +1,9 @@
 #include "player/InputScript.h"
 
-#include <algorithm>
+#include "player/ScriptCommands.h"
+
 #include <charconv>
-#include <cmath>
 #include <fmt/format.h>
-#include <iterator>
 
 namespace lantern {
 
@@ -44,37 +43,13 @@ bool splitWords(std::string_view line, std::vector<std::string>& words) {
 
 namespace {
 
-struct Arity {
-    std::string_view name;
-    int min;
-    int max; // -1: any
-};
-
-// Words after the command name.
-constexpr Arity kCommands[] = {
-    {"press", 1, 1},     {"release", 1, 1},    {"tap", 1, 1},          {"axis", 2, 2},  {"touch", 2, 4},
-    {"pointer", 3, 4},   {"click", 1, 1},      {"call", 2, 3},         {"dump", 1, 2},  {"set-active", 2, 2},
-    {"enable", 3, 3},    {"place", 4, 4},      {"destroy", 1, 1},      {"set", 3, 3},   {"screen", 2, 2},
-    {"gamepad", 2, 3},   {"pick", 2, 2},       {"quit", 0, 0},         {"end", 0, 0},   {"log", 1, 1},
-    {"timescale", 1, 1}, {"dump-audio", 0, 0}, {"dump-overlay", 0, 0}, {"stick", 3, 3}, {"close-ad", 0, 0},
-};
-
-const Arity* findCommand(std::string_view name) {
-    for (const auto& c : kCommands)
-        if (c.name == name)
-            return &c;
-    return nullptr;
-}
-
 bool parseWhen(std::string_view text, ScriptCommand& cmd) {
     if (!text.empty() && text.back() == 's') {
-        const std::string number(text.substr(0, text.size() - 1));
-        char* end = nullptr;
-        const double t = std::strtod(number.c_str(), &end);
-        if (number.empty() || end != number.c_str() + number.size() || !std::isfinite(t) || t < 0)
+        const auto t = scriptNumber(std::string(text.substr(0, text.size() - 1)));
+        if (!t || *t < 0)
             return false;
         cmd.when = ScriptCommand::When::Time;
-        cmd.time = t;
+        cmd.time = *t;
         return true;
     }
     std::int64_t frame = 0;
@@ -84,29 +59,6 @@ bool parseWhen(std::string_view text, ScriptCommand& cmd) {
     cmd.when = ScriptCommand::When::Frame;
     cmd.frame = frame;
     return true;
-}
-
-std::string checkShape(const std::vector<std::string>& w) {
-    const std::string& name = w[0];
-    const int args = static_cast<int>(w.size()) - 1;
-    const Arity* arity = findCommand(name);
-    if (!arity)
-        return fmt::format("unknown command '{}'", name);
-    if (args < arity->min || (arity->max >= 0 && args > arity->max))
-        return fmt::format("'{}' takes {} to {} arguments, got {}", name, arity->min, arity->max, args);
-    if (name == "touch") {
-        static constexpr std::string_view phases[] = {"begin", "move", "end", "cancel"};
-        if (std::find(std::begin(phases), std::end(phases), w[1]) == std::end(phases))
-            return fmt::format("touch phase must be begin, move, end or cancel, got '{}'", w[1]);
-        const bool positioned = w[1] == "begin" || w[1] == "move";
-        if (positioned != (args == 4))
-            return fmt::format("'touch {}' takes {}", w[1], positioned ? "ID X Y" : "ID");
-    }
-    if (name == "pointer" && w[1] != "down" && w[1] != "move" && w[1] != "up")
-        return fmt::format("pointer action must be down, move or up, got '{}'", w[1]);
-    if (name == "gamepad" && w[1] != "connect" && w[1] != "disconnect")
-        return fmt::format("gamepad action must be connect or disconnect, got '{}'", w[1]);
-    return {};
 }
 
 } // namespace
@@ -155,7 +107,9 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             continue;
         }
         cmd.words.assign(words.begin() + 2, words.end());
-        if (std::string problem = checkShape(cmd.words); !problem.empty()) {
+        std::string problem;
+        cmd.spec = matchCommand(cmd.words, problem);
+        if (!cmd.spec) {
             fail(problem);
             continue;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/InputScript.h"
+#include "player/ScriptCommands.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +14,8 @@ class Engine;
 class SettingsStore;
 
 // Carries out an input script against a running engine: commands due at a frame apply just
-// before it, except dumps, which read the state once that frame has run.
+// before it, except dumps, which read the state once that frame has run. Each command runs the
+// handler of its entry in the command table (player/ScriptCommands.h).
 class ScriptPlayer {
 public:
     using Print = std::function<void(const std::string& line)>;
@@ -26,20 +28,18 @@ public:
     void afterFrame(Engine& engine, std::int64_t frame, const Print& print);
     // Every command has run, or "end" was reached.
     bool finished() const;
-    bool ended() const { return ended_; }
+    bool ended() const { return state_.ended; }
 
 private:
     bool due(const ScriptCommand& cmd, std::int64_t frame, double gameTime) const;
-    void execute(Engine& engine, const ScriptCommand& cmd, const Print& print);
-    void fail(Engine& engine, const ScriptCommand& cmd, const std::string& what);
+    // Runs the due commands of one side of the frame (dumps after it, the rest before).
+    void runDue(Engine& engine, std::int64_t frame, bool afterFrame, const Print& print);
 
     InputScript script_;
     std::vector<bool> done_;
-    std::vector<std::string> pendingReleases_; // from "tap": released before the next frame
+    ScriptState state_;
     double frameStartTime_ = 0.0;
-    std::size_t audioDumped_ = 0; // Audio::playedCount() at the last dump-audio
     std::size_t remaining_ = 0;
-    bool ended_ = false;
 };
 
 } // namespace lantern

@@ -38,8 +38,13 @@ TEST(InputScript, ErrorsNameTheLine) {
         {"at -2s press Escape", "s.txt:1: bad time '-2s': a frame number from 1, or seconds like 2.5s"},
         {"at 3 prss Escape", "s.txt:1: unknown command 'prss'"},
         {"at 3 press", "s.txt:1: 'press' takes 1 to 1 arguments, got 0"},
+        {"at 3 pointer down 1 2 0 9", "s.txt:1: 'pointer' takes 3 to 4 arguments, got 5"},
+        {"at 3 end now", "s.txt:1: 'end' takes 0 to 0 arguments, got 1"},
         {"at 3 touch slide 1 2 3", "s.txt:1: touch phase must be begin, move, end or cancel, got 'slide'"},
         {"at 3 touch end 1 2 3", "s.txt:1: 'touch end' takes ID"},
+        {"at 3 touch move 1", "s.txt:1: 'touch move' takes ID X Y"},
+        {"at 3 pointer press 1 2", "s.txt:1: pointer action must be down, move or up, got 'press'"},
+        {"at 3 gamepad plug 0", "s.txt:1: gamepad action must be connect or disconnect, got 'plug'"},
         {"store bool X 1", "s.txt:1: expected 'store int|float|string KEY VALUE'"},
         {"press Escape",
          "s.txt:1: expected 'at FRAME COMMAND ...', 'at SECONDSs COMMAND ...' or 'store ...'"},
@@ -50,5 +55,22 @@ TEST(InputScript, ErrorsNameTheLine) {
         EXPECT_FALSE(InputScript::parse(c.line, "s.txt", errors)) << c.line;
         ASSERT_EQ(errors.size(), 1u) << c.line;
         EXPECT_EQ(errors[0], c.error);
+    }
+}
+
+// Lines at the fewest and the most words their commands take, and at each kind's variants.
+TEST(InputScript, AcceptsEachCommandWithinItsArgumentCounts) {
+    const char* lines[] = {
+        "at 1 touch begin 0 1 2", "at 1 touch cancel 0",    "at 1 pointer move 1 2",
+        "at 1 pointer up 1 2 1",  "at 1 gamepad connect 0", "at 1 gamepad connect 0 Pad",
+        "at 1 call A B.C",        "at 1 call A B.C 1",      "at 1 dump scene",
+        "at 1 dump A position",   "at 1 place A 1 2 3",     "at 1 end",
+        "at 1 dump-audio",        "at 1 close-ad",          "at 1 stick 0 1 0.5",
+        "at 1 log \"a b\"",
+    };
+    for (const char* line : lines) {
+        std::vector<std::string> errors;
+        EXPECT_TRUE(InputScript::parse(line, "s.txt", errors))
+            << line << ": " << (errors.empty() ? "" : errors[0]);
     }
 }

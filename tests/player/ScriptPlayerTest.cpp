@@ -5,6 +5,7 @@
 #include "engine/render/Overlay.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "player/HeadlessRun.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
@@ -93,6 +94,42 @@ TEST(ScriptPlayerDumps, OverlayShowsThisFramesDrawList) {
                            "2: overlay texture null rect (0.0, 0.0, 1.0, 1.0)",
                            "2: overlay label \"Press \\\"E\\\"\" rect (10.0, 10.0, 200.5, 20.0)",
                        }));
+}
+
+// A line the player cannot carry out names the script and the line; the lines after it still run.
+TEST(ScriptPlayerErrors, EachCommandNamesWhatItCannotDo) {
+    test::TestEngine t;
+    t.world().createObject("Box");
+    t.world().createObject("Menu")->addComponent<Dropdown>();
+    const char* lines[][2] = {
+        {"at 1 click Nowhere", "no object 'Nowhere'"},
+        {"at 1 click Box", "'Box' has no Button"},
+        {"at 1 press key:Nope", "unknown key 'Nope'"},
+        {"at 1 axis Horizontal zz", "'zz' is not a number"},
+        {"at 1 touch begin x 1 1", "'x' is not a finger id"},
+        {"at 1 call Box Nope.Op", "'Box' has no operation 'Nope.Op'"},
+        {"at 1 call Menu Dropdown.SetValue x", "Dropdown.SetValue takes an int, got 'x'"},
+        {"at 1 set-active Box maybe", "expected true or false, got 'maybe'"},
+        {"at 1 enable Box Nope false", "'Box' has no component 'Nope'"},
+        {"at 1 place Box 1 x 3", "'x' is not a number"},
+        {"at 1 set Box Nope.x 1", "'Box' has no field 'Nope.x'"},
+        {R"(at 1 set Menu Dropdown.value "\"one\"")", "Dropdown.value: expected int, got string"},
+        {"at 1 screen 0 600", "screen size must be two positive integers"},
+        {"at 1 gamepad connect x", "'x' is not a gamepad slot"},
+        {"at 1 stick x 1 0.5", "'stick' takes a gamepad slot, an axis number and a value"},
+        {"at 1 pick Box 1", "'Box' has no Dropdown"},
+        {"at 1 timescale fast", "'fast' is not a number"},
+        {"at 1 dump Box nonsense", "'Box' has no component 'nonsense'"},
+    };
+    std::string text;
+    std::vector<std::string> expected;
+    for (const auto& [line, error] : lines) {
+        text += std::string(line) + "\n";
+        expected.push_back(fmt::format("s.txt:{}: {}", expected.size() + 1, error));
+    }
+    play(t, text + "at 1 log done\n", 1);
+    EXPECT_EQ(t.log.texts(LogLevel::Error), expected);
+    EXPECT_TRUE(t.log.contains("done"));
 }
 
 // Through a real run: audio lines carry the same stamp as the other dump lines.
