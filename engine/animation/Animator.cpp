@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
@@ -22,19 +23,20 @@ void Animator::onCreated() {
     for (std::size_t l = 0; l < layers.size(); ++l) {
         const AnimatorLayer& layer = layers[l];
         if (layer.states.empty())
-            warnOnce("layer:" + layer.name,
-                     fmt::format("layer '{}' has no states; it stays empty.", layer.name));
+            reportProblemOnce(*this, reported_, "layer:" + layer.name, Outcome::NotDone,
+                              "layer '{}' has no states; it stays empty", layer.name);
         else if (!layer.defaultState.empty() && stateIndex(l, layer.defaultState) < 0)
-            warnOnce("default:" + layer.name,
-                     fmt::format("layer '{}' has no state '{}' to start in; it starts in '{}'.", layer.name,
-                                 layer.defaultState, layer.states.front().name));
+            reportProblemOnce(*this, reported_, "default:" + layer.name, Outcome::Fallback,
+                              "layer '{}' has no state '{}' to start in; it starts in '{}'", layer.name,
+                              layer.defaultState, layer.states.front().name);
     }
     for (const AnimatorTransition& t : transitions)
         if (std::find(triggers.begin(), triggers.end(), t.trigger) == triggers.end())
-            warnOnce("transition:" + t.trigger,
-                     fmt::format("a transition to '{}' waits for trigger '{}', which is not one of its "
-                                 "triggers; it never fires.",
-                                 t.to, t.trigger));
+            reportProblemOnce(
+                *this, reported_, "transition:" + t.trigger, Outcome::NotDone,
+                "a transition to '{}' waits for trigger '{}', which is not one of its triggers; it "
+                "never fires",
+                t.to, t.trigger);
     resetLayers();
 }
 
@@ -50,8 +52,9 @@ void Animator::onDisabled() {
 
 void Animator::setTrigger(std::string_view name) {
     if (std::find(triggers.begin(), triggers.end(), name) == triggers.end()) {
-        warnOnce("trigger:" + std::string(name),
-                 fmt::format("no trigger '{}'; setting it does nothing.", name));
+        if (reported_.first("trigger:" + std::string(name)))
+            log().warning("Animator on '{}': no trigger '{}'; setting it does nothing.", gameObject().path(),
+                          name);
         return;
     }
     fired_.emplace_back(name);
@@ -90,8 +93,9 @@ void Animator::play(std::string_view state, int layer, float normalizedTime) {
         normalizedTime = 0.0f;
     }
     if (layer >= static_cast<int>(layers.size())) {
-        warnOnce(fmt::format("layer:{}", layer),
-                 fmt::format("no layer {} to play '{}' on; nothing changes.", layer, state));
+        if (reported_.first(fmt::format("layer:{}", layer)))
+            log().warning("Animator on '{}': no layer {} to play '{}' on; nothing changes.",
+                          gameObject().path(), layer, state);
         return;
     }
     if (layer < 0) {
@@ -100,16 +104,17 @@ void Animator::play(std::string_view state, int layer, float normalizedTime) {
                 plays_.push_back(PendingPlay{l, index, normalizedTime});
                 return;
             }
-        warnOnce("state:" + std::string(state),
-                 fmt::format("no layer has a state '{}'; playing it changes nothing.", state));
+        if (reported_.first("state:" + std::string(state)))
+            log().warning("Animator on '{}': no layer has a state '{}'; playing it changes nothing.",
+                          gameObject().path(), state);
         return;
     }
     const auto l = static_cast<std::size_t>(layer);
     const int index = stateIndex(l, state);
     if (index < 0) {
-        warnOnce(
-            fmt::format("state:{}:{}", layer, state),
-            fmt::format("layer '{}' has no state '{}'; playing it changes nothing.", layers[l].name, state));
+        if (reported_.first(fmt::format("state:{}:{}", layer, state)))
+            log().warning("Animator on '{}': layer '{}' has no state '{}'; playing it changes nothing.",
+                          gameObject().path(), layers[l].name, state);
         return;
     }
     plays_.push_back(PendingPlay{l, index, normalizedTime});
@@ -227,9 +232,9 @@ void Animator::advance(std::size_t layer, float dt) {
             return;
         const int next = stateIndex(layer, s.next);
         if (next < 0) {
-            warnOnce("next:" + s.next, fmt::format("state '{}' goes on to '{}', which layer '{}' does not "
-                                                   "hold; it stays.",
-                                                   s.name, s.next, layers[layer].name));
+            reportProblemOnce(*this, reported_, "next:" + s.next, Outcome::NotDone,
+                              "state '{}' goes on to '{}', which layer '{}' does not hold; it stays", s.name,
+                              s.next, layers[layer].name);
             return;
         }
         const float left = hasLength(s) ? now.time - s.length : now.time;
@@ -243,11 +248,6 @@ int Animator::stateIndex(std::size_t layer, std::string_view name) const {
         if (states[i].name == name)
             return static_cast<int>(i);
     return -1;
-}
-
-void Animator::warnOnce(const std::string& key, const std::string& text) {
-    if (reported_.first(key))
-        log().warning("Animator on '{}': {}", gameObject().path(), text);
 }
 
 } // namespace lantern

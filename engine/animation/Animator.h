@@ -125,7 +125,6 @@ private:
     int stateIndex(std::size_t layer, std::string_view name) const;
     bool transitionOnLayer(const AnimatorTransition& t, std::size_t layer) const;
     bool consume(const std::string& trigger);
-    void warnOnce(const std::string& key, const std::string& text);
 
     std::vector<LayerState> current_;
     std::vector<PendingPlay> plays_;

@@ -8,21 +8,17 @@
 
 namespace lantern {
 
-void Audio::warnOnce(std::string_view key, std::string text) {
-    if (log_ && reported_.first(key))
-        log_->warning(std::move(text));
-}
-
 void Audio::playClipAtPoint(const AudioClip& clip, const Vec3& point, float volume) {
     if (!clip) {
-        warnOnce("no clip", fmt::format("Audio: playClipAtPoint at {} with no clip; nothing plays.",
-                                        FieldCodec<Vec3>::format(point)));
+        if (log_ && reported_.first("no clip"))
+            log_->warning("Audio: playClipAtPoint at {} with no clip; nothing plays.",
+                          FieldCodec<Vec3>::format(point));
         return;
     }
     if (std::isnan(volume) || !isFinite(point)) {
-        warnOnce("refused " + clip.name(),
-                 fmt::format("Audio: playClipAtPoint('{}') at {} with volume {} refused.", clip.name(),
-                             FieldCodec<Vec3>::format(point), formatFloat(volume)));
+        if (log_ && reported_.first("refused " + clip.name()))
+            log_->warning("Audio: playClipAtPoint('{}') at {} with volume {} refused.", clip.name(),
+                          FieldCodec<Vec3>::format(point), formatFloat(volume));
         return;
     }
     PlayedSound sound;
@@ -40,8 +36,8 @@ void Audio::setListenerVolume(float volume) {
 
 void Audio::record(PlayedSound sound) {
     if (std::isnan(sound.volume)) {
-        warnOnce("record " + sound.clip, fmt::format("Audio: '{}' from '{}' with volume NaN not recorded.",
-                                                     sound.clip, sound.source));
+        if (log_ && reported_.first("record " + sound.clip))
+            log_->warning("Audio: '{}' from '{}' with volume NaN not recorded.", sound.clip, sound.source);
         return;
     }
     sound.volume = std::clamp(sound.volume, 0.0f, 1.0f);

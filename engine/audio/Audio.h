@@ -57,8 +57,6 @@ public:
     void setLog(Log& log) { log_ = &log; }
 
 private:
-    void warnOnce(std::string_view key, std::string text);
-
     Log* log_ = nullptr;
     ReportOnce reported_;
     std::deque<PlayedSound> played_;

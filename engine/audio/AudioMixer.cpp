@@ -10,29 +10,23 @@
 namespace lantern {
 
 namespace {
-// Keys of warned_ for a NaN start with a character no parameter name holds, so the two kinds of
+// Keys of reported_ for a NaN start with a character no parameter name holds, so the two kinds of
 // problem are reported once each per name.
 constexpr char kNanKey = '\x01';
 } // namespace
 
 bool AudioMixer::setFloat(std::string_view name, float value) {
-    const auto warnOnce = [&](std::string key, std::string text) {
-        if (std::find(warned_.begin(), warned_.end(), key) != warned_.end())
-            return;
-        warned_.push_back(std::move(key));
-        log().warning(std::move(text));
-    };
     if (std::find(exposedParameters.begin(), exposedParameters.end(), name) == exposedParameters.end()) {
         // Called every frame by a fader, so a typo is reported once per name.
-        warnOnce(std::string(name),
-                 fmt::format("AudioMixer on '{}': no exposed parameter '{}'.", gameObject().path(), name));
+        if (reported_.first(name))
+            log().warning("AudioMixer on '{}': no exposed parameter '{}'.", gameObject().path(), name);
         return false;
     }
     if (std::isnan(value)) {
         const std::optional<float> kept = getFloat(name);
-        warnOnce(kNanKey + std::string(name),
-                 fmt::format("AudioMixer on '{}': parameter '{}' refused NaN; it stays {}.",
-                             gameObject().path(), name, formatFloat(kept.value_or(0.0f))));
+        if (reported_.first(kNanKey + std::string(name)))
+            log().warning("AudioMixer on '{}': parameter '{}' refused NaN; it stays {}.", gameObject().path(),
+                          name, formatFloat(kept.value_or(0.0f)));
         return false;
     }
     auto it = std::find_if(values_.begin(), values_.end(), [&](const auto& v) { return v.first == name; });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ReportOnce.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeRegistry.h"
 
@@ -27,7 +28,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, float>> values_;
-    std::vector<std::string> warned_;
+    ReportOnce reported_;
 };
 
 } // namespace lantern

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/ReportOnce.h"
 #include "engine/input/InputSettings.h"
 #include "engine/input/Key.h"
 #include "engine/input/VirtualInput.h"
@@ -164,7 +164,9 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
-    using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
+
+    static constexpr std::size_t maxTouches = 32; // fingers down at once
+    static std::size_t keyIndex(Key key) { return static_cast<std::size_t>(key); }
 
     void queue(const Event& e);
     std::uint32_t slotFor(std::string_view name);
@@ -172,7 +174,6 @@ private:
     const Slot* buttonSlot(std::string_view name) const;
     const Slot* axisSlot(std::string_view name) const;
     float axisValue(std::string_view name, float Slot::*field) const; // getAxis, getAxisRaw
-    void warnOnce(NameSet& warned, std::string_view kind, std::string_view name) const;
     bool validKey(Key key, std::string_view what);
     void queueTouch(EventType type, int fingerId, glm::vec2 position);
     glm::vec2 clampPosition(glm::vec2 p) const;
@@ -194,13 +195,15 @@ private:
     std::vector<Event> queue_; // pushed since the last frame
     std::vector<Event> carry_; // deferred to the next frame
     std::vector<Event> batch_; // being applied
-    bool queueFullWarned_ = false;
+    ReportOnce queueFull_;     // the full queue, said once per frame
 
     std::vector<Slot> slots_;
     std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> slotIndex_;
     std::vector<float> entryValues_; // smoothed value per settings entry
-    mutable NameSet warnedAxes_;
-    mutable NameSet warnedButtons_;
+    // Names read but not defined, each said once. Only those names are kept, a handful at most, so
+    // the linear search of a frame that reads them again is short.
+    mutable ReportOnce undefinedAxes_;
+    mutable ReportOnce undefinedButtons_;
 
     std::array<bool, keyCount> physical_{};    // as the devices report them
     std::array<bool, keyCount> keyChanged_{};  // changed in the frame being built

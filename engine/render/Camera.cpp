@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -62,9 +63,8 @@ float Camera::checked(std::string_view field, float value, bool good, std::strin
         reported_.clear(field);
         return value;
     }
-    if (reported_.first(field))
-        log().warning("Camera on '{}': {} {} is out of range ({}); using {}.", gameObject().path(), field,
-                      formatFloat(value), rule, formatFloat(fallback));
+    reportProblemOnce(*this, reported_, field, Outcome::Fallback, "{} {} is out of range ({}); using {}",
+                      field, formatFloat(value), rule, formatFloat(fallback));
     return fallback;
 }
 

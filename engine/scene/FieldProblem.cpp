@@ -16,4 +16,19 @@ void reportProblem(const Component& owner, Outcome outcome, std::string_view tex
         owner.log().error("{} on '{}': {}.", type, path, text);
 }
 
+std::string lacksComponent(const GameObject* holder, std::string_view component) {
+    return holder ? fmt::format("('{}') has no {}", holder->path(), component) : std::string("is not set");
+}
+
+bool referencePresent(const Component& owner, ReportOnce& reports, bool found, bool assigned,
+                      std::string_view field, Outcome outcome, std::string_view consequence) {
+    if (found) {
+        reports.clear(field);
+        return true;
+    }
+    reportFieldOnce(owner, reports, outcome, field, "is {}; {}", assigned ? "destroyed" : "not set",
+                    consequence);
+    return false;
+}
+
 } // namespace lantern

@@ -1,9 +1,9 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/app/Screen.h"
-#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -22,8 +22,8 @@ Canvas* Canvas::of(const GameObject& object) {
 
 void Canvas::fitToScreen() {
     if (!(scaleFactor > 0.0f) || !std::isfinite(scaleFactor)) {
-        log().warning("Canvas on '{}': scaleFactor {} must be a positive number; using 1.",
-                      gameObject().path(), formatFloat(scaleFactor));
+        reportProblem(*this, Outcome::Fallback, "scaleFactor {} must be a positive number; using 1",
+                      formatFloat(scaleFactor));
         scaleFactor = 1.0f;
     }
     RectTransform* rect = gameObject().getComponent<RectTransform>();
@@ -56,9 +56,8 @@ void Canvas::fitIfScreenChanged() {
 
 void Canvas::onCreated() {
     if (renderMode == RenderMode::ScreenSpaceCamera && !worldCamera)
-        log().warning("Canvas on '{}': renderMode ScreenSpaceCamera without a worldCamera; it works as an "
-                      "overlay.",
-                      gameObject().path());
+        reportProblem(*this, Outcome::Fallback,
+                      "renderMode ScreenSpaceCamera without a worldCamera; it works as an overlay");
     fitToScreen();
 }
 

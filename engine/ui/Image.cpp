@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ void Image::onCreated() {
     if (fillAmount >= 0.0f && fillAmount <= 1.0f)
         return;
     const float clamped = std::isnan(fillAmount) ? 1.0f : std::clamp(fillAmount, 0.0f, 1.0f);
-    log().warning("Image on '{}': fillAmount {} is outside 0..1; using {}.", gameObject().path(),
+    reportProblem(*this, Outcome::Fallback, "fillAmount {} is outside 0..1; using {}",
                   formatFloat(fillAmount), formatFloat(clamped));
     fillAmount = clamped;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -111,7 +112,7 @@ void RectTransform::sanitize() {
     const auto check = [&](const char* field, Vec2& value, const Vec2& fallback) {
         if (finite(value))
             return;
-        log().warning("RectTransform on '{}': {} {} is not a number; using {}.", gameObject().path(), field,
+        reportProblem(*this, Outcome::Fallback, "{} {} is not a number; using {}", field,
                       FieldCodec<Vec2>::format(value), FieldCodec<Vec2>::format(fallback));
         value = fallback;
     };
@@ -122,9 +123,9 @@ void RectTransform::sanitize() {
     check("sizeDelta", sizeDelta, Vec2(100.0f));
     check("anchoredPosition", anchoredPosition_, Vec2(0.0f));
     if (laidOut_ && !finite(Vec2(transform().localPosition()))) {
-        log().warning("RectTransform on '{}': its transform was moved to a non-finite position; using the "
-                      "anchored position {}.",
-                      gameObject().path(), FieldCodec<Vec2>::format(anchoredPosition_));
+        reportProblem(*this, Outcome::Fallback,
+                      "its transform was moved to a non-finite position; using the anchored position {}",
+                      FieldCodec<Vec2>::format(anchoredPosition_));
         laidOut_ = false;
     }
 }

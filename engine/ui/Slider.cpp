@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ float Slider::normalizedValue() const {
 
 void Slider::onCreated() {
     if (std::isnan(value)) {
-        log().warning("Slider on '{}': value NaN; using {}.", gameObject().path(), formatFloat(minValue));
+        reportProblem(*this, Outcome::Fallback, "value NaN; using {}", formatFloat(minValue));
         value = minValue;
     }
     value = clamped(value);

@@ -1,6 +1,6 @@
 #include "game/combat/DisableAfterCountdown.h"
 
-#include "engine/core/Log.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 
 #include <cmath>
@@ -9,8 +9,7 @@ namespace lantern {
 
 void DisableAfterCountdown::onFirstFrame() {
     if (std::isnan(countdownTime))
-        log().warning("DisableAfterCountdown on '{}': field 'countdownTime' is not a number; using 0.",
-                      gameObject().path());
+        reportField(*this, Outcome::Fallback, "countdownTime", "is not a number; using 0");
     // A negative or NaN delay is due at once.
     invoke("DisableObject", countdownTime);
 }

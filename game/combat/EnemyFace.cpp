@@ -1,8 +1,8 @@
 #include "game/combat/EnemyFace.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/TagsAndLayers.h"
 #include "engine/scene/World.h"
 
@@ -33,11 +33,8 @@ Routine EnemyFace::FindPlayerRoutine() {
 GameObject* EnemyFace::findPlayer() {
     // The world reports an undefined tag on every search; once a second would flood the log.
     if (!engine().tags().tagId(playerTag)) {
-        if (reported_.first("playerTag"))
-            log().warning(
-                "EnemyFace on '{}': field 'playerTag' names the tag '{}', which the project does not "
-                "define; nothing is faced.",
-                gameObject().path(), playerTag);
+        reportFieldOnce(*this, reported_, Outcome::NotDone, "playerTag",
+                        "names the tag '{}', which the project does not define; nothing is faced", playerTag);
         return nullptr;
     }
     reported_.clear("playerTag");

@@ -1,7 +1,6 @@
 #include "game/combat/EnemyFollow.h"
 
-#include "engine/core/Log.h"
-#include "engine/scene/ReferenceCheck.h"
+#include "engine/scene/FieldProblem.h"
 
 namespace lantern {
 
@@ -17,7 +16,8 @@ void EnemyFollow::onFrame(float /*dt*/) {
 }
 
 bool EnemyFollow::present(bool found, bool assigned, const char* field) {
-    return referencePresent(*this, reported_, found, assigned, field, "the enemy does not follow");
+    return referencePresent(*this, reported_, found, assigned, field, Outcome::NotDone,
+                            "the enemy does not follow");
 }
 
 } // namespace lantern

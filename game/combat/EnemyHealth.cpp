@@ -1,8 +1,8 @@
 #include "game/combat/EnemyHealth.h"
 
-#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/TagsAndLayers.h"
 #include "engine/scene/World.h"
 #include "game/combat/HealthSlider.h"
@@ -63,9 +63,8 @@ void EnemyHealth::Die() {
             gameObject().setTag(newTag);
             ChangeTagsRecursively(transform(), newTag);
         } else {
-            log().error("EnemyHealth on '{}': field 'newTag' names the undefined tag '{}'; the enemy and its "
-                        "children keep their tags.",
-                        gameObject().path(), newTag);
+            reportField(*this, Outcome::NotDone, "newTag",
+                        "names the undefined tag '{}'; the enemy and its children keep their tags", newTag);
         }
     }
     if (destroyDelay > 0.0f)

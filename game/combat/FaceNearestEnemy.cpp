@@ -1,10 +1,9 @@
 #include "game/combat/FaceNearestEnemy.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/Engine.h"
-#include "engine/scene/ReferenceCheck.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/World.h"
 
 #include <cmath>
@@ -16,9 +15,8 @@ void FaceNearestEnemy::onFirstFrame() {
     for (std::size_t i = 0; i < enemyButtons.size(); ++i) {
         Button* button = enemyButtons[i].button.get();
         if (!button) {
-            log().warning("FaceNearestEnemy on '{}': field 'enemyButtons[{}].button' is not set; that aim is "
-                          "not bound.",
-                          gameObject().path(), i);
+            reportField(*this, Outcome::NotDone, fmt::format("enemyButtons[{}].button", i),
+                        "is not set; that aim is not bound");
             continue;
         }
         // The entry is read at press time, so later edits of its tag list count. The Ref keeps a
@@ -68,10 +66,8 @@ void FaceNearestEnemy::RotateTowards(const Transform& target) {
     const float factor = rotationSpeed * engine().time().deltaTime();
     if (std::isnan(factor)) {
         // A NaN factor would turn the player's rotation into NaN for good.
-        if (reported_.first("rotationSpeed"))
-            log().error("FaceNearestEnemy on '{}': field 'rotationSpeed' ({}) gives no turning factor; the "
-                        "player is not turned.",
-                        gameObject().path(), rotationSpeed);
+        reportFieldOnce(*this, reported_, Outcome::NotDone, "rotationSpeed",
+                        "({}) gives no turning factor; the player is not turned", rotationSpeed);
         return;
     }
     Vec3 direction = target.position() - self->position();
@@ -80,8 +76,8 @@ void FaceNearestEnemy::RotateTowards(const Transform& target) {
 }
 
 Transform* FaceNearestEnemy::player() {
-    GameObject* o =
-        requireReference(*this, reported_, playerTransform, "playerTransform", "the aim does nothing");
+    GameObject* o = requireReference(*this, reported_, playerTransform, "playerTransform", Outcome::NotDone,
+                                     "the aim does nothing");
     return o ? &o->transform() : nullptr;
 }
 

@@ -1,7 +1,7 @@
 #include "game/combat/HealthSlider.h"
 
-#include "engine/core/Log.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Slider.h"
 
@@ -14,9 +14,9 @@ void showHealthFraction(Slider& slider, float current, float max, const Componen
     if (max > 0.0f && std::isfinite(max)) {
         reported.clear("maxHealth");
         slider.setValue(current / max);
-    } else if (reported.first("maxHealth")) {
-        owner.log().error("{} on '{}': field 'maxHealth' is {}; the health slider is not updated.",
-                          owner.type().name, owner.gameObject().path(), formatFloat(max));
+    } else {
+        reportFieldOnce(owner, reported, Outcome::NotDone, "maxHealth",
+                        "is {}; the health slider is not updated", formatFloat(max));
     }
 }
 

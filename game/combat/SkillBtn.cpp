@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 
@@ -41,17 +42,14 @@ float SkillBtn::coolLength() {
     if (!std::isnan(coolTime))
         return coolTime;
     // NaN would never be reached: the button would stay locked for good.
-    if (reported_.first("coolTime"))
-        log().error("SkillBtn on '{}': field 'coolTime' is not a number; using 0.", gameObject().path());
+    reportFieldOnce(*this, reported_, Outcome::Fallback, "coolTime", "is not a number; using 0");
     return 0.0f;
 }
 
 void SkillBtn::showGauge(float length) {
     Image* gauge = cdImg.get();
     if (!gauge) {
-        if (reported_.first("cdImg"))
-            log().warning("SkillBtn on '{}': field 'cdImg' is not set; the cooldown is not shown.",
-                          gameObject().path());
+        reportFieldOnce(*this, reported_, Outcome::NotDone, "cdImg", "is not set; the cooldown is not shown");
         return;
     }
     // No length at all reads as already full.

@@ -1,8 +1,8 @@
 #include "game/controls/JoystickPointerOldInput.h"
 
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -25,19 +25,17 @@ void JoystickPointerOldInput::onFirstFrame() {
 
 RectTransform* JoystickPointerOldInput::pointer() {
     RectTransform* rect = pointerRectTransform.get();
-    if (!rect && reported_.first("pointerRectTransform"))
-        log().error("JoystickPointerOldInput on '{}': field 'pointerRectTransform' is empty and the object "
-                    "has no RectTransform; the pointer does nothing.",
-                    gameObject().path());
+    if (!rect)
+        reportFieldOnce(*this, reported_, Outcome::NotDone, "pointerRectTransform",
+                        "is empty and the object has no RectTransform; the pointer does nothing");
     return rect;
 }
 
 RectTransform* JoystickPointerOldInput::canvasRect() {
     RectTransform* rect = canvasRectTransform.get();
-    if (!rect && reported_.first("canvas"))
-        log().error("JoystickPointerOldInput on '{}': field 'canvas' is empty and no canvas is on the object "
-                    "or above it; the pointer does nothing.",
-                    gameObject().path());
+    if (!rect)
+        reportFieldOnce(*this, reported_, Outcome::NotDone, "canvas",
+                        "is empty and no canvas is on the object or above it; the pointer does nothing");
     return rect;
 }
 

@@ -1,9 +1,9 @@
 #include "game/controls/SwipeCameraController.h"
 
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/EventSystem.h"
 
@@ -73,10 +73,8 @@ void SwipeCameraController::onDrag(PointerEventData& event) {
 
 void SwipeCameraController::turn(float yawDelta, float pitchDelta, const char* field) {
     if (!std::isfinite(yawDelta) || !std::isfinite(pitchDelta)) {
-        if (reported_.first(field))
-            log().error(
-                "SwipeCameraController on '{}': field '{}' gives no usable turn; that input is ignored.",
-                gameObject().path(), field);
+        reportFieldOnce(*this, reported_, Outcome::NotDone, field,
+                        "gives no usable turn; that input is ignored");
         return;
     }
     currentYaw += yawDelta;
@@ -86,11 +84,8 @@ void SwipeCameraController::turn(float yawDelta, float pitchDelta, const char* f
 bool SwipeCameraController::usable(const char* field, float value) {
     if (std::isfinite(value))
         return true;
-    if (reported_.first(field))
-        log().error(
-            "SwipeCameraController on '{}': field '{}' ({}) is not a finite number; the camera is not "
-            "placed.",
-            gameObject().path(), field, value);
+    reportFieldOnce(*this, reported_, Outcome::NotDone, field,
+                    "({}) is not a finite number; the camera is not placed", value);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -67,9 +68,7 @@ void SwipeToMouseInput::followMouse(float dt) {
 bool SwipeToMouseInput::inArea(const Vec2& point) {
     Image* area = swipeArea.get();
     if (!area) {
-        if (reported_.first("swipeArea"))
-            log().warning("SwipeToMouseInput on '{}': field 'swipeArea' is not set; swipes are ignored.",
-                          gameObject().path());
+        reportFieldOnce(*this, reported_, Outcome::NotDone, "swipeArea", "is not set; swipes are ignored");
         return false;
     }
     const RectTransform* rect = area->gameObject().getComponent<RectTransform>();

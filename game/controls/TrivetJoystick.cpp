@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/EventSystem.h"
@@ -88,10 +89,8 @@ void TrivetJoystick::UpdateVirtualAxes(const Vec3& knob) {
 float TrivetJoystick::range() {
     if (MovementRange > 0)
         return static_cast<float>(MovementRange);
-    if (reported_.first("MovementRange"))
-        log().warning("TrivetJoystick on '{}': field 'MovementRange' is {}, not positive; the knob stays at "
-                      "rest.",
-                      gameObject().path(), MovementRange);
+    reportFieldOnce(*this, reported_, Outcome::NotDone, "MovementRange",
+                    "is {}, not positive; the knob stays at rest", MovementRange);
     return 0.0f;
 }
 

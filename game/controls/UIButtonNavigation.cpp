@@ -1,10 +1,10 @@
 #include "game/controls/UIButtonNavigation.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiSystem.h"
 
@@ -89,10 +89,8 @@ void UIButtonNavigation::selectFresh(int index) {
 GameObject* UIButtonNavigation::buttonObject(int index) {
     if (Button* button = buttons[static_cast<std::size_t>(index)].get())
         return &button->gameObject();
-    if (reported_.first(fmt::format("buttons[{}]", index)))
-        log().warning(
-            "UIButtonNavigation on '{}': buttons[{}] is empty or destroyed; nothing is selected there.",
-            gameObject().path(), index);
+    reportProblemOnce(*this, reported_, fmt::format("buttons[{}]", index), Outcome::NotDone,
+                      "buttons[{}] is empty or destroyed; nothing is selected there", index);
     return nullptr;
 }
 

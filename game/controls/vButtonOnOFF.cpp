@@ -1,8 +1,8 @@
 #include "game/controls/vButtonOnOFF.h"
 
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 
 namespace lantern {
@@ -29,10 +29,8 @@ void vButtonOnOFF::SetUpState() {
 bool vButtonOnOFF::hasName() {
     if (!Name.empty())
         return true;
-    if (reported_.first("Name"))
-        log().warning(
-            "vButtonOnOFF on '{}': field 'Name' is empty; no virtual button is pressed or released.",
-            gameObject().path());
+    reportFieldOnce(*this, reported_, Outcome::NotDone, "Name",
+                    "is empty; no virtual button is pressed or released");
     return false;
 }
 

@@ -9,10 +9,6 @@
 
 namespace lantern {
 
-void BatteryPickup::onFirstFrame() {
-    myTransform = &transform();
-}
-
 void BatteryPickup::UseObject() {
     BatteryUIScript = Ref<GameObject>(engine().world().find("Flashlight"));
     auto* batteries = BatteryUIScript ? BatteryUIScript->getComponent<BatteryUI>() : nullptr;

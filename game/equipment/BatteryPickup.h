@@ -26,7 +26,6 @@ public:
     std::string PickupTEXT = "Battery +1";
     Color PickupTextColor = colors::white;
 
-    void onFirstFrame() override;
     void UseObject();
     // Shows PickupTEXT for 2 s.
     Routine BatteryMessage();
@@ -48,7 +47,6 @@ public:
     }
 
 private:
-    Transform* myTransform = nullptr;
     Ref<GameObject> MessageLabel;
     Ref<GameObject> BatteryUIScript;
 };

@@ -4,16 +4,13 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/ui/Text.h"
 #include "game/equipment/FlashlightScript.h"
 
 #include <cmath>
 
 namespace lantern {
-
-void BatteryUI::onFirstFrame() {
-    myTransform = &transform();
-}
 
 void BatteryUI::onFrame(float /*dt*/) {
     reload();
@@ -52,9 +49,8 @@ void BatteryUI::showCount() {
     if (text)
         text->text = label;
     else if (reported_.first("BatteryLabel"))
-        log().warning("BatteryUI on '{}': field 'BatteryLabel' {}; the count is not shown.",
-                      gameObject().path(),
-                      holder ? fmt::format("('{}') has no Text", holder->path()) : std::string("is not set"));
+        reportField(*this, Outcome::NotDone, "BatteryLabel", "{}; the count is not shown",
+                    lacksComponent(holder, "Text"));
 }
 
 const char* BatteryUI::countLabel() {

@@ -20,7 +20,6 @@ public:
     float Batteries = 0.0f;
     bool EnableBattery = false;
 
-    void onFirstFrame() override;
     void onFrame(float dt) override;
 
     static void reflect(TypeBuilder<BatteryUI>& t) {
@@ -42,7 +41,6 @@ private:
     float MinBatteries = 0.0f;
     float MaxBatteries = 0.05f;
     float BatteryDeduct = 1.0f;
-    Transform* myTransform = nullptr;
     ReportOnce reported_;
 };
 

@@ -1,13 +1,11 @@
 #include "game/equipment/DragRigidbodyUse.h"
 
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
-
-#include <fmt/format.h>
+#include "engine/scene/FieldProblem.h"
 
 namespace lantern {
 
@@ -84,11 +82,15 @@ void DragRigidbodyUse::grab(GameObject& object, bool useGravity, bool freezeRota
     if (Rigidbody* body = object.getComponent<Rigidbody>()) {
         body->useGravity = useGravity;
         body->freezeRotation = freezeRotation;
-    } else if (warnedNoBody_.get() != &object) {
-        warnedNoBody_ = &object;
-        log().warning("DragRigidbodyUse on '{}': '{}' is tagged '{}' but has no Rigidbody; it is held but "
-                      "not moved.",
-                      gameObject().path(), object.path(), object.tag());
+    } else {
+        // Said again for each new object, and for an earlier one once another came between.
+        if (lastWithoutBody_.get() != &object) {
+            lastWithoutBody_ = &object;
+            reported_.clear("Rigidbody");
+        }
+        reportProblemOnce(*this, reported_, "Rigidbody", Outcome::Fallback,
+                          "'{}' is tagged '{}' but has no Rigidbody; it is held but not moved", object.path(),
+                          object.tag());
     }
     active = values;
 }
@@ -147,10 +149,9 @@ bool DragRigidbodyUse::held(const std::string& button, const char* field) {
         reported_.clear(field);
         return input.getButton(button);
     }
-    if (reported_.first(field))
-        log().warning("DragRigidbodyUse on '{}': field '{}' names the button '{}', which the input settings "
-                      "do not define; it reads as released.",
-                      gameObject().path(), field, button);
+    reportFieldOnce(*this, reported_, Outcome::Fallback, field,
+                    "names the button '{}', which the input settings do not define; it reads as released",
+                    button);
     return false;
 }
 
@@ -162,19 +163,16 @@ Camera* DragRigidbodyUse::aimCamera() {
         return camera;
     }
     if (reported_.first("playerCam"))
-        log().warning("DragRigidbodyUse on '{}': field 'playerCam' {}; nothing is picked or carried.",
-                      gameObject().path(),
-                      cam ? fmt::format("('{}') has no Camera", cam->path()) : std::string("is not set"));
+        reportField(*this, Outcome::NotDone, "playerCam", "{}; nothing is picked or carried",
+                    lacksComponent(cam, "Camera"));
     return nullptr;
 }
 
 bool DragRigidbodyUse::finite(const Vec3& v, const char* what) {
     if (isFinite(v))
         return true;
-    if (reported_.first(what))
-        log().warning("DragRigidbodyUse on '{}': {} is not finite (grab profile values too large); the body "
-                      "is not pushed.",
-                      gameObject().path(), what);
+    reportProblemOnce(*this, reported_, what, Outcome::NotDone,
+                      "{} is not finite (grab profile values too large); the body is not pushed", what);
     return false;
 }
 

@@ -89,7 +89,7 @@ private:
     bool isObjectHeld = false;
     bool tryPickupObject = false;
     ReportOnce reported_;
-    Ref<GameObject> warnedNoBody_; // the last tagged object reported for lacking a Rigidbody
+    Ref<GameObject> lastWithoutBody_; // the last tagged object reported for lacking a Rigidbody
 };
 
 } // namespace lantern

@@ -1,6 +1,6 @@
 #include "game/equipment/FlashlightPickup.h"
 
-#include "engine/core/Log.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/ui/Text.h"
 #include "game/equipment/FlashlightScript.h"
 #include "game/equipment/PickupMessages.h"
@@ -8,7 +8,6 @@
 namespace lantern {
 
 void FlashlightPickup::onFirstFrame() {
-    myTransform = &transform();
     if (GameObject* panel = UIPanel.get())
         panel->setActive(false);
 }
@@ -21,9 +20,7 @@ void FlashlightPickup::UseObject() {
     if (flashlight)
         flashlight->PickedFlashlight = true;
     else
-        log().warning(
-            "FlashlightPickup on '{}': field 'FlashLight' has no FlashlightScript; nothing to pick up.",
-            gameObject().path());
+        reportField(*this, Outcome::NotDone, "FlashLight", "has no FlashlightScript; nothing to pick up");
     pickups::hide(gameObject());
     pickups::playSound(*this, pickupSound);
     if (PickupMessage)

@@ -42,7 +42,6 @@ public:
     }
 
 private:
-    Transform* myTransform = nullptr;
     Ref<GameObject> MessageLabel;
 };
 

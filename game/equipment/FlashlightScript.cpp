@@ -5,16 +5,13 @@
 #include "engine/input/Input.h"
 #include "engine/render/Light.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/ui/Image.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace lantern {
-
-void FlashlightScript::onFirstFrame() {
-    myTransform = &transform();
-}
 
 void FlashlightScript::onFrame(float dt) {
     Image* image = chargeImage();
@@ -43,9 +40,7 @@ void FlashlightScript::drain(Light* light, float dt) {
         batteryPercentage -= dt * 100.0f / batteryLife();
     // A NaN charge (from the scene) would stick: every band test fails on it.
     if (std::isnan(batteryPercentage)) {
-        if (reported_.first("batteryPercentage"))
-            log().error("FlashlightScript on '{}': field 'batteryPercentage' is not a number; using 0.",
-                        gameObject().path());
+        reportFieldOnce(*this, reported_, Outcome::Fallback, "batteryPercentage", "is not a number; using 0");
         batteryPercentage = 0.0f;
     }
 }
@@ -90,9 +85,8 @@ float FlashlightScript::batteryLife() {
         return batteryLifeInSec;
     }
     // Zero would drain everything in one frame (or give NaN at a frame time of 0).
-    if (reported_.first("batteryLifeInSec"))
-        log().error("FlashlightScript on '{}': field 'batteryLifeInSec' must be above 0, got {}; using {}.",
-                    gameObject().path(), batteryLifeInSec, fallback);
+    reportFieldOnce(*this, reported_, Outcome::Fallback, "batteryLifeInSec",
+                    "must be above 0, got {}; using {}", batteryLifeInSec, fallback);
     return fallback;
 }
 
@@ -100,10 +94,8 @@ Image* FlashlightScript::chargeImage() {
     GameObject* holder = FlashlightSprite.get();
     Image* image = holder ? holder->getComponent<Image>() : nullptr;
     if (!image && reported_.first("FlashlightSprite"))
-        log().warning(
-            "FlashlightScript on '{}': field 'FlashlightSprite' {}; the charge picture is not shown.",
-            gameObject().path(),
-            holder ? fmt::format("('{}') has no Image", holder->path()) : std::string("is not set"));
+        reportField(*this, Outcome::NotDone, "FlashlightSprite", "{}; the charge picture is not shown",
+                    lacksComponent(holder, "Image"));
     return image;
 }
 

@@ -28,7 +28,6 @@ public:
     bool PickedFlashlight = false;
     bool on = false;
 
-    void onFirstFrame() override;
     void onFrame(float dt) override;
 
     static void reflect(TypeBuilder<FlashlightScript>& t) {
@@ -62,7 +61,6 @@ private:
     Light* ownLight();
 
     float timer = 0.0f;
-    Transform* myTransform = nullptr;
     ReportOnce reported_;
 };
 

@@ -3,8 +3,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/ReferenceCheck.h"
 
 #include <algorithm>
 
@@ -46,8 +46,10 @@ void AudioTriggerFadeSwitch::startSwitch(const Ref<AudioSource>& from, const Ref
 }
 
 void AudioTriggerFadeSwitch::checkSources() {
-    requireReference(*this, reported_, originalAudio, "originalAudio", "the zone switches without it");
-    requireReference(*this, reported_, triggerAudio, "triggerAudio", "the zone switches without it");
+    requireReference(*this, reported_, originalAudio, "originalAudio", Outcome::NotDone,
+                     "the zone switches without it");
+    requireReference(*this, reported_, triggerAudio, "triggerAudio", Outcome::NotDone,
+                     "the zone switches without it");
 }
 
 Routine AudioTriggerFadeSwitch::SwitchAudio(Ref<AudioSource> from, Ref<AudioSource> to) {

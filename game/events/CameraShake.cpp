@@ -1,10 +1,10 @@
 #include "game/events/CameraShake.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
@@ -23,9 +23,8 @@ CameraShake::Properties::Properties(float angle, float strength, float speed, fl
 void CameraShake::StartShake(Properties properties) {
     if (const char* field = unusableField(properties)) {
         // A NaN or infinite value would end in a NaN pose that no later shake repairs.
-        log().error(
-            "CameraShake on '{}': properties field '{}' is not a finite number; the shake is not started.",
-            gameObject().path(), field);
+        reportProblem(*this, Outcome::NotDone,
+                      "properties field '{}' is not a finite number; the shake is not started", field);
         return;
     }
     if (currentShakeCoroutine.valid())

@@ -1,9 +1,9 @@
 #include "game/events/CameraShakeEffect.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 
 #include <cmath>
@@ -18,10 +18,8 @@ void CameraShakeEffect::onCreated() {
 void CameraShakeEffect::StartShake(float duration, float strength) {
     if (!std::isfinite(strength)) {
         // An infinite or NaN offset would leave the camera nowhere for good.
-        if (reported_.first("strength"))
-            log().error(
-                "CameraShakeEffect on '{}': shake strength {} is not a finite number; jittering by 0.",
-                gameObject().path(), strength);
+        reportProblemOnce(*this, reported_, "strength", Outcome::Fallback,
+                          "shake strength {} is not a finite number; jittering by 0", strength);
         strength = 0.0f;
     }
     startRoutine(Shake(duration, strength), "Shake");

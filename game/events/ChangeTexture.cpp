@@ -3,18 +3,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/runtime/Engine.h"
-#include "engine/scene/ReferenceCheck.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/ui/Button.h"
 
 namespace lantern {
 
 void ChangeTexture::onFirstFrame() {
-    if (GameObject* target = requireReference(*this, reported_, cube, "cube", "clicks change no texture")) {
+    if (GameObject* target =
+            requireReference(*this, reported_, cube, "cube", Outcome::NotDone, "clicks change no texture")) {
         cubeRenderer = Ref<Renderer>(target->getComponent<Renderer>());
         if (!cubeRenderer.get())
-            log().warning("ChangeTexture on '{}': the object '{}' of field 'cube' has no Renderer; clicks "
-                          "change no texture.",
-                          gameObject().path(), target->path());
+            reportProblem(*this, Outcome::NotDone,
+                          "the object '{}' of field 'cube' has no Renderer; clicks change no texture",
+                          target->path());
     }
     auto* button = gameObject().getComponent<Button>();
     if (!button) {
@@ -27,16 +28,13 @@ void ChangeTexture::onFirstFrame() {
 
 void ChangeTexture::ChangeCubeTexture() {
     if (textures.empty()) {
-        log().warning("ChangeTexture on '{}': field 'textures' is empty; the texture is not changed.",
-                      gameObject().path());
+        reportField(*this, Outcome::NotDone, "textures", "is empty; the texture is not changed");
         return;
     }
     Renderer* renderer = cubeRenderer.get();
     if (!renderer) {
-        if (reported_.first("renderer"))
-            log().warning("ChangeTexture on '{}': the renderer of field 'cube' is missing or destroyed; the "
-                          "texture is not changed.",
-                          gameObject().path());
+        reportProblemOnce(*this, reported_, "renderer", Outcome::NotDone,
+                          "the renderer of field 'cube' is missing or destroyed; the texture is not changed");
         return;
     }
     reported_.clear("renderer");
@@ -52,10 +50,9 @@ void ChangeTexture::ChangeCubeTexture() {
     randomTextureIndex = engine().random().range(0, static_cast<int>(textures.size()));
     const Texture& chosen = textures[static_cast<std::size_t>(randomTextureIndex)];
     if (chosen.empty()) {
-        log().warning(
-            "ChangeTexture on '{}': entry {} of field 'textures' names no texture; the texture is not "
-            "changed.",
-            gameObject().path(), randomTextureIndex);
+        reportProblem(*this, Outcome::NotDone,
+                      "entry {} of field 'textures' names no texture; the texture is not changed",
+                      randomTextureIndex);
         return;
     }
     material->setMainTexture(chosen);

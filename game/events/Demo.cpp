@@ -1,6 +1,6 @@
 #include "game/events/Demo.h"
 
-#include "engine/scene/ReferenceCheck.h"
+#include "engine/scene/FieldProblem.h"
 
 namespace lantern {
 
@@ -11,7 +11,8 @@ constexpr int kDemoSeconds = 900; // 15 minutes
 } // namespace
 
 void Demo::onFirstFrame() {
-    if (Timer* timer = requireReference(*this, reported_, timer1, "timer1", "no countdown is started"))
+    if (Timer* timer =
+            requireReference(*this, reported_, timer1, "timer1", Outcome::NotDone, "no countdown is started"))
         timer->SetDuration(kDemoSeconds).Begin();
 }
 

@@ -1,6 +1,7 @@
 #include "game/events/DemoTimerManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 
 #include <cmath>
@@ -34,9 +35,8 @@ void DemoTimerManager::AddTime(float extraSeconds) {
 
 void DemoTimerManager::onFirstFrame() {
     if (!std::isfinite(demoDuration)) {
-        log().warning("DemoTimerManager on '{}': field 'demoDuration' is not a finite number of seconds; the "
-                      "countdown does not start.",
-                      gameObject().path());
+        reportField(*this, Outcome::NotDone, "demoDuration",
+                    "is not a finite number of seconds; the countdown does not start");
         return;
     }
     StartTimer(demoDuration);

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
-#include "engine/scene/ReferenceCheck.h"
+#include "engine/scene/FieldProblem.h"
 
 #include <array>
 #include <climits>
@@ -38,10 +38,10 @@ void Dreamcar01Track::onFrame(float /*dt*/) {
     if (MarkTracker < 0 || MarkTracker >= kCheckpoints)
         return;
     const Checkpoint& checkpoint = kMarks[static_cast<std::size_t>(MarkTracker)];
-    GameObject* marker =
-        requireReference(*this, reported_, TheMarker, "TheMarker", "no checkpoint is marked");
+    GameObject* marker = requireReference(*this, reported_, TheMarker, "TheMarker", Outcome::NotDone,
+                                          "no checkpoint is marked");
     GameObject* place = requireReference(*this, reported_, this->*checkpoint.mark, checkpoint.field,
-                                         "the marker is not moved there");
+                                         Outcome::NotDone, "the marker is not moved there");
     if (marker && place)
         marker->transform().setPosition(place->transform().position());
 }

@@ -1,9 +1,9 @@
 #include "game/events/LightingManager.h"
 
-#include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -57,17 +57,17 @@ Color LightingManager::colorAt(const Gradient& gradient, float t, std::string_vi
         }
     if (finite)
         reported_.clear(field);
-    else if (reported_.first(field))
-        log().warning(
-            "LightingManager on '{}': {} gives a non-finite colour at {}; its bad channels read as 0.",
-            gameObject().path(), field, formatFloat(t));
+    else
+        reportProblemOnce(*this, reported_, field, Outcome::Fallback,
+                          "{} gives a non-finite colour at {}; its bad channels read as 0", field,
+                          formatFloat(t));
     return color;
 }
 
 float LightingManager::checkedTimeOfDay() {
     if (std::isfinite(TimeOfDay))
         return TimeOfDay;
-    log().warning("LightingManager on '{}': TimeOfDay {} is not a finite hour; using 0.", gameObject().path(),
+    reportProblem(*this, Outcome::Fallback, "TimeOfDay {} is not a finite hour; using 0",
                   formatFloat(TimeOfDay));
     TimeOfDay = 0.0f;
     return TimeOfDay;

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
-#include "engine/scene/ReferenceCheck.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 
@@ -16,16 +16,16 @@
 namespace lantern {
 
 void MissionWaypoint::onFrame(float /*dt*/) {
-    Image* image = requireReference(*this, reported_, img, "img", "no marker is placed");
-    GameObject* goal = requireReference(*this, reported_, target, "target", "no marker is placed");
+    Image* image = requireReference(*this, reported_, img, "img", Outcome::NotDone, "no marker is placed");
+    GameObject* goal =
+        requireReference(*this, reported_, target, "target", Outcome::NotDone, "no marker is placed");
     if (!image || !goal)
         return;
     const RectTransform* rect = image->gameObject().getComponent<RectTransform>();
     if (!rect) {
-        if (reported_.first("rect"))
-            log().warning("MissionWaypoint on '{}': the image '{}' of field 'img' has no RectTransform; no "
-                          "marker is placed.",
-                          gameObject().path(), image->gameObject().path());
+        reportProblemOnce(*this, reported_, "rect", Outcome::NotDone,
+                          "the image '{}' of field 'img' has no RectTransform; no marker is placed",
+                          image->gameObject().path());
         return;
     }
     reported_.clear("rect");
@@ -59,13 +59,15 @@ void MissionWaypoint::onFrame(float /*dt*/) {
     if (std::isfinite(p.x) && std::isfinite(p.y)) {
         reported_.clear("position");
         image->transform().setPosition({p.x, p.y, 0.0f});
-    } else if (reported_.first("position")) {
-        log().warning("MissionWaypoint on '{}': the marker's screen position is not a finite number (field "
-                      "'offset' or the target's position); the marker is left where it is.",
-                      gameObject().path());
+    } else {
+        reportProblemOnce(
+            *this, reported_, "position", Outcome::NotDone,
+            "the marker's screen position is not a finite number (field 'offset' or the target's "
+            "position); the marker is left where it is");
     }
 
-    Text* label = requireReference(*this, reported_, meter, "meter", "no distance is shown");
+    Text* label =
+        requireReference(*this, reported_, meter, "meter", Outcome::NotDone, "no distance is shown");
     if (!label)
         return;
     const float distance = glm::distance(goalPosition, self.position());

@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/ReferenceCheck.h"
 
 #include <algorithm>
 
@@ -67,11 +67,10 @@ void PinCodeUI::takeDefaultCode() {
         return;
     }
     // The value itself stays out of the log: it may be a code.
-    log().error(
-        "PinCodeUI on '{}': no code set and the project setting '{}' is {}; the keypad has no code and "
-        "accepts nothing.",
-        gameObject().path(), kDefaultCodeSetting,
-        setting.isNull() ? "absent" : "not a string of five decimal digits");
+    reportProblem(
+        *this, Outcome::NotDone,
+        "no code set and the project setting '{}' is {}; the keypad has no code and accepts nothing",
+        kDefaultCodeSetting, setting.isNull() ? "absent" : "not a string of five decimal digits");
 }
 
 void PinCodeUI::PressNumber(const std::string& number) {
@@ -121,8 +120,8 @@ void PinCodeUI::PressSubmit() {
 }
 
 void PinCodeUI::UpdateDisplay() {
-    if (RichLabel* label =
-            requireReference(*this, reported_, displayText, "displayText", "the typed digits are not shown"))
+    if (RichLabel* label = requireReference(*this, reported_, displayText, "displayText", Outcome::NotDone,
+                                            "the typed digits are not shown"))
         label->text = currentInput;
 }
 

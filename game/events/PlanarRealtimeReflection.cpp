@@ -1,7 +1,6 @@
 #include "game/events/PlanarRealtimeReflection.h"
 
 #include "engine/app/QualitySettings.h"
-#include "engine/core/Log.h"
 #include "engine/render/FlareLayer.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
@@ -10,6 +9,7 @@
 #include "engine/render/Skybox.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -120,11 +120,10 @@ bool PlanarRealtimeReflection::takeMeshNormal(const MeshFilter* mesh) {
     const float length = glm::length(turned);
     // The mirror formulas need a unit normal; a zero or broken one has no plane at all.
     if (!std::isfinite(length) || length <= kShortest) {
-        if (reported_.first("m_NormalsFromMesh"))
-            log().warning(
-                "PlanarRealtimeReflection on '{}': m_NormalsFromMesh is set but the mesh has no usable "
-                "first normal; using the object's up direction.",
-                gameObject().path());
+        reportProblemOnce(
+            *this, reported_, "m_NormalsFromMesh", Outcome::Fallback,
+            "m_NormalsFromMesh is set but the mesh has no usable first normal; using the object's up "
+            "direction");
         return false;
     }
     reported_.clear("m_NormalsFromMesh");
@@ -142,11 +141,9 @@ void PlanarRealtimeReflection::takeClipOffset(const MeshFilter* mesh) {
                                             : glm::distance(transform().position(),
                                                             transform().transformPoint(vertices.front()));
     if (!std::isfinite(distance)) {
-        if (reported_.first("m_BaseClipOffsetFromMesh"))
-            log().warning(
-                "PlanarRealtimeReflection on '{}': the clip offset is to come from the mesh but it has no "
-                "usable first vertex; using m_clipPlaneOffset alone.",
-                gameObject().path());
+        reportProblemOnce(*this, reported_, "m_BaseClipOffsetFromMesh", Outcome::Fallback,
+                          "the clip offset is to come from the mesh but it has no usable first vertex; using "
+                          "m_clipPlaneOffset alone");
         return;
     }
     reported_.clear("m_BaseClipOffsetFromMesh");
@@ -318,11 +315,10 @@ Mat4 PlanarRealtimeReflection::surfaceMatrixWithoutScale() {
         }
     if (!flat)
         reported_.clear("scale");
-    else if (reported_.first("scale"))
-        log().warning(
-            "PlanarRealtimeReflection on '{}': the world scale has a zero or non-finite axis; that axis "
-            "is left unscaled in _ProjMatrix.",
-            gameObject().path());
+    else
+        reportProblemOnce(
+            *this, reported_, "scale", Outcome::Fallback,
+            "the world scale has a zero or non-finite axis; that axis is left unscaled in _ProjMatrix");
     return transform().localToWorld() * glm::scale(Mat4(1.0f), 1.0f / scale);
 }
 
@@ -331,10 +327,9 @@ int PlanarRealtimeReflection::usedResolution() {
         reported_.clear("m_TextureResolution");
         return m_TextureResolution;
     }
-    if (reported_.first("m_TextureResolution"))
-        log().warning(
-            "PlanarRealtimeReflection on '{}': m_TextureResolution {} is outside 1..{} pixels; using {}.",
-            gameObject().path(), m_TextureResolution, Graphics::kMaxRenderTextureSize, kDefaultResolution);
+    reportProblemOnce(*this, reported_, "m_TextureResolution", Outcome::Fallback,
+                      "m_TextureResolution {} is outside 1..{} pixels; using {}", m_TextureResolution,
+                      Graphics::kMaxRenderTextureSize, kDefaultResolution);
     return kDefaultResolution;
 }
 
@@ -343,9 +338,9 @@ float PlanarRealtimeReflection::usedClipOffset() {
         reported_.clear("m_clipPlaneOffset");
         return m_clipPlaneOffset;
     }
-    if (reported_.first("m_clipPlaneOffset"))
-        log().warning("PlanarRealtimeReflection on '{}': m_clipPlaneOffset {} is not finite; using {}.",
-                      gameObject().path(), formatFloat(m_clipPlaneOffset), formatFloat(kDefaultClipOffset));
+    reportProblemOnce(*this, reported_, "m_clipPlaneOffset", Outcome::Fallback,
+                      "m_clipPlaneOffset {} is not finite; using {}", formatFloat(m_clipPlaneOffset),
+                      formatFloat(kDefaultClipOffset));
     return kDefaultClipOffset;
 }
 

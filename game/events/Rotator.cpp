@@ -1,6 +1,6 @@
 #include "game/events/Rotator.h"
 
-#include "engine/core/Log.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 
 #include <cmath>
@@ -14,9 +14,8 @@ void Rotator::onCreated() {
 void Rotator::onFrame(float dt) {
     const float degrees = speed * dt;
     if (!std::isfinite(degrees)) {
-        if (reported_.first("speed"))
-            log().warning("Rotator on '{}': field 'speed' is not a finite number; the object does not turn.",
-                          gameObject().path());
+        reportFieldOnce(*this, reported_, Outcome::NotDone, "speed",
+                        "is not a finite number; the object does not turn");
         return;
     }
     reported_.clear("speed");

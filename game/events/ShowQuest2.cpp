@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Engine.h"
-#include "engine/scene/ReferenceCheck.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/World.h"
 
 namespace lantern {
@@ -23,10 +23,11 @@ void ShowQuest2::onFirstFrame() {
     audio = Ref<AudioSource>(gameObject().getComponent<AudioSource>());
     // Named once here; later a missing object is skipped in silence, as showQuest is meant to be
     // gone after the first exit.
-    if (GameObject* quest =
-            requireReference(*this, reported_, showQuest, "showQuest", "nothing is announced"))
+    if (GameObject* quest = requireReference(*this, reported_, showQuest, "showQuest", Outcome::NotDone,
+                                             "nothing is announced"))
         quest->setActive(false);
-    if (GameObject* panel = requireReference(*this, reported_, questUI, "questUI", "no quest panel is shown"))
+    if (GameObject* panel = requireReference(*this, reported_, questUI, "questUI", Outcome::NotDone,
+                                             "no quest panel is shown"))
         panel->setActive(false);
 }
 

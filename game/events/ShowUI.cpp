@@ -2,7 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Engine.h"
-#include "engine/scene/ReferenceCheck.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/World.h"
 
 namespace lantern {
@@ -14,7 +14,8 @@ constexpr float kHintSeconds = 5.0f; // game time the hint stays up
 } // namespace
 
 void ShowUI::onFirstFrame() {
-    if (GameObject* hint = requireReference(*this, reported_, uiObject, "uiObject", "no hint is shown"))
+    if (GameObject* hint =
+            requireReference(*this, reported_, uiObject, "uiObject", Outcome::NotDone, "no hint is shown"))
         hint->setActive(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/World.h"
 
 #include <algorithm>
@@ -19,9 +20,8 @@ void SmoothLightByDistance::onFirstFrame() {
     }
     originalIntensity = light->intensity;
     if (!std::isfinite(originalIntensity)) {
-        log().warning("SmoothLightByDistance on '{}': the light's intensity is not a finite number; it fades "
-                      "towards 1 instead.",
-                      gameObject().path());
+        reportProblem(*this, Outcome::Fallback,
+                      "the light's intensity is not a finite number; it fades towards 1 instead");
         originalIntensity = 1.0f;
     }
     light->intensity = 0.0f;
@@ -54,11 +54,8 @@ float SmoothLightByDistance::blend(float dt) {
     if (dt <= 0.0f)
         return 0.0f; // paused
     if (std::isnan(fadeSpeed)) {
-        if (reported_.first("fadeSpeed"))
-            log().warning(
-                "SmoothLightByDistance on '{}': field 'fadeSpeed' is not a number; the light switches "
-                "without fading.",
-                gameObject().path());
+        reportFieldOnce(*this, reported_, Outcome::Fallback, "fadeSpeed",
+                        "is not a number; the light switches without fading");
         return 1.0f;
     }
     reported_.clear("fadeSpeed");

@@ -3,7 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Engine.h"
-#include "engine/scene/ReferenceCheck.h"
+#include "engine/scene/FieldProblem.h"
 
 namespace lantern {
 
@@ -16,8 +16,10 @@ void Teleport::onTriggerStay(Collider& other) {
     // Only the frame the key went down counts: holding E does not teleport again.
     if (!other.gameObject().compareTag("Player") || !engine().input().getKeyDown(Key::E))
         return;
-    GameObject* moved = requireReference(*this, reported_, objToTP, "objToTP", "E teleports nothing");
-    GameObject* target = requireReference(*this, reported_, tpLoc, "tpLoc", "E teleports nothing");
+    GameObject* moved =
+        requireReference(*this, reported_, objToTP, "objToTP", Outcome::NotDone, "E teleports nothing");
+    GameObject* target =
+        requireReference(*this, reported_, tpLoc, "tpLoc", Outcome::NotDone, "E teleports nothing");
     if (moved && target)
         moved->transform().setPosition(target->transform().position());
 }
@@ -27,7 +29,8 @@ void Teleport::onTriggerExit(Collider& /*other*/) {
 }
 
 void Teleport::showPrompt(bool shown) {
-    if (GameObject* prompt = requireReference(*this, reported_, ui, "ui", "no prompt is shown"))
+    if (GameObject* prompt =
+            requireReference(*this, reported_, ui, "ui", Outcome::NotDone, "no prompt is shown"))
         prompt->setActive(shown);
 }
 

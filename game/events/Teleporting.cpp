@@ -1,14 +1,14 @@
 #include "game/events/Teleporting.h"
 
-#include "engine/scene/ReferenceCheck.h"
+#include "engine/scene/FieldProblem.h"
 
 namespace lantern {
 
 void Teleporting::onTriggerEnter(Collider& /*other*/) {
-    GameObject* moved =
-        requireReference(*this, reported_, thePlayer, "thePlayer", "the portal moves nothing");
-    GameObject* target =
-        requireReference(*this, reported_, teleportTarget, "teleportTarget", "the portal moves nothing");
+    GameObject* moved = requireReference(*this, reported_, thePlayer, "thePlayer", Outcome::NotDone,
+                                         "the portal moves nothing");
+    GameObject* target = requireReference(*this, reported_, teleportTarget, "teleportTarget",
+                                          Outcome::NotDone, "the portal moves nothing");
     if (moved && target)
         moved->transform().setPosition(target->transform().position());
 }

@@ -1,6 +1,6 @@
 #include "game/events/Timer.h"
 
-#include "engine/scene/ReferenceCheck.h"
+#include "engine/scene/FieldProblem.h"
 
 #include <fmt/format.h>
 
@@ -32,20 +32,22 @@ void Timer::onDestroyed() {
 }
 
 void Timer::ResetTimer() {
-    if (Text* text = requireReference(*this, reported_, uiText, "uiText", "the time is not shown"))
+    if (Text* text =
+            requireReference(*this, reported_, uiText, "uiText", Outcome::NotDone, "the time is not shown"))
         text->text = "00:00";
-    if (Image* gauge =
-            requireReference(*this, reported_, uiFillImage, "uiFillImage", "the gauge is not shown"))
+    if (Image* gauge = requireReference(*this, reported_, uiFillImage, "uiFillImage", Outcome::NotDone,
+                                        "the gauge is not shown"))
         gauge->setFillAmount(0.0f);
     duration_ = 0;
     remainingDuration = 0;
 }
 
 void Timer::UpdateUI(int seconds) {
-    if (Text* text = requireReference(*this, reported_, uiText, "uiText", "the time is not shown"))
+    if (Text* text =
+            requireReference(*this, reported_, uiText, "uiText", Outcome::NotDone, "the time is not shown"))
         text->text = fmt::format("{:02}:{:02}", seconds / 60, seconds % 60);
-    if (Image* gauge =
-            requireReference(*this, reported_, uiFillImage, "uiFillImage", "the gauge is not shown")) {
+    if (Image* gauge = requireReference(*this, reported_, uiFillImage, "uiFillImage", Outcome::NotDone,
+                                        "the gauge is not shown")) {
         const float fraction =
             duration_ == 0 ? 0.0f : static_cast<float>(seconds) / static_cast<float>(duration_);
         gauge->setFillAmount(std::clamp(fraction, 0.0f, 1.0f));

@@ -1,12 +1,12 @@
 #include "game/events/UIAnimationReset.h"
 
-#include "engine/scene/ReferenceCheck.h"
+#include "engine/scene/FieldProblem.h"
 
 namespace lantern {
 
 void UIAnimationReset::onEnabled() {
-    Animator* controller =
-        requireReference(*this, reported_, animator, "animator", "the animation is not restarted");
+    Animator* controller = requireReference(*this, reported_, animator, "animator", Outcome::NotDone,
+                                            "the animation is not restarted");
     if (!controller)
         return;
     controller->rebind();

@@ -1,7 +1,7 @@
 #include "game/flow/GameObjectStateManager.h"
 
-#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/store/SettingsStore.h"
 
 namespace lantern {
@@ -31,10 +31,9 @@ std::string GameObjectStateManager::GetGameObjectKey(const GameObject& obj) {
 
 GameObject* GameObjectStateManager::entry(std::size_t index) {
     GameObject* object = gameObjectsToSave[index].get();
-    if (!object && warnedEntries_.insert(index).second)
-        log().warning(
-            "GameObjectStateManager on '{}': entry {} of gameObjectsToSave is empty or destroyed; skipped.",
-            gameObject().name(), index);
+    if (!object)
+        reportProblemOnce(*this, reported_, fmt::format("gameObjectsToSave[{}]", index), Outcome::NotDone,
+                          "entry {} of gameObjectsToSave is empty or destroyed; skipped", index);
     return object;
 }
 

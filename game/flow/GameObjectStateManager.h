@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/ReportOnce.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
 
 #include <cstddef>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -51,7 +51,7 @@ private:
     GameObject* entry(std::size_t index);
 
     std::unordered_map<std::string, bool> initialActiveStates;
-    std::set<std::size_t> warnedEntries_;
+    ReportOnce reported_;
     RoutineHandle periodicSave_;
 };
 

@@ -1,10 +1,10 @@
 #include "game/flow/Menu.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/ui/UiSystem.h"
 
 namespace lantern {
@@ -16,13 +16,11 @@ void Menu::onFrame(float /*dt*/) {
         PauseUnpause();
 }
 
-GameObject* Menu::panel(const Ref<GameObject>& field, const char* fieldName, bool& reported) {
+GameObject* Menu::panel(const Ref<GameObject>& field, const char* fieldName) {
     GameObject* object = field.get();
-    if (!object && !reported) {
-        reported = true;
-        log().error("Menu on '{}': {} is empty or destroyed; that panel is not shown.", gameObject().name(),
-                    fieldName);
-    }
+    if (!object)
+        reportProblemOnce(*this, reported_, fieldName, Outcome::NotDone,
+                          "{} is empty or destroyed; that panel is not shown", fieldName);
     return object;
 }
 
@@ -33,12 +31,12 @@ void Menu::select(const Ref<GameObject>& button) {
 }
 
 void Menu::PauseUnpause() {
-    GameObject* pause = panel(pauseMenu, "pauseMenu", pauseMenuReported_);
+    GameObject* pause = panel(pauseMenu, "pauseMenu");
     // A missing panel counts as hidden, like one under a hidden parent: the game is running.
     if (pause && pause->activeInHierarchy()) {
         pause->setActive(false);
         engine().time().setTimeScale(1.0f);
-        if (GameObject* options = panel(optionsMenu, "optionsMenu", optionsMenuReported_))
+        if (GameObject* options = panel(optionsMenu, "optionsMenu"))
             options->setActive(false);
         return;
     }
@@ -49,13 +47,13 @@ void Menu::PauseUnpause() {
 }
 
 void Menu::OpenOptions() {
-    if (GameObject* options = panel(optionsMenu, "optionsMenu", optionsMenuReported_))
+    if (GameObject* options = panel(optionsMenu, "optionsMenu"))
         options->setActive(true);
     select(optionsFirstButton);
 }
 
 void Menu::CloseOptions() {
-    if (GameObject* options = panel(optionsMenu, "optionsMenu", optionsMenuReported_))
+    if (GameObject* options = panel(optionsMenu, "optionsMenu"))
         options->setActive(false);
     select(optionsClosedButton);
 }

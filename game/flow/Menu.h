@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/ReportOnce.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
@@ -38,11 +39,10 @@ public:
 
 private:
     // The panel, or null (reported once per field) when the scene left it empty or it was destroyed.
-    GameObject* panel(const Ref<GameObject>& field, const char* fieldName, bool& reported);
+    GameObject* panel(const Ref<GameObject>& field, const char* fieldName);
     void select(const Ref<GameObject>& button);
 
-    bool pauseMenuReported_ = false;
-    bool optionsMenuReported_ = false;
+    ReportOnce reported_;
 };
 
 } // namespace lantern

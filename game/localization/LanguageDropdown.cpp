@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
@@ -38,8 +39,9 @@ void LanguageDropdown::OnValueChanged() {
     SettingsStore& store = engine().store();
     store.setInt("_language_index", index);
     if (index < 0 || static_cast<std::size_t>(index) >= myLangs.size()) {
-        log().error("{} on '{}': myLangs has no entry for option {} (it has {}); no language is stored.",
-                    type().name, gameObject().path(), index, myLangs.size());
+        reportProblem(*this, Outcome::NotDone,
+                      "myLangs has no entry for option {} (it has {}); no language is stored", index,
+                      myLangs.size());
         return;
     }
     const std::string& code = myLangs[static_cast<std::size_t>(index)];

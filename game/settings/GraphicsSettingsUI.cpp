@@ -1,9 +1,8 @@
 #include "game/settings/GraphicsSettingsUI.h"
 
 #include "engine/app/QualitySettings.h"
-#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/scene/ReferenceCheck.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/store/SettingsStore.h"
 
 namespace lantern {
@@ -51,7 +50,7 @@ void GraphicsSettingsUI::show(const Ref<GameObject>& checkmark, const char* fiel
 }
 
 bool GraphicsSettingsUI::present(bool found, bool assigned, const char* field) {
-    return referencePresent(*this, reported_, found, assigned, field, "it is skipped");
+    return referencePresent(*this, reported_, found, assigned, field, Outcome::NotDone, "it is skipped");
 }
 
 } // namespace lantern

@@ -3,6 +3,7 @@
 #include "engine/app/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 
 #include <cmath>
@@ -39,10 +40,9 @@ void MobileResolutionScaler::applyScale() {
     const std::optional<int> width = scaledPixels(resolutionScale, mode.width);
     const std::optional<int> height = scaledPixels(resolutionScale, mode.height);
     if (!width || !height || !(resolutionScale > 0.0f)) {
-        if (reported_.first("resolutionScale"))
-            log().warning("MobileResolutionScaler on '{}': resolutionScale {} is not a fraction above 0; the "
-                          "resolution is left as it is.",
-                          gameObject().path(), resolutionScale);
+        reportProblemOnce(*this, reported_, "resolutionScale", Outcome::NotDone,
+                          "resolutionScale {} is not a fraction above 0; the resolution is left as it is",
+                          resolutionScale);
         return;
     }
     reported_.clear("resolutionScale");

@@ -4,8 +4,8 @@
 #include "engine/app/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/ReferenceCheck.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
 
@@ -113,7 +113,8 @@ void SettingsMenu::onDestroyed() {
 }
 
 bool SettingsMenu::present(bool found, bool assigned, const char* field) {
-    return referencePresent(*this, reported_, found, assigned, field, "that control is skipped");
+    return referencePresent(*this, reported_, found, assigned, field, Outcome::NotDone,
+                            "that control is skipped");
 }
 
 } // namespace lantern

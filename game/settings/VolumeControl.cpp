@@ -1,10 +1,9 @@
 #include "game/settings/VolumeControl.h"
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/ReferenceCheck.h"
 #include "engine/store/SettingsStore.h"
 
 namespace lantern {
@@ -23,8 +22,8 @@ void VolumeControl::SetVolume(float volume) {
 }
 
 void VolumeControl::onFirstFrame() {
-    Slider* slider =
-        requireReference(*this, reported_, volumeSlider, "volumeSlider", "the volume is not shown");
+    Slider* slider = requireReference(*this, reported_, volumeSlider, "volumeSlider", Outcome::NotDone,
+                                      "the volume is not shown");
     if (!slider)
         return;
     slider->setValue(engine().store().getFloat("GameVolume", kDefaultVolume));

@@ -9,6 +9,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "player/view/SceneLighting.h"
@@ -117,9 +118,9 @@ void ScenePainter::addRenderer(GameObject& object, std::vector<Solid>& out) {
         solid.layer = object.layer();
         solid.color = renderer->color;
         if (!finite(solid.color)) {
-            if (reported_.first(object.path() + ".color"))
-                renderer->log().warning(
-                    "Renderer on '{}': field 'color' is not a finite colour; drawn white.", object.path());
+            // One painter draws every object, so the key names the object too.
+            reportProblemOnce(*renderer, reported_, object.path() + ".color", Outcome::Fallback,
+                              "field 'color' is not a finite colour; drawn white");
             solid.color = colors::white;
         }
         const Mat4 m = object.transform().localToWorld();

@@ -178,15 +178,18 @@ TEST(AnimatorData, BadControllerDataIsReportedAndTheRestRuns) {
     EXPECT_EQ(animator->currentState(0), "");
     EXPECT_EQ(animator->currentState(1), "Shut");
     EXPECT_FLOAT_EQ(animator->normalizedTime(1), 1.0f); // no length: over at once
+    // A substitute is a warning; what is not done at all is an error.
     EXPECT_THAT(
         t.log.texts(LogLevel::Warning),
         ElementsAre(
-            "Animator on 'Door': layer 'Empty' has no states; it stays empty.",
-            "Animator on 'Door': layer 'Base' has no state 'Ajar' to start in; it starts in 'Shut'.",
-            "Animator on 'Door': a transition to 'Shut' waits for trigger 'Slam', which is not one of "
-            "its triggers; it never fires.",
-            "Animator on 'Door': state 'Shut' goes on to 'Gone', which layer 'Base' does not hold; it "
-            "stays."));
+            "Animator on 'Door': layer 'Base' has no state 'Ajar' to start in; it starts in 'Shut'."));
+    EXPECT_THAT(
+        t.log.texts(LogLevel::Error),
+        ElementsAre("Animator on 'Door': layer 'Empty' has no states; it stays empty.",
+                    "Animator on 'Door': a transition to 'Shut' waits for trigger 'Slam', which is not one "
+                    "of its triggers; it never fires.",
+                    "Animator on 'Door': state 'Shut' goes on to 'Gone', which layer 'Base' does not hold; "
+                    "it stays."));
 }
 
 } // namespace

@@ -100,7 +100,7 @@ TEST(EnemyFollow, WhilePausedTheEnemyStandsStill) {
 TEST(EnemyFollow, WithoutAnAgentOrAPlayerItDoesNothingAndSaysWhichIsMissing) {
     struct Case {
         bool agent, player;
-        std::vector<std::string> warnings;
+        std::vector<std::string> errors;
     };
     const Case cases[] = {
         {false, true, {"EnemyFollow on 'Enemy': field 'enemy' is not set; the enemy does not follow."}},
@@ -122,17 +122,17 @@ TEST(EnemyFollow, WithoutAnAgentOrAPlayerItDoesNothingAndSaysWhichIsMissing) {
         const Vec3 p = f.enemyPosition(); // the agent stands on the mesh, a little above y = 0
         EXPECT_EQ(Vec2(p.x, p.z), Vec2(0.0f, -5.0f));
         EXPECT_FALSE(f.agent->hasPath());
-        EXPECT_EQ(f.log.texts(LogLevel::Warning), c.warnings) << "once each";
+        EXPECT_EQ(f.log.texts(LogLevel::Error), c.errors) << "once each";
     }
 }
 
-TEST(EnemyFollow, ADestroyedPlayerStopsTheHandOverWithOneWarning) {
+TEST(EnemyFollow, ADestroyedPlayerStopsTheHandOverWithOneError) {
     ChaseFixture f;
     ASSERT_TRUE(f.engine.navigation().bake());
     f.run(30, kFrame);
     f.world().destroyNow(*f.player);
     f.run(60, kFrame);
-    EXPECT_EQ(f.log.texts(LogLevel::Warning),
+    EXPECT_EQ(f.log.texts(LogLevel::Error),
               std::vector<std::string>{
                   "EnemyFollow on 'Enemy': field 'Player' is destroyed; the enemy does not follow."});
     EXPECT_EQ(f.agent->destination(), Vec3(0.0f, 0.0f, 5.0f)) << "the last place handed over";

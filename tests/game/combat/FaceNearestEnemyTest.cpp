@@ -134,7 +134,7 @@ TEST(FaceNearestEnemy, AMissingButtonIsReportedAndADestroyedAimTurnsNothing) {
     f.enemy("Enemy", "Enemy", {10.0f, 0.0f, 0.0f});
     f.frame();
     EXPECT_EQ(
-        f.log.texts(LogLevel::Warning),
+        f.log.texts(LogLevel::Error),
         std::vector<std::string>{"FaceNearestEnemy on 'Aim': field 'enemyButtons[0].button' is not set; "
                                  "that aim is not bound."});
 

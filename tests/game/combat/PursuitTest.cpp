@@ -246,10 +246,10 @@ TEST(EnemyFace, AnUndefinedTagIsReportedOnceAndNothingIsFaced) {
     face->playerTag = "Hero";
     f.frames(4 * 60);
     EXPECT_EQ(
-        f.log.texts(LogLevel::Warning),
+        f.log.texts(LogLevel::Error),
         std::vector<std::string>{"EnemyFace on 'Enemy': field 'playerTag' names the tag 'Hero', which the "
                                  "project does not define; nothing is faced."});
-    EXPECT_EQ(f.log.count(LogLevel::Error), 0u);
+    EXPECT_EQ(f.log.count(LogLevel::Warning), 0u);
     EXPECT_EQ(rotation(*face), identityRotation());
 }
 

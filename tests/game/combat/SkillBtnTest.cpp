@@ -96,7 +96,7 @@ TEST(SkillBtn, PauseHoldsTheCooldownAndDeactivationLocksTheButton) {
 TEST(SkillBtn, ACooldownNoLongerThanThePressFrameEndsAtOnceUnlocked) {
     struct Case {
         float coolTime;
-        std::size_t errors;
+        std::size_t warnings;
     };
     const Case cases[] = {{0.1f, 0}, {0.0f, 0}, {std::numeric_limits<float>::quiet_NaN(), 1}};
     for (const Case& c : cases) {
@@ -106,8 +106,8 @@ TEST(SkillBtn, ACooldownNoLongerThanThePressFrameEndsAtOnceUnlocked) {
         EXPECT_TRUE(f.button->click());
         EXPECT_TRUE(f.button->interactable) << c.coolTime;
         EXPECT_FLOAT_EQ(f.gauge->fillAmount, 1.0f) << c.coolTime;
-        EXPECT_EQ(f.log.count(LogLevel::Error), c.errors) << c.coolTime;
-        EXPECT_EQ(f.log.count(LogLevel::Warning), 0u) << c.coolTime;
+        EXPECT_EQ(f.log.count(LogLevel::Warning), c.warnings) << c.coolTime;
+        EXPECT_EQ(f.log.count(LogLevel::Error), 0u) << c.coolTime;
     }
 }
 

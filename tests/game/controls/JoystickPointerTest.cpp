@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
 #include "game/controls/JoystickPointerOldInput.h"
 #include "tests/support/TestEngine.h"
 
@@ -202,6 +203,7 @@ TEST(JoystickPointer, SubmitOverEmptySpaceDoesNothing) {
 
 TEST(JoystickPointer, MissingPointerAndCanvasAreReportedOnce) {
     test::TestEngine t;
+    registerGameTypes(t.engine.types());
     t.world().createObject("Lonely")->addComponent<JoystickPointerOldInput>();
     t.engine.input().pressButton("Submit");
     t.run(5, kFrame);

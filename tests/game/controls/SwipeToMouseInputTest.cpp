@@ -162,7 +162,7 @@ TEST(SwipeToMouseInput, AMissingAreaIsReportedOnceAndIgnoresSwipes) {
     f.frame();
     EXPECT_FALSE(f.swipe->swiping());
     EXPECT_EQ(f.published(), Vec2(0.0f));
-    EXPECT_EQ(f.log.count(LogLevel::Warning), 1u);
+    EXPECT_EQ(f.log.count(LogLevel::Error), 1u);
 }
 
 } // namespace

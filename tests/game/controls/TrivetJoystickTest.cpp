@@ -192,12 +192,12 @@ TEST(TrivetJoystick, ARangeThatIsNotPositiveKeepsTheKnobAtRest) {
         TrivetJoystick* stick = f.addStick("Knob");
         stick->MovementRange = range;
         f.run(1);
-        EXPECT_EQ(f.log.count(LogLevel::Warning), 1u) << range;
+        EXPECT_EQ(f.log.count(LogLevel::Error), 1u) << range;
         drag(*stick, {450.0f, 250.0f});
         EXPECT_EQ(stick->transform().localPosition(), Vec3(0.0f)) << range;
         EXPECT_FLOAT_EQ(f.axis("Horizontal"), 0.0f) << range;
         EXPECT_FLOAT_EQ(f.axis("Vertical"), 0.0f) << range;
-        EXPECT_EQ(f.log.count(LogLevel::Warning), 1u) << "reported once";
+        EXPECT_EQ(f.log.count(LogLevel::Error), 1u) << "reported once";
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@ constexpr double kFrame = 1.0 / 64.0;
 // index of firstSelectedButton (-1 none); `extra` buttons are made but not listed.
 struct Menu {
     explicit Menu(int count, bool vertical = true, int first = -1, int extra = 0) {
+        registerGameTypes(t.engine.types()); // reports name the behaviour by its registered name
         for (int i = 0; i < count + extra; ++i) {
             GameObject* o = t.world().createObject("Button" + std::to_string(i));
             buttons.push_back(o->addComponent<Button>());
@@ -178,7 +180,7 @@ TEST(UIButtonNavigation, DestroyedListedButtonIsReportedOnce) {
     EXPECT_EQ(m.selected(), m.button(2));
     m.tap(Key::UpArrow);
     m.tap(Key::UpArrow);
-    EXPECT_EQ(m.t.log.count(LogLevel::Warning), 1u);
+    EXPECT_EQ(m.t.log.count(LogLevel::Error), 1u);
     EXPECT_TRUE(m.t.log.contains("UIButtonNavigation on 'Navigation': buttons[1] is empty or destroyed; "
                                  "nothing is selected there."));
 }

@@ -54,7 +54,7 @@ TEST(vButtonOnOFF, AnEmptyNameIsReportedOnce) {
     button->SetDownState();
     t.run(1);
     EXPECT_FALSE(button->latched());
-    EXPECT_EQ(t.log.count(LogLevel::Warning), 1u);
+    EXPECT_EQ(t.log.count(LogLevel::Error), 1u);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "game/GameTypes.h"
 #include "tests/support/TestEngine.h"
 
+#include <fmt/format.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -248,23 +250,25 @@ TEST(DragRigidbodyUseTest, MissingPiecesAreReportedOnceAndNothingBreaks) {
     struct Case {
         const char* name;
         std::function<void(GrabScene&)> setUp;
-        std::string warning;
+        LogLevel level;
+        std::string text;
     };
     const Case cases[] = {
         {"camera object without a Camera",
-         [](GrabScene& s) { s.drag->playerCam = s.t.world().createObject("Eyes"); },
+         [](GrabScene& s) { s.drag->playerCam = s.t.world().createObject("Eyes"); }, LogLevel::Error,
          "DragRigidbodyUse on 'Player': field 'playerCam' ('Eyes') has no Camera; nothing is picked or "
          "carried."},
-        {"no camera object", [](GrabScene& s) { s.drag->playerCam = nullptr; },
+        {"no camera object", [](GrabScene& s) { s.drag->playerCam = nullptr; }, LogLevel::Error,
          "DragRigidbodyUse on 'Player': field 'playerCam' is not set; nothing is picked or carried."},
         {"tagged object without a body",
          [](GrabScene& s) {
              s.solid("Statue", {0.0f, 1.0f, 2.0f}, Vec3(0.5f), "Interact");
          },
+         LogLevel::Warning,
          "DragRigidbodyUse on 'Player': 'Statue' is tagged 'Interact' but has no Rigidbody; it is held but "
          "not "
          "moved."},
-        {"unknown button", [](GrabScene& s) { s.drag->ThrowButton = "Hurl"; },
+        {"unknown button", [](GrabScene& s) { s.drag->ThrowButton = "Hurl"; }, LogLevel::Warning,
          "DragRigidbodyUse on 'Player': field 'ThrowButton' names the button 'Hurl', which the input "
          "settings "
          "do not define; it reads as released."},
@@ -280,8 +284,35 @@ TEST(DragRigidbodyUseTest, MissingPiecesAreReportedOnceAndNothingBreaks) {
             s.release("Grab");
             s.step(2);
         }
-        EXPECT_THAT(s.t.log.texts(LogLevel::Warning), ElementsAre(c.warning)) << c.name;
+        EXPECT_THAT(s.t.log.texts(c.level), ElementsAre(c.text)) << c.name;
+        EXPECT_EQ(s.t.log.count(LogLevel::Warning) + s.t.log.count(LogLevel::Error), 1u) << c.name;
     }
+}
+
+// The same object is named once however often it is grabbed, and again once another came between.
+TEST(DragRigidbodyUseTest, AnObjectWithoutABodyIsNamedAgainAfterAnotherOne) {
+    GrabScene s;
+    GameObject* a = s.solid("A", {0.0f, 1.0f, 2.0f}, Vec3(0.5f), "Interact");
+    GameObject* b = s.solid("B", {0.0f, 1.0f, 2.0f}, Vec3(0.5f), "Interact");
+    const auto grabOnly = [&](GameObject* shown, GameObject* hidden) {
+        hidden->setActive(false);
+        shown->setActive(true);
+        s.press("Grab");
+        s.step(3);
+        s.release("Grab");
+        s.step(2);
+    };
+    grabOnly(a, b);
+    grabOnly(a, b);
+    grabOnly(b, a);
+    grabOnly(a, b);
+    const auto line = [](const char* name) {
+        return fmt::format(
+            "DragRigidbodyUse on 'Player': '{}' is tagged 'Interact' but has no Rigidbody; it is held "
+            "but not moved.",
+            name);
+    };
+    EXPECT_THAT(s.t.log.texts(LogLevel::Warning), ElementsAre(line("A"), line("B"), line("A")));
 }
 
 TEST(DragRigidbodyUseTest, SceneDataSeesTheFieldsAndProfilesInTheirOrderWithTheirDefaults) {

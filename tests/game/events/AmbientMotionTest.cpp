@@ -54,7 +54,7 @@ TEST(RotatorTest, ANegativeRateTurnsTheOtherWayAndABrokenOneIsNamed) {
     f.wait(4.5);
     EXPECT_LT(back->transform().forward().x, -0.99f);
     EXPECT_EQ(broken->transform().rotation(), identityRotation());
-    EXPECT_EQ(f.logged(LogLevel::Warning, "Rotator on 'Broken': field 'speed' is not a finite number"), 1);
+    EXPECT_EQ(f.logged(LogLevel::Error, "Rotator on 'Broken': field 'speed' is not a finite number"), 1);
 }
 
 // --- ChangeTexture ---
@@ -107,7 +107,7 @@ TEST(ChangeTextureTest, AnEmptyListChangesNothingAndSaysSo) {
     TextureScene s{Value(Value::Array{})};
     EXPECT_TRUE(s.button->click());
     EXPECT_EQ(s.cubeTexture(), "base");
-    EXPECT_EQ(s.logged(LogLevel::Warning, "ChangeTexture on 'Button': field 'textures' is empty"), 1);
+    EXPECT_EQ(s.logged(LogLevel::Error, "ChangeTexture on 'Button': field 'textures' is empty"), 1);
 }
 
 TEST(ChangeTextureTest, WithoutAButtonOrACubeRendererItSaysSoAndKeepsGoing) {
@@ -118,7 +118,7 @@ TEST(ChangeTextureTest, WithoutAButtonOrACubeRendererItSaysSoAndKeepsGoing) {
     f.setField(*changer, "cube", Value("Bare"));
     f.steps(2);
     EXPECT_EQ(f.logged(LogLevel::Warning, "ChangeTexture on 'Changer': the object has no Button"), 1);
-    EXPECT_EQ(f.logged(LogLevel::Warning, "'Bare' of field 'cube' has no Renderer"), 1);
+    EXPECT_EQ(f.logged(LogLevel::Error, "'Bare' of field 'cube' has no Renderer"), 1);
 }
 
 // --- SmoothLightByDistance ---

@@ -186,7 +186,7 @@ TEST(AudioTriggerFadeSwitch, AnUnsetTrackIsNamedOnceAndTheOtherHalfStillRuns) {
         f.frames(4);
         EXPECT_FLOAT_EQ(f.outside->volume, 1.0f);
         EXPECT_EQ(
-            f.logged(LogLevel::Warning, "AudioTriggerFadeSwitch on 'Cave': field 'triggerAudio' is not set"),
+            f.logged(LogLevel::Error, "AudioTriggerFadeSwitch on 'Cave': field 'triggerAudio' is not set"),
             1);
         EXPECT_EQ(f.problems(), 1);
     }
@@ -197,7 +197,7 @@ TEST(AudioTriggerFadeSwitch, AnUnsetTrackIsNamedOnceAndTheOtherHalfStillRuns) {
         f.frames(4);
         EXPECT_FLOAT_EQ(f.inner->volume, 1.0f);
         EXPECT_EQ(
-            f.logged(LogLevel::Warning, "AudioTriggerFadeSwitch on 'Cave': field 'originalAudio' is not set"),
+            f.logged(LogLevel::Error, "AudioTriggerFadeSwitch on 'Cave': field 'originalAudio' is not set"),
             1);
         EXPECT_EQ(f.problems(), 1);
     }

@@ -121,7 +121,7 @@ TEST_F(CameraShakeEffectTest, ANoLengthJitterOnlyRestoresAndAPausedOneJittersWit
         EXPECT_EQ(position(), rest);
         f.steps(1);
     }
-    EXPECT_EQ(f.logged(LogLevel::Error, "CameraShakeEffect on 'Rig/Holder': shake strength"), 1);
+    EXPECT_EQ(f.logged(LogLevel::Warning, "CameraShakeEffect on 'Rig/Holder': shake strength"), 1);
 }
 
 TEST_F(CameraShakeEffectTest, EachFrameDrawsXThenYFromTheSharedGeneratorInMinusOneToOne) {

@@ -130,7 +130,7 @@ TEST(DemoTimerManager, NonFiniteTimesAreRefusedWithAWarningAndTheCountdownGoesOn
         f.seconds(600.0);
         EXPECT_EQ(f.ended, 0);
         EXPECT_EQ(f.limit->GetRemainingTime(), 0.0f);
-        EXPECT_EQ(f.logged(LogLevel::Warning, "DemoTimerManager on 'DemoLimit': field 'demoDuration'"), 1);
+        EXPECT_EQ(f.logged(LogLevel::Error, "DemoTimerManager on 'DemoLimit': field 'demoDuration'"), 1);
         f.limit->StartTimer(1.0f); // a hook can still start it
         f.seconds(1.0);
         EXPECT_EQ(f.ended, 1);

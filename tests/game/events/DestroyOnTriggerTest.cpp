@@ -75,7 +75,7 @@ TEST(DestroyOnTrigger, MissingFieldsAreNamedOnceAndSkipped) {
         GameObject* player = f.body("Player", "Player");
         f.enter(*player);
         EXPECT_FALSE(f.crate) << "removed even without an effect";
-        EXPECT_EQ(f.logged(LogLevel::Warning, "DestroyOnTrigger on 'Volume': field 'effect' is not set"), 1);
+        EXPECT_EQ(f.logged(LogLevel::Error, "DestroyOnTrigger on 'Volume': field 'effect' is not set"), 1);
         EXPECT_EQ(f.problems(), 1);
     }
     {
@@ -88,8 +88,8 @@ TEST(DestroyOnTrigger, MissingFieldsAreNamedOnceAndSkipped) {
         }
         EXPECT_TRUE(f.crate);
         EXPECT_TRUE(f.bursts.empty());
-        EXPECT_EQ(
-            f.logged(LogLevel::Warning, "DestroyOnTrigger on 'Volume': field 'objToDestroy' is not set"), 1);
+        EXPECT_EQ(f.logged(LogLevel::Error, "DestroyOnTrigger on 'Volume': field 'objToDestroy' is not set"),
+                  1);
         EXPECT_EQ(f.problems(), 1);
     }
 }

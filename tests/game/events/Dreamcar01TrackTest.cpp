@@ -118,7 +118,7 @@ TEST_F(Dreamcar01TrackTest, BadDataIsNamedAndTheTrackGoesOn) {
     f.setField(*track, "Mark03", Value(nullptr));
     track->MarkTracker = 2;
     f.steps(3);
-    EXPECT_EQ(f.logged(LogLevel::Warning, "field 'Mark03' is not set"), 1);
+    EXPECT_EQ(f.logged(LogLevel::Error, "field 'Mark03' is not set"), 1);
     EXPECT_EQ(markerAt(), checkpoint(0)) << "not moved";
     pass(*car);
     EXPECT_EQ(markerAt(), checkpoint(3));

@@ -50,11 +50,12 @@ struct WaypointScene : test::UiScene {
         run(1);
         return marker->transform().position();
     }
-    int warnings(std::string_view fragment) const {
+    int logged(LogLevel level, std::string_view fragment) const {
         return static_cast<int>(std::count_if(log.lines().begin(), log.lines().end(), [&](const LogLine& l) {
-            return l.level == LogLevel::Warning && l.text.find(fragment) != std::string::npos;
+            return l.level == level && l.text.find(fragment) != std::string::npos;
         }));
     }
+    int problems() const { return logged(LogLevel::Warning, "") + logged(LogLevel::Error, ""); }
 };
 
 TEST(MissionWaypointTest, AVisibleTargetGetsTheMarkerOverItsRaisedPointAndTheDistanceInWholeMetres) {
@@ -76,7 +77,7 @@ TEST(MissionWaypointTest, AVisibleTargetGetsTheMarkerOverItsRaisedPointAndTheDis
     s.goal->transform().setPosition(Vec3(0.0f, 0.0f, 0.4f));
     s.run(1);
     EXPECT_EQ(s.label->text, "0m");
-    EXPECT_EQ(s.warnings(""), 0);
+    EXPECT_EQ(s.problems(), 0);
 }
 
 TEST(MissionWaypointTest, TheMarkerStaysWhollyOnScreen) {
@@ -144,21 +145,21 @@ TEST(MissionWaypointTest, MissingPiecesAreNamedOnceAndTheRestGoesOn) {
         const Vec3 at = s.markerAt({0.0f, 0.0f, 10.0f});
         EXPECT_FLOAT_EQ(at.x, 960.0f) << "the marker is placed without a label";
         s.run(3);
-        EXPECT_EQ(s.warnings("field 'meter' is not set"), 1);
+        EXPECT_EQ(s.logged(LogLevel::Error, "field 'meter' is not set"), 1);
         EXPECT_EQ(s.label->text, "old");
     }
     {
         WaypointScene s;
         s.world().destroyNow(*s.goal);
         s.run(3);
-        EXPECT_EQ(s.warnings("field 'target' is destroyed"), 1);
+        EXPECT_EQ(s.logged(LogLevel::Error, "field 'target' is destroyed"), 1);
         EXPECT_EQ(s.label->text, "");
     }
     {
         WaypointScene s;
         s.camera->gameObject().setTag("Untagged");
         s.run(3);
-        EXPECT_EQ(s.warnings("there is no main camera"), 1);
+        EXPECT_EQ(s.logged(LogLevel::Warning, "there is no main camera"), 1);
         s.camera->gameObject().setTag("MainCamera");
         EXPECT_FLOAT_EQ(s.markerAt({0.0f, 0.0f, 10.0f}).x, 960.0f);
     }
@@ -167,7 +168,7 @@ TEST(MissionWaypointTest, MissingPiecesAreNamedOnceAndTheRestGoesOn) {
         const Vec3 before = s.markerAt({0.0f, 0.0f, 10.0f});
         s.waypoint->offset = Vec3(NAN, 0.0f, 0.0f);
         s.run(3);
-        EXPECT_EQ(s.warnings("not a finite number"), 1);
+        EXPECT_EQ(s.logged(LogLevel::Error, "not a finite number"), 1);
         EXPECT_EQ(s.marker->transform().position(), before);
         EXPECT_EQ(s.label->text, "10m") << "the distance does not use the offset";
     }

@@ -117,8 +117,8 @@ TEST_F(TeleportTest, WithoutItsReferencesTheZoneSaysSoOnceAndMovesNothing) {
         releaseE();
     }
     EXPECT_EQ(cart->transform().position(), cartStart);
-    EXPECT_EQ(f.logged(LogLevel::Warning, "Teleport on 'Zone': field 'objToTP' is not set"), 1);
-    EXPECT_EQ(f.logged(LogLevel::Warning, "Teleport on 'Zone': field 'ui' is not set"), 1);
+    EXPECT_EQ(f.logged(LogLevel::Error, "Teleport on 'Zone': field 'objToTP' is not set"), 1);
+    EXPECT_EQ(f.logged(LogLevel::Error, "Teleport on 'Zone': field 'ui' is not set"), 1);
     EXPECT_EQ(f.problems(), 2);
 }
 
@@ -154,7 +154,7 @@ TEST(Teleporting, AnythingEnteringThePortalSendsThePlayerToTheTarget) {
     f.moveTo(*rock, Vec3(-10.0f, 0.0f, 0.0f));
     f.moveTo(*rock, Vec3(0.0f));
     EXPECT_EQ(hero->transform().position(), Vec3(0.0f, 3.0f, 40.0f));
-    EXPECT_EQ(f.logged(LogLevel::Warning, "Teleporting on 'Portal': field 'teleportTarget' is destroyed"), 1);
+    EXPECT_EQ(f.logged(LogLevel::Error, "Teleporting on 'Portal': field 'teleportTarget' is destroyed"), 1);
     EXPECT_EQ(f.problems(), 1);
 }
 

@@ -160,8 +160,8 @@ TEST(Timer, UnsetDisplayReferencesAreNamedOnceAndTheCountRunsOn) {
     timer->SetDuration(3).Begin();
     f.run(16, 0.25);
     EXPECT_EQ(timer->Duration(), 0);
-    EXPECT_EQ(f.logged(LogLevel::Warning, "Timer on 'Clock': field 'uiText' is not set"), 1);
-    EXPECT_EQ(f.logged(LogLevel::Warning, "Timer on 'Clock': field 'uiFillImage' is not set"), 1);
+    EXPECT_EQ(f.logged(LogLevel::Error, "Timer on 'Clock': field 'uiText' is not set"), 1);
+    EXPECT_EQ(f.logged(LogLevel::Error, "Timer on 'Clock': field 'uiFillImage' is not set"), 1);
     EXPECT_EQ(f.problems(), 2);
 }
 
@@ -183,7 +183,7 @@ TEST(Demo, StartsItsTimerOnFifteenMinutesOnItsFirstFrame) {
     // Without a timer it names the field and does nothing else.
     f.object("Lonely Demo")->addComponent<Demo>();
     f.frames(1);
-    EXPECT_EQ(f.logged(LogLevel::Warning, "Demo on 'Lonely Demo': field 'timer1' is not set"), 1);
+    EXPECT_EQ(f.logged(LogLevel::Error, "Demo on 'Lonely Demo': field 'timer1' is not set"), 1);
     EXPECT_EQ(f.problems(), 1);
 }
 

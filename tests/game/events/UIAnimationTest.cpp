@@ -46,11 +46,12 @@ struct AnimationScene : test::UiScene {
         return o;
     }
 
-    int warnings(std::string_view fragment) const {
+    int logged(LogLevel level, std::string_view fragment) const {
         return static_cast<int>(std::count_if(log.lines().begin(), log.lines().end(), [&](const LogLine& l) {
-            return l.level == LogLevel::Warning && l.text.find(fragment) != std::string::npos;
+            return l.level == level && l.text.find(fragment) != std::string::npos;
         }));
     }
+    int problems() const { return logged(LogLevel::Warning, "") + logged(LogLevel::Error, ""); }
     int spells(const Animator& a) const {
         return static_cast<int>(std::count(a.triggersFired().begin(), a.triggersFired().end(), "SilSpell"));
     }
@@ -84,7 +85,7 @@ TEST(UIAnimationResetTest, ShowingThePanelRestartsTheNamedStateEveryTimeOnItsOwn
     s.run(1, 1.0 / 60.0);
     EXPECT_EQ(animator->currentState(1), "NamaStateAwal");
     EXPECT_EQ(animator->timesEntered("NamaStateAwal"), 3);
-    EXPECT_EQ(s.warnings(""), 0);
+    EXPECT_EQ(s.problems(), 0);
 }
 
 TEST(UIAnimationResetTest, TheResetClearsTriggersLeftSetAndWithoutAnAnimatorNothingHappens) {
@@ -105,7 +106,7 @@ TEST(UIAnimationResetTest, TheResetClearsTriggersLeftSetAndWithoutAnAnimatorNoth
     other->setActive(false);
     other->setActive(true); // reported once, however often shown
     s.run(2);
-    EXPECT_EQ(s.warnings("UIAnimationReset on 'Other': field 'animator' is not set"), 1);
+    EXPECT_EQ(s.logged(LogLevel::Error, "UIAnimationReset on 'Other': field 'animator' is not set"), 1);
 }
 
 TEST(OnClickAnimationTest, EveryNewPressOrTouchAnywhereFiresTheSpell) {
@@ -139,7 +140,7 @@ TEST(OnClickAnimationTest, EveryNewPressOrTouchAnywhereFiresTheSpell) {
     s.run(2);
     EXPECT_EQ(s.spells(*animator), 3);
     EXPECT_EQ(animator->currentState(0), "Spell");
-    EXPECT_EQ(s.warnings(""), 0);
+    EXPECT_EQ(s.problems(), 0);
 }
 
 TEST(OnClickAnimationTest, AClickOnAUIButtonAlsoFiresTheSpell) {
@@ -175,7 +176,7 @@ TEST(OnClickAnimationTest, WithoutAnAnimatorAPressIsNamedOnce) {
         s.engine.input().releaseKey(Key::Mouse0);
         s.run(1);
     }
-    EXPECT_EQ(s.warnings("OnClickAnimation on 'Caster': the object has no Animator"), 1);
+    EXPECT_EQ(s.logged(LogLevel::Warning, "OnClickAnimation on 'Caster': the object has no Animator"), 1);
 }
 
 } // namespace

@@ -195,7 +195,7 @@ TEST_F(GameObjectStateManagerTest, PausedTimeStopsThePeriodicSaveButDisablingSti
     EXPECT_EQ(t.engine.scheduler().pendingCount(), 1u);
 }
 
-TEST_F(GameObjectStateManagerTest, DestroyedEntryIsSkippedWithOneWarningAndLaterEntriesStillSave) {
+TEST_F(GameObjectStateManagerTest, DestroyedEntryIsSkippedWithOneErrorAndLaterEntriesStillSave) {
     load({{"A", true}, {"B", true}, {"C", true}, {"D", true}});
     t.world().destroyNow(object(2));
     object(3).setActive(false);
@@ -206,10 +206,10 @@ TEST_F(GameObjectStateManagerTest, DestroyedEntryIsSkippedWithOneWarningAndLater
     t.run(8, kEighth); // two more passes meet the same entry
     manager().setEnabled(false);
     EXPECT_EQ(stored("D"), 1);
-    const std::string warning = "GameObjectStateManager on 'StateManager': entry 2 of gameObjectsToSave is "
-                                "empty or destroyed; skipped.";
-    const auto texts = t.log.texts(LogLevel::Warning);
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), warning), 1);
+    const std::string error = "GameObjectStateManager on 'StateManager': entry 2 of gameObjectsToSave is "
+                              "empty or destroyed; skipped.";
+    const auto texts = t.log.texts(LogLevel::Error);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), error), 1);
 }
 
 TEST(GameObjectStateManagerEmptyEntryTest, EmptyEntryInTheSceneDoesNotStopTheLoad) {
@@ -221,7 +221,7 @@ TEST(GameObjectStateManagerEmptyEntryTest, EmptyEntryInTheSceneDoesNotStopTheLoa
     EXPECT_FALSE(listed(t.engine, 2).activeSelf()) << "the entry after the empty one is still restored";
     EXPECT_EQ(t.store.getInt(key("Lamp"), -1), 0);
     EXPECT_EQ(
-        t.log.texts(LogLevel::Warning),
+        t.log.texts(LogLevel::Error),
         std::vector<std::string>{"GameObjectStateManager on 'StateManager': entry 1 of gameObjectsToSave is "
                                  "empty or destroyed; skipped."});
 }

@@ -130,7 +130,7 @@ TEST_F(GraphicsSettingsTest, ReEnablingLeavesOneRunTimeListenerPerButton) {
     for (const char* name : kButtons)
         EXPECT_EQ(button(name).onClick.listenerCount(), std::string(name) == "Medium2" ? 0u : 1u) << name;
     // The unset button is reported once, not on every enable.
-    EXPECT_EQ(t.log.count(LogLevel::Warning), 1u);
+    EXPECT_EQ(t.log.count(LogLevel::Error), 1u);
     EXPECT_TRUE(
         t.log.contains("GraphicsSettingsUI on 'Graphics': field 'mediumButton2' is not set; it is skipped."));
 }

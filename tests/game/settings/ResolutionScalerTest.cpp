@@ -116,10 +116,10 @@ TEST(MobileResolutionScalerTest, AScaleThatIsNoFractionIsReportedOnceAndLeavesTh
         EXPECT_EQ(s.t.engine.screen().width(), 2400) << bad;
         EXPECT_EQ(s.t.engine.screen().height(), 1080) << bad;
         EXPECT_TRUE(s.applied().empty()) << bad;
-        const auto warnings = s.t.log.texts(LogLevel::Warning);
-        ASSERT_EQ(warnings.size(), 1u) << bad;
-        EXPECT_THAT(warnings[0], testing::HasSubstr("MobileResolutionScaler on 'Display'"));
-        EXPECT_THAT(warnings[0], testing::HasSubstr("resolutionScale"));
+        const auto errors = s.t.log.texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << bad;
+        EXPECT_THAT(errors[0], testing::HasSubstr("MobileResolutionScaler on 'Display'"));
+        EXPECT_THAT(errors[0], testing::HasSubstr("resolutionScale"));
 
         // Fixed in code: the next frame applies it.
         s.scaler->resolutionScale = 0.5f;

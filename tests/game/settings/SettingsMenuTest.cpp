@@ -222,7 +222,7 @@ TEST_F(SettingsMenuTest, MissingControlsAreReportedAndTheRestWorks) {
     t.run(2);
     EXPECT_EQ(quality().value, 3);
     EXPECT_EQ(storedInt("optionvalue"), 3);
-    EXPECT_EQ(t.log.count(LogLevel::Warning), 4u); // mixer, slider, resolution dropdown, toggle
+    EXPECT_EQ(t.log.count(LogLevel::Error), 4u); // mixer, slider, resolution dropdown, toggle
     EXPECT_TRUE(
         t.log.contains("SettingsMenu on 'Panel': field 'volMixer' is not set; that control is skipped."));
     // The modes are still captured, so SetResolution works without its dropdown.
