@@ -10,15 +10,14 @@ namespace lantern {
 
 std::unique_ptr<Session> Session::open(const SessionOptions& options, std::ostream& err) {
     std::unique_ptr<Session> session(new Session());
-    std::vector<Problem> problems;
-    session->project_ = Project::open(options.project, problems);
-    bool fatal = !session->project_;
-    for (const auto& problem : problems) {
+    // Any error in the manifest stops the run; warnings are only printed.
+    bool fatal = false;
+    session->project_ = Project::open(options.project, [&](const Problem& problem) {
         const bool isError = problem.severity == Problem::Severity::Error;
         fatal = fatal || isError;
         err << (isError ? "error: " : "warning: ") << problem.text << '\n';
-    }
-    if (fatal) {
+    });
+    if (fatal || !session->project_) {
         err << "The project '" << options.project.string()
             << "' cannot run; `lantern check` lists its problems.\n";
         return nullptr;

@@ -21,6 +21,12 @@ struct Problem {
 // them.
 using ProblemSink = std::function<void(const Problem&)>;
 
+class Log;
+
+// The sink of a running game: each problem becomes a line of `log` at its level. The log must
+// outlive the sink.
+ProblemSink logSink(Log& log);
+
 // The problems of one file's members, sent to a sink with the file named first:
 // "project.json: navigation.agentRadius: expected a positive number, got -1".
 class FileProblems {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Value.h"
 #include "engine/core/Problem.h"
+#include "engine/core/Value.h"
 
 #include <filesystem>
 #include <functional>
@@ -20,8 +20,11 @@ class TypeRegistry;
 // scenes/, and resources/ for text resources loaded by path.
 class Project {
 public:
-    // Reads the manifest. Problems are appended to `problems`; returns nullptr only when the
-    // manifest cannot be used at all (missing, or not JSON).
+    // Reads the manifest; every problem found goes to `sink` as it is found, named after the
+    // manifest and the member ("project.json: navigation.agentRadius: ..."). Returns nullptr only
+    // when the manifest cannot be used at all (missing, or not JSON).
+    static std::unique_ptr<Project> open(const std::filesystem::path& folder, const ProblemSink& sink);
+    // The same, with the problems appended to `problems`.
     static std::unique_ptr<Project> open(const std::filesystem::path& folder, std::vector<Problem>& problems);
     ~Project();
 

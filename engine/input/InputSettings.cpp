@@ -14,7 +14,8 @@ namespace {
 // Buttons answer within a frame: 1000 units/s reaches 1 in 1 ms.
 constexpr float buttonRate = 1000.0f;
 constexpr float stickDeadZone = 0.19f;
-constexpr float mouseSensitivity = 0.1f; // axis units per pixel
+constexpr float mouseSensitivity = 0.1f;  // axis units per pixel
+constexpr float scrollSensitivity = 1.0f; // axis units per scroll step
 
 // What a problem is shown as: the value itself for scalars, the kind for the rest.
 std::string shown(const Value& v) {
@@ -26,14 +27,14 @@ std::string shown(const Value& v) {
 // Reads one manifest entry; collects its messages with the entry's path in front.
 class EntryReader {
 public:
-    EntryReader(std::string path, std::string suffix, std::vector<std::string>& errors)
-        : path_(std::move(path)), suffix_(std::move(suffix)), errors_(errors) {}
+    EntryReader(std::string path, std::string suffix, FileProblems& problems)
+        : path_(std::move(path)), suffix_(std::move(suffix)), problems_(problems) {}
 
     void error(std::string_view field, std::string_view text) {
         if (field.empty())
-            errors_.push_back(fmt::format("{}{}: {}", path_, suffix_, text));
+            problems_.error(fmt::format("{}{}: {}", path_, suffix_, text));
         else
-            errors_.push_back(fmt::format("{}.{}{}: {}", path_, field, suffix_, text));
+            problems_.error(fmt::format("{}.{}{}: {}", path_, field, suffix_, text));
     }
 
     std::optional<Key> key(std::string_view field, const Value& v) {
@@ -81,7 +82,7 @@ public:
 private:
     std::string path_;
     std::string suffix_;
-    std::vector<std::string>& errors_;
+    FileProblems& problems_;
 };
 
 std::optional<InputSource> sourceFromName(std::string_view name) {
@@ -107,7 +108,7 @@ InputEntry entryFor(InputSource source, std::string name) {
     case InputSource::MouseY:
         return InputEntry::mouseInput(std::move(name), source, mouseSensitivity);
     case InputSource::MouseScroll:
-        return InputEntry::mouseInput(std::move(name), source, 1.0f);
+        return InputEntry::mouseInput(std::move(name), source, scrollSensitivity);
     case InputSource::GamepadAxis:
         return InputEntry::gamepadAxisInput(std::move(name), 1);
     }
@@ -116,13 +117,13 @@ InputEntry entryFor(InputSource source, std::string name) {
     return e;
 }
 
-void parseButtons(const Value& buttons, InputSettings& out, std::vector<std::string>& errors) {
+void parseButtons(const Value& buttons, InputSettings& out, FileProblems& problems) {
     if (!buttons.isObject()) {
-        errors.push_back(fmt::format("input.buttons: expected an object, got {}", shown(buttons)));
+        problems.error(fmt::format("input.buttons: expected an object, got {}", shown(buttons)));
         return;
     }
     for (const auto& [name, value] : buttons.asObject()) {
-        EntryReader reader(fmt::format("input.buttons.{}", name), "", errors);
+        EntryReader reader(fmt::format("input.buttons.{}", name), "", problems);
         if (name.empty()) {
             reader.error("", "a button needs a name");
             continue;
@@ -153,24 +154,24 @@ void parseButtons(const Value& buttons, InputSettings& out, std::vector<std::str
     }
 }
 
-void parseAxis(const Value& item, std::size_t index, InputSettings& out, std::vector<std::string>& errors) {
+void parseAxis(const Value& item, std::size_t index, InputSettings& out, FileProblems& problems) {
     std::string path = fmt::format("input.axes[{}]", index);
     if (!item.isObject()) {
-        errors.push_back(fmt::format("{}: expected an object, got {}", path, shown(item)));
+        problems.error(fmt::format("{}: expected an object, got {}", path, shown(item)));
         return;
     }
     const Value* nameValue = item.find("name");
     if (!nameValue) {
-        errors.push_back(fmt::format("{}.name: missing; entry skipped", path));
+        problems.error(fmt::format("{}.name: missing; entry skipped", path));
         return;
     }
     if (!nameValue->isString() || nameValue->asString().empty()) {
-        errors.push_back(fmt::format("{}.name: expected a non-empty string, got {}; entry skipped", path,
-                                     shown(*nameValue)));
+        problems.error(fmt::format("{}.name: expected a non-empty string, got {}; entry skipped", path,
+                                   shown(*nameValue)));
         return;
     }
     const std::string& name = nameValue->asString();
-    EntryReader reader(path, fmt::format(" (axis '{}')", name), errors);
+    EntryReader reader(path, fmt::format(" (axis '{}')", name), problems);
 
     InputSource source = InputSource::Keys;
     if (const Value* s = item.find("source")) {
@@ -273,7 +274,7 @@ InputSettings InputSettings::defaults() {
         V::gamepadAxisInput("Vertical", 2, 0, true),
         V::mouseInput("Mouse X", InputSource::MouseX, mouseSensitivity),
         V::mouseInput("Mouse Y", InputSource::MouseY, mouseSensitivity),
-        V::mouseInput("Mouse ScrollWheel", InputSource::MouseScroll, 1.0f),
+        V::mouseInput("Mouse ScrollWheel", InputSource::MouseScroll, scrollSensitivity),
         V::keyButton("Fire1", Key::LeftControl, Key::Mouse0),
         V::keyButton("Fire1", Key::JoystickButton0),
         V::keyButton("Fire2", Key::LeftAlt, Key::Mouse1),
@@ -306,11 +307,11 @@ bool InputSettings::has(std::string_view name) const {
     return std::any_of(entries.begin(), entries.end(), [&](const InputEntry& e) { return e.name == name; });
 }
 
-InputSettings parseInputSettings(const Value& input, std::vector<std::string>& errors) {
+InputSettings parseInputSettings(const Value& input, FileProblems& problems) {
     if (input.isNull())
         return InputSettings::defaults();
     if (!input.isObject()) {
-        errors.push_back(
+        problems.error(
             fmt::format("input: expected an object, got {}; using the default input settings", shown(input)));
         return InputSettings::defaults();
     }
@@ -319,21 +320,21 @@ InputSettings parseInputSettings(const Value& input, std::vector<std::string>& e
     bool useDefaults = true;
     for (const auto& [field, v] : input.asObject()) {
         if (field == "buttons") {
-            parseButtons(v, project, errors);
+            parseButtons(v, project, problems);
         } else if (field == "axes") {
             if (!v.isArray()) {
-                errors.push_back(fmt::format("input.axes: expected a list, got {}", shown(v)));
+                problems.error(fmt::format("input.axes: expected a list, got {}", shown(v)));
                 continue;
             }
             for (std::size_t i = 0; i < v.asArray().size(); ++i)
-                parseAxis(v.asArray()[i], i, project, errors);
+                parseAxis(v.asArray()[i], i, project, problems);
         } else if (field == "useDefaults") {
             if (v.isBool())
                 useDefaults = v.asBool();
             else
-                errors.push_back(fmt::format("input.useDefaults: expected true or false, got {}", shown(v)));
+                problems.error(fmt::format("input.useDefaults: expected true or false, got {}", shown(v)));
         } else {
-            errors.push_back(fmt::format("input.{}: unknown field", field));
+            problems.error(fmt::format("input.{}: unknown field", field));
         }
     }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Problem.h"
 #include "engine/core/Value.h"
 #include "engine/input/Key.h"
 
@@ -102,11 +103,11 @@ struct InputSettings {
 //   "RightAlt", "Minus", "Equals", "Comma", "Period", "Slash", "Mouse0".."Mouse6",
 //   "JoystickButton0".."JoystickButton19" (any gamepad), "Joystick1Button0".."Joystick8Button19".
 //
-// Every problem appends one message naming the entry and field to `errors`, for example
+// Every problem is reported as an error naming the entry and field, for example
 // "input.buttons.Fire3: unknown key 'LeftShfit'" or
 // "input.axes[1].gravity (axis 'Horizontal'): expected a number >= 0, got string"; the bad key or
 // field is left out (a field keeps its default), and an entry without a usable name or source is
 // skipped. A missing or null `input` gives the defaults.
-InputSettings parseInputSettings(const Value& input, std::vector<std::string>& errors);
+InputSettings parseInputSettings(const Value& input, FileProblems& problems);
 
 } // namespace lantern

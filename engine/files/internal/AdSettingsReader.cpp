@@ -1,6 +1,7 @@
 #include "engine/files/internal/AdSettingsReader.h"
 
 #include "engine/core/MessageText.h"
+#include "engine/files/internal/ReaderText.h"
 
 #include <fmt/format.h>
 
@@ -13,15 +14,11 @@ namespace {
 // Ten minutes at 60 frames per second would already be a test of patience.
 constexpr std::int64_t kMaxLoadDelayFrames = 100000;
 
-std::string got(const Value& v) {
-    return v.isNumber() ? v.toText() : std::string(v.kindName());
-}
-
 } // namespace
 
-std::optional<SimulatedAdSettings> readAdSettings(const Value& value, std::vector<std::string>& errors) {
+std::optional<SimulatedAdSettings> readAdSettings(const Value& value, FileProblems& problems) {
     if (!value.isObject()) {
-        errors.push_back(fmt::format("ads: expected an object, got {}", value.kindName()));
+        problems.error(fmt::format("ads: expected an object, got {}", value.kindName()));
         return std::nullopt;
     }
     SimulatedAdSettings read;
@@ -29,14 +26,14 @@ std::optional<SimulatedAdSettings> readAdSettings(const Value& value, std::vecto
         if (member.isBool())
             out = member.asBool();
         else
-            errors.push_back(fmt::format("ads.{}: expected true or false, got {}", key, got(member)));
+            problems.error(fmt::format("ads.{}: expected true or false, got {}", key, numberOrKind(member)));
     };
     auto text = [&](const std::string& key, const Value& member, std::string& out) {
         if (member.isString() && !member.asString().empty())
             out = member.asString();
         else
-            errors.push_back(fmt::format("ads.{}: expected a non-empty string, got {}", key,
-                                         member.isString() ? "an empty string" : got(member)));
+            problems.error(fmt::format("ads.{}: expected a non-empty string, got {}", key,
+                                       member.isString() ? "an empty string" : numberOrKind(member)));
     };
     for (const auto& [key, member] : value.asObject()) {
         if (key == "fill" || key == "canShow" || key == "rewardBeforeClose") {
@@ -48,25 +45,25 @@ std::optional<SimulatedAdSettings> readAdSettings(const Value& value, std::vecto
             if (member.isInt() && member.asInt() >= 0 && member.asInt() <= kMaxLoadDelayFrames)
                 read.loadDelayFrames = static_cast<int>(member.asInt());
             else
-                errors.push_back(
+                problems.error(
                     fmt::format("ads.loadDelayFrames: expected a whole number of frames 0..{}, got {}",
-                                kMaxLoadDelayFrames, got(member)));
+                                kMaxLoadDelayFrames, numberOrKind(member)));
         } else if (key == "rewardAmount") {
             if (member.isNumber() && std::isfinite(member.asNumber()) && member.asNumber() >= 0.0)
                 read.rewardAmount = member.asNumber();
             else
-                errors.push_back(
-                    fmt::format("ads.rewardAmount: expected a number 0 or more, got {}", got(member)));
+                problems.error(fmt::format("ads.rewardAmount: expected a number 0 or more, got {}",
+                                           numberOrKind(member)));
         } else if (key == "rewardType") {
             text(key, member, read.rewardType);
         } else if (key == "rewardedAdUnitId") {
             text(key, member, read.rewardedAdUnitId);
         } else {
-            errors.push_back(fmt::format("ads.{}: unknown member", printable(key)));
+            problems.error(fmt::format("ads.{}: unknown member", printable(key)));
         }
     }
     if (!value.find("rewardedAdUnitId"))
-        errors.push_back("ads.rewardedAdUnitId: missing; the game's loads go out with no ad unit id");
+        problems.error("ads.rewardedAdUnitId: missing; the game's loads go out with no ad unit id");
     return read;
 }
 

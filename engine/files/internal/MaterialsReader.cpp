@@ -39,19 +39,19 @@ void declare(MaterialDescription& m, const std::string& property) {
 struct EntryReader {
     MaterialDescription& out;
     const std::vector<AssetInfo>& assets;
-    std::vector<std::string>& errors;
+    FileProblems& problems;
     std::string where; // "materials.Water"
 
     void shader(const Value& v) {
         if (v.isString() && !v.asString().empty())
             out.shader = v.asString();
         else
-            errors.push_back(fmt::format("{}.shader: expected a non-empty string, got {}", where, kindOf(v)));
+            problems.error(fmt::format("{}.shader: expected a non-empty string, got {}", where, kindOf(v)));
     }
 
     void color(const Value& v) {
         if (!finiteNumbers(v, 3) && !finiteNumbers(v, 4)) {
-            errors.push_back(fmt::format(
+            problems.error(fmt::format(
                 "{}.color: expected [r, g, b] or [r, g, b, a] of finite numbers, got {}", where, kindOf(v)));
             return;
         }
@@ -61,7 +61,7 @@ struct EntryReader {
 
     void properties(const Value& v) {
         if (!v.isArray()) {
-            errors.push_back(
+            problems.error(
                 fmt::format("{}.properties: expected a list of property names, got {}", where, kindOf(v)));
             return;
         }
@@ -70,8 +70,8 @@ struct EntryReader {
             if (p.isString() && !p.asString().empty())
                 declare(out, p.asString());
             else
-                errors.push_back(fmt::format("{}.properties[{}]: expected a non-empty property name, got {}",
-                                             where, i, kindOf(p)));
+                problems.error(fmt::format("{}.properties[{}]: expected a non-empty property name, got {}",
+                                           where, i, kindOf(p)));
         }
     }
 
@@ -83,8 +83,8 @@ struct EntryReader {
 
     void textures(const Value& v) {
         if (!v.isObject()) {
-            errors.push_back(fmt::format("{}.textures: expected an object of property: texture name, got {}",
-                                         where, kindOf(v)));
+            problems.error(fmt::format("{}.textures: expected an object of property: texture name, got {}",
+                                       where, kindOf(v)));
             return;
         }
         for (const auto& [property, texture] : v.asObject()) {
@@ -93,12 +93,12 @@ struct EntryReader {
             if (texture.isNull())
                 continue;
             if (!texture.isString() || texture.asString().empty()) {
-                errors.push_back(
+                problems.error(
                     fmt::format("{}: expected a texture name or null, got {}", at, kindOf(texture)));
                 continue;
             }
             if (!knownTexture(texture.asString())) {
-                errors.push_back(
+                problems.error(
                     fmt::format("{}: unknown texture '{}' (textures are listed under assets.textures)", at,
                                 printable(texture.asString())));
                 continue;
@@ -109,14 +109,14 @@ struct EntryReader {
 
     void matrices(const Value& v) {
         if (!v.isObject()) {
-            errors.push_back(
+            problems.error(
                 fmt::format("{}.matrices: expected an object of property: matrix, got {}", where, kindOf(v)));
             return;
         }
         for (const auto& [property, matrix] : v.asObject()) {
             declare(out, property);
             if (!finiteNumbers(matrix, 16)) {
-                errors.push_back(
+                problems.error(
                     fmt::format("{}.matrices.{}: expected a list of 16 finite numbers (row by row), got {}",
                                 where, printable(property), kindOf(matrix)));
                 continue;
@@ -133,27 +133,26 @@ struct EntryReader {
 } // namespace
 
 std::vector<MaterialDescription> readMaterials(const Value& value, const std::vector<AssetInfo>& assets,
-                                               std::vector<std::string>& errors) {
+                                               FileProblems& problems) {
     std::vector<MaterialDescription> out;
     if (!value.isObject()) {
-        errors.push_back(
-            fmt::format("materials: expected an object of name: material, got {}", kindOf(value)));
+        problems.error(fmt::format("materials: expected an object of name: material, got {}", kindOf(value)));
         return out;
     }
     for (const auto& [name, entry] : value.asObject()) {
         const std::string where = "materials." + printable(name);
         if (name.empty()) {
-            errors.push_back("materials: a material needs a non-empty name; the entry is left out");
+            problems.error("materials: a material needs a non-empty name; the entry is left out");
             continue;
         }
         if (!entry.isObject()) {
-            errors.push_back(fmt::format("{}: expected an object, got {}; the material is left out", where,
-                                         kindOf(entry)));
+            problems.error(fmt::format("{}: expected an object, got {}; the material is left out", where,
+                                       kindOf(entry)));
             continue;
         }
         MaterialDescription material;
         material.name = name;
-        EntryReader reader{material, assets, errors, where};
+        EntryReader reader{material, assets, problems, where};
         for (const auto& [key, member] : entry.asObject()) {
             if (key == "shader")
                 reader.shader(member);
@@ -166,7 +165,7 @@ std::vector<MaterialDescription> readMaterials(const Value& value, const std::ve
             else if (key == "matrices")
                 reader.matrices(member);
             else
-                errors.push_back(
+                problems.error(
                     fmt::format("{}.{}: unknown member (the members are shader, color, properties, "
                                 "textures and matrices)",
                                 where, printable(key)));
@@ -186,21 +185,21 @@ MaterialPtr makeMaterial(const MaterialDescription& description, const Assets& a
     return material;
 }
 
-std::vector<DataAssetInfo> readDataAssets(const Value& value, std::vector<std::string>& errors) {
+std::vector<DataAssetInfo> readDataAssets(const Value& value, FileProblems& problems) {
     std::vector<DataAssetInfo> out;
     if (!value.isObject()) {
-        errors.push_back(
+        problems.error(
             fmt::format("dataAssets: expected an object of name: data asset, got {}", kindOf(value)));
         return out;
     }
     for (const auto& [name, entry] : value.asObject()) {
         const std::string where = "dataAssets." + printable(name);
         if (name.empty()) {
-            errors.push_back("dataAssets: a data asset needs a non-empty name; the entry is left out");
+            problems.error("dataAssets: a data asset needs a non-empty name; the entry is left out");
             continue;
         }
         if (!entry.isObject()) {
-            errors.push_back(
+            problems.error(
                 fmt::format("{}: expected {{\"type\": ..., \"fields\": ...}}, got {}; the asset is left out",
                             where, kindOf(entry)));
             continue;
@@ -214,26 +213,26 @@ std::vector<DataAssetInfo> readDataAssets(const Value& value, std::vector<std::s
                 if (member.isString() && !member.asString().empty())
                     info.type = member.asString();
                 else
-                    errors.push_back(
+                    problems.error(
                         fmt::format("{}.type: expected a record type name, got {}; the asset is left out",
                                     where, kindOf(member)));
             } else if (key == "fields") {
                 if (member.isObject()) {
                     info.fields = member;
                 } else {
-                    errors.push_back(
+                    problems.error(
                         fmt::format("{}.fields: expected an object of field: value, got {}; the asset "
                                     "is left out",
                                     where, kindOf(member)));
                     usable = false;
                 }
             } else {
-                errors.push_back(fmt::format("{}.{}: unknown member (the members are type and fields)", where,
-                                             printable(key)));
+                problems.error(fmt::format("{}.{}: unknown member (the members are type and fields)", where,
+                                           printable(key)));
             }
         }
         if (!entry.find("type"))
-            errors.push_back(fmt::format("{}.type: missing; the asset is left out", where));
+            problems.error(fmt::format("{}.type: missing; the asset is left out", where));
         if (info.type.empty())
             usable = false;
         if (usable)

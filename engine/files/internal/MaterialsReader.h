@@ -2,6 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Math.h"
+#include "engine/core/Problem.h"
 #include "engine/core/Value.h"
 #include "engine/render/Material.h"
 
@@ -25,11 +26,11 @@ struct MaterialDescription {
 // Reads the manifest's "materials" member: an object of material name to
 //   {"shader": "...", "color": [r, g, b, a], "properties": ["_ReflectionTex"],
 //    "textures": {"_MainTex": "stone"}, "matrices": {"_ProjMatrix": [16 numbers, row by row]}},
-// every member optional. Problems are appended as "materials.Water.color: expected ..."; a bad
+// every member optional. Problems are reported as "materials.Water.color: expected ..."; a bad
 // member keeps its default, a bad entry is left out. Texture names are checked against `assets`
 // (the manifest's textures): an unknown one is reported and the property left empty.
 std::vector<MaterialDescription> readMaterials(const Value& value, const std::vector<AssetInfo>& assets,
-                                               std::vector<std::string>& errors);
+                                               FileProblems& problems);
 
 MaterialPtr makeMaterial(const MaterialDescription& description, const Assets& assets);
 
@@ -37,6 +38,6 @@ MaterialPtr makeMaterial(const MaterialDescription& description, const Assets& a
 //   {"type": "LightingPreset", "fields": {...the record's fields...}}.
 // "type" is required; "fields" defaults to none. The fields are read, and their problems
 // reported, by the scene fields that name the asset. A bad entry is reported and left out.
-std::vector<DataAssetInfo> readDataAssets(const Value& value, std::vector<std::string>& errors);
+std::vector<DataAssetInfo> readDataAssets(const Value& value, FileProblems& problems);
 
 } // namespace lantern

@@ -1,6 +1,7 @@
 #include "engine/files/internal/NavigationSettingsReader.h"
 
 #include "engine/core/MessageText.h"
+#include "engine/files/internal/ReaderText.h"
 
 #include <fmt/format.h>
 
@@ -27,10 +28,9 @@ const Member kMembers[] = {
 
 } // namespace
 
-std::optional<NavigationSettings> readNavigationSettings(const Value& value,
-                                                         std::vector<std::string>& errors) {
+std::optional<NavigationSettings> readNavigationSettings(const Value& value, FileProblems& problems) {
     if (!value.isObject()) {
-        errors.push_back(fmt::format("navigation: expected an object, got {}", value.kindName()));
+        problems.error(fmt::format("navigation: expected an object, got {}", value.kindName()));
         return std::nullopt;
     }
     NavigationSettings read;
@@ -40,15 +40,15 @@ std::optional<NavigationSettings> readNavigationSettings(const Value& value,
             if (key == m.name)
                 known = &m;
         if (!known) {
-            errors.push_back(fmt::format("navigation.{}: unknown member", printable(key)));
+            problems.error(fmt::format("navigation.{}: unknown member", printable(key)));
             continue;
         }
         // Checked as a float, the type it is kept in: 1e300 is not a usable radius.
         const bool number = member.isNumber();
         const float v = number ? static_cast<float>(member.asNumber()) : 0.0f;
         if (!number || !std::isfinite(v) || !known->accepts(v)) {
-            errors.push_back(fmt::format("navigation.{}: expected {}, got {}", known->name, known->wanted,
-                                         number ? member.toText() : std::string(member.kindName())));
+            problems.error(fmt::format("navigation.{}: expected {}, got {}", known->name, known->wanted,
+                                       numberOrKind(member)));
             continue;
         }
         read.*(known->field) = v;

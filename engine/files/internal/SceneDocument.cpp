@@ -58,10 +58,9 @@ void SceneDocument::readLayout() {
             }
             readTemplates(value);
         } else if (key == "navigation") {
-            std::vector<std::string> errors;
-            navigation_ = readNavigationSettings(value, errors);
-            for (auto& e : errors)
-                layoutProblem(std::move(e));
+            const ProblemSink keep = [this](const Problem& problem) { layoutProblems_.push_back(problem); };
+            FileProblems problems(file_, keep);
+            navigation_ = readNavigationSettings(value, problems);
         } else if (key == "lighting") {
             // Read when the scene has loaded (Graphics::applySceneLighting): the sun is one of
             // the scene's objects.

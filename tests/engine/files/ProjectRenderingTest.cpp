@@ -181,7 +181,13 @@ TEST(ProjectRendering, CheckReportsUnknownMaterialsAndBadLightingOfEachScene) {
         "scenes/S.json: lighting.fog: expected true or false, got string; fog stays off",
         "scenes/S.json: lighting.sun: 'Lamp' has no Light; the scene has no sun",
     };
-    EXPECT_EQ(texts(project->checkScenes()), expected);
+    const std::vector<Problem> found = project->checkScenes();
+    EXPECT_EQ(texts(found), expected);
+    // The lighting keeps its defaults: its problems are warnings, the unknown material an error.
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].severity, Problem::Severity::Error);
+    EXPECT_EQ(found[1].severity, Problem::Severity::Warning);
+    EXPECT_EQ(found[2].severity, Problem::Severity::Warning);
 
     // Loading the scene logs the same lines, and the material left out reads as empty.
     test::TestEngine t;

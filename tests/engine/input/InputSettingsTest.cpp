@@ -39,6 +39,19 @@ Value json(std::string_view text) {
     return toValue(nlohmann::json::parse(text));
 }
 
+// Reads `input` as the manifest's member; `errors` gets each problem's text after the file's name.
+// Every problem the reader reports is an error.
+InputSettings parse(const Value& input, std::vector<std::string>& errors) {
+    const ProblemSink collect = [&](const Problem& problem) {
+        EXPECT_EQ(problem.severity, Problem::Severity::Error) << problem.text;
+        const std::string prefix = "project.json: ";
+        EXPECT_TRUE(problem.text.starts_with(prefix)) << problem.text;
+        errors.push_back(problem.text.substr(prefix.size()));
+    };
+    FileProblems problems("project.json", collect);
+    return parseInputSettings(input, problems);
+}
+
 std::vector<const InputEntry*> named(const InputSettings& s, std::string_view name) {
     std::vector<const InputEntry*> out;
     for (const auto& e : s.entries)
@@ -74,7 +87,7 @@ TEST(InputSettingsDefaults, DefineTheNamesGameCodeReads) {
 
 TEST(InputSettingsParse, ManifestExampleReplacesDefaultsOfTheSameName) {
     std::vector<std::string> errors;
-    InputSettings s = parseInputSettings(json(R"({
+    InputSettings s = parse(json(R"({
         "buttons": { "Fire3": ["LeftShift", "Mouse2", "JoystickButton2", "Q"], "Use": "g" },
         "axes": [
           { "name": "Horizontal", "negative": "A", "positive": "D", "altNegative": "LeftArrow",
@@ -83,7 +96,7 @@ TEST(InputSettingsParse, ManifestExampleReplacesDefaultsOfTheSameName) {
           { "name": "Mouse X", "source": "mouseX", "sensitivity": 0.5 }
         ]
       })"),
-                                         errors);
+                            errors);
     EXPECT_THAT(errors, testing::IsEmpty());
     EXPECT_THAT(buttonKeys(s, "Fire3"),
                 testing::ElementsAre(Key::LeftShift, Key::Mouse2, Key::JoystickButton2, Key::Q));
@@ -108,14 +121,13 @@ TEST(InputSettingsParse, ManifestExampleReplacesDefaultsOfTheSameName) {
 
 TEST(InputSettingsParse, UseDefaultsFalseKeepsOnlyTheProject) {
     std::vector<std::string> errors;
-    InputSettings s =
-        parseInputSettings(json(R"({ "buttons": { "Jump": [] }, "useDefaults": false })"), errors);
+    InputSettings s = parse(json(R"({ "buttons": { "Jump": [] }, "useDefaults": false })"), errors);
     EXPECT_THAT(errors, testing::IsEmpty());
     ASSERT_EQ(s.entries.size(), 1u);
     EXPECT_EQ(s.entries[0].name, "Jump"); // defined, bound to no key
     EXPECT_EQ(s.entries[0].positive, Key::None);
 
-    EXPECT_EQ(parseInputSettings(Value(), errors).entries.size(), InputSettings::defaults().entries.size());
+    EXPECT_EQ(parse(Value(), errors).entries.size(), InputSettings::defaults().entries.size());
 }
 
 TEST(InputSettingsParse, ErrorsNameTheEntryAndField) {
@@ -156,21 +168,21 @@ TEST(InputSettingsParse, ErrorsNameTheEntryAndField) {
     };
     for (const auto& c : cases) {
         std::vector<std::string> errors;
-        parseInputSettings(json(c.input), errors);
+        parse(json(c.input), errors);
         EXPECT_THAT(errors, testing::ElementsAre(std::string(c.error))) << c.input;
     }
 }
 
 TEST(InputSettingsParse, BadPartsAreLeftOutAndTheRestKept) {
     std::vector<std::string> errors;
-    InputSettings s = parseInputSettings(json(R"({
+    InputSettings s = parse(json(R"({
         "buttons": { "Fire3": ["LeftShfit"], "Use": ["Nope", "U"] },
         "axes": [
           { "name": "Steer", "negative": "Left Arrow", "positive": "Dd", "gravity": "x", "sensitivity": 7 },
           { "name": "Broken", "source": "stick" }
         ]
       })"),
-                                         errors);
+                            errors);
     EXPECT_EQ(errors.size(), 5u);
     // Every key of Fire3 was bad: the default binding survives rather than the button going dead.
     EXPECT_THAT(buttonKeys(s, "Fire3"),

@@ -1,0 +1,94 @@
+#include "engine/files/internal/SceneListReader.h"
+
+#include "engine/core/MessageText.h"
+#include "engine/files/internal/FilePaths.h"
+
+#include <fmt/format.h>
+
+#include <system_error>
+
+namespace lantern {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+SceneListEntry readEntry(const Value& v, std::size_t index, const std::vector<SceneListEntry>& before,
+                         const fs::path& folder, FileProblems& problems) {
+    SceneListEntry entry;
+    entry.where = fmt::format("scenes[{}]", index);
+    const Value* sceneName = &v;
+    const Value* file = nullptr;
+    if (v.isObject()) {
+        sceneName = v.find("name");
+        for (const auto& [key, member] : v.asObject())
+            if (key == "file")
+                file = &member;
+            else if (key != "name")
+                problems.error(fmt::format("{}.{}: unknown member", entry.where, key));
+    }
+    if (!sceneName || !sceneName->isString() || sceneName->asString().empty()) {
+        // The entry keeps its place, so the build indices of the scenes after it hold.
+        std::string got = !sceneName ? "no \"name\"" : std::string(sceneName->kindName());
+        if (sceneName && sceneName->isString())
+            got = "an empty name";
+        problems.error(fmt::format(
+            "{}: expected a scene name or {{\"name\": ..., \"file\": ...}}, got {}; the scene starts "
+            "empty",
+            entry.where, got));
+        entry.refused = true;
+        entry.problem = fmt::format("{}: the scene entry is unusable", entry.where);
+        return entry;
+    }
+    entry.name = sceneName->asString();
+    for (const auto& other : before)
+        if (other.name == entry.name)
+            problems.error(
+                fmt::format("{}: scene name '{}' is listed twice; loading it by name reaches the first",
+                            entry.where, printable(entry.name)));
+    if (file && !file->isString()) {
+        problems.error(fmt::format("{}.file: expected a path string, got {}", entry.where, file->kindName()));
+        file = nullptr;
+    }
+    entry.file = file ? file->asString() : "scenes/" + entry.name + ".json";
+
+    if (auto why = relativePathProblem(entry.file)) {
+        entry.refused = true;
+        entry.problem =
+            fmt::format("{}: scene file '{}' is refused: {}", entry.where, printable(entry.file), *why);
+    } else if (!resolvesInside(folder, folder / entry.file)) {
+        entry.refused = true;
+        entry.problem = fmt::format("{}: scene file '{}' is refused: it resolves outside the project folder",
+                                    entry.where, printable(entry.file));
+    }
+    if (entry.refused) {
+        problems.error(entry.problem);
+    } else {
+        std::error_code ec;
+        entry.foundAtOpen = fs::is_regular_file(folder / entry.file, ec);
+        if (!entry.foundAtOpen)
+            problems.error(sceneFileNotFound(entry));
+    }
+    return entry;
+}
+
+} // namespace
+
+std::vector<SceneListEntry> readSceneList(const Value& v, const fs::path& folder, FileProblems& problems) {
+    std::vector<SceneListEntry> scenes;
+    if (!v.isArray()) {
+        problems.error(fmt::format("scenes: expected a list, got {}", v.kindName()));
+        return scenes;
+    }
+    for (std::size_t i = 0; i < v.asArray().size(); ++i)
+        scenes.push_back(readEntry(v.asArray()[i], i, scenes, folder, problems));
+    if (scenes.empty())
+        problems.error("scenes: the list is empty; the project needs at least one scene");
+    return scenes;
+}
+
+std::string sceneFileNotFound(const SceneListEntry& entry) {
+    return fmt::format("{}: scene file '{}' not found", entry.where, printable(entry.file));
+}
+
+} // namespace lantern
