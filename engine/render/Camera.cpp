@@ -17,10 +17,6 @@ namespace lantern {
 
 namespace {
 
-constexpr float kDefaultFieldOfView = 60.0f; // degrees
-constexpr float kDefaultNear = 0.3f;         // world units
-constexpr float kDefaultFar = 1000.0f;
-constexpr float kDefaultOrthographicSize = 5.0f; // world units
 // Points on the camera's own plane project as if this far in front (world units), so that
 // projecting never divides by zero.
 constexpr float kSmallestDepth = 1e-6f;

@@ -34,16 +34,21 @@ template <> struct EnumNames<CameraClearFlags> {
 class Camera : public Component {
 public:
     static constexpr bool runsInEditMode = true;
+    // The defaults of the lens fields, which also stand in for a value out of its range.
+    static constexpr float kDefaultFieldOfView = 60.0f;     // degrees
+    static constexpr float kDefaultNear = 0.3f;             // world units
+    static constexpr float kDefaultFar = 1000.0f;           // world units
+    static constexpr float kDefaultOrthographicSize = 5.0f; // world units
 
-    float fieldOfView = 60.0f; // vertical, degrees
-    float nearClipPlane = 0.3f;
-    float farClipPlane = 1000.0f;
+    float fieldOfView = kDefaultFieldOfView; // vertical
+    float nearClipPlane = kDefaultNear;
+    float farClipPlane = kDefaultFar;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
     std::uint32_t cullingMask = 0xffffffffu; // layers drawn, bit n = layer n
     bool orthographic = false;
-    float orthographicSize = 5.0f;  // half the view's height, world units
-    float depth = 0.0f;             // lower renders first
+    float orthographicSize = kDefaultOrthographicSize; // half the view's height
+    float depth = 0.0f;                                // lower renders first
     RenderTexturePtr targetTexture; // null: the screen; set by code (render textures are made in code)
 
     float aspect() const;

@@ -116,12 +116,11 @@ void RectTransform::sanitize() {
                       FieldCodec<Vec2>::format(value), FieldCodec<Vec2>::format(fallback));
         value = fallback;
     };
-    // The member initialisers' values.
-    check("anchorMin", anchorMin, Vec2(0.5f));
-    check("anchorMax", anchorMax, Vec2(0.5f));
-    check("pivot", pivot, Vec2(0.5f));
-    check("sizeDelta", sizeDelta, Vec2(100.0f));
-    check("anchoredPosition", anchoredPosition_, Vec2(0.0f));
+    check("anchorMin", anchorMin, kDefaultAnchor);
+    check("anchorMax", anchorMax, kDefaultAnchor);
+    check("pivot", pivot, kDefaultPivot);
+    check("sizeDelta", sizeDelta, kDefaultSize);
+    check("anchoredPosition", anchoredPosition_, kDefaultPosition);
     if (laidOut_ && !finite(Vec2(transform().localPosition()))) {
         reportProblem(*this, Outcome::Fallback,
                       "its transform was moved to a non-finite position; using the anchored position {}",

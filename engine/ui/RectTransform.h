@@ -39,10 +39,16 @@ struct UiRect {
 // A parent without a RectTransform (or none) lays out as an empty rectangle at its origin.
 class RectTransform : public Component {
 public:
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 sizeDelta{100.0f, 100.0f};
+    // The defaults, which also replace a field that is not a number.
+    static constexpr Vec2 kDefaultAnchor{0.5f, 0.5f};
+    static constexpr Vec2 kDefaultPivot{0.5f, 0.5f};
+    static constexpr Vec2 kDefaultSize{100.0f, 100.0f};
+    static constexpr Vec2 kDefaultPosition{0.0f, 0.0f};
+
+    Vec2 anchorMin = kDefaultAnchor;
+    Vec2 anchorMax = kDefaultAnchor;
+    Vec2 pivot = kDefaultPivot;
+    Vec2 sizeDelta = kDefaultSize;
 
     Vec2 anchoredPosition() const;
     void setAnchoredPosition(const Vec2& position);
@@ -83,7 +89,7 @@ private:
     void sanitize();
     void layoutChildren();
 
-    Vec2 anchoredPosition_{0.0f, 0.0f};
+    Vec2 anchoredPosition_ = kDefaultPosition;
     // The anchor reference of the last layout: the transform's local position minus it is the
     // anchored position, also after code moved the transform or the parent's rectangle changed.
     Vec2 laidReference_{0.0f, 0.0f};

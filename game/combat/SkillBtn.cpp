@@ -1,6 +1,5 @@
 #include "game/combat/SkillBtn.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/FieldProblem.h"
@@ -59,9 +58,8 @@ void SkillBtn::showGauge(float length) {
 void SkillBtn::setInteractable(bool interactable) {
     Button* button = gameObject().getComponent<Button>();
     if (!button) {
-        if (reported_.first("Button"))
-            log().warning("SkillBtn on '{}': the object has no Button; only the cooldown runs.",
-                          gameObject().path());
+        reportProblemOnce(*this, reported_, "Button", Outcome::NotDone,
+                          "the object has no Button; only the cooldown runs");
         return;
     }
     button->interactable = interactable;

@@ -1,6 +1,5 @@
 #include "game/controls/SwipeToMouseInput.h"
 
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/FieldProblem.h"
@@ -73,10 +72,9 @@ bool SwipeToMouseInput::inArea(const Vec2& point) {
     }
     const RectTransform* rect = area->gameObject().getComponent<RectTransform>();
     if (!rect) {
-        if (reported_.first("RectTransform"))
-            log().warning("SwipeToMouseInput on '{}': the swipe area '{}' has no RectTransform; swipes are "
-                          "ignored.",
-                          gameObject().path(), area->gameObject().path());
+        reportProblemOnce(*this, reported_, "RectTransform", Outcome::NotDone,
+                          "the swipe area '{}' has no RectTransform; swipes are ignored",
+                          area->gameObject().path());
         return false;
     }
     // The area lies on a screen-space overlay canvas: no camera between it and the screen.

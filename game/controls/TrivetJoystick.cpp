@@ -1,6 +1,5 @@
 #include "game/controls/TrivetJoystick.h"
 
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/FieldProblem.h"
@@ -62,10 +61,9 @@ void TrivetJoystick::onDrag(PointerEventData& event) {
     if (const Transform* parent = transform().parent())
         offset = parent->inverseTransformPoint(offset);
     if (!isFinite(offset)) {
-        if (reported_.first("parent"))
-            log().warning("TrivetJoystick on '{}': the knob's parent cannot be inverted (scaled to zero?); "
-                          "the knob stays where it is.",
-                          gameObject().path());
+        reportProblemOnce(
+            *this, reported_, "parent", Outcome::NotDone,
+            "the knob's parent cannot be inverted (scaled to zero?); the knob stays where it is");
         return;
     }
 

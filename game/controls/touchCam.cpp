@@ -8,10 +8,6 @@
 namespace lantern {
 
 void touchCam::onFirstFrame() {
-    firstpoint = Vec3(0.0f);
-    secondpoint = Vec3(0.0f);
-    xAngle = 0.0f;
-    yAngle = 0.0f;
     // The angles start from zero, so the view does too, whatever the scene gave it.
     transform().setRotation(identityRotation());
 }

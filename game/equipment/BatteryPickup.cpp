@@ -1,7 +1,7 @@
 #include "game/equipment/BatteryPickup.h"
 
-#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "game/equipment/BatteryUI.h"
@@ -13,9 +13,8 @@ void BatteryPickup::UseObject() {
     BatteryUIScript = Ref<GameObject>(engine().world().find("Flashlight"));
     auto* batteries = BatteryUIScript ? BatteryUIScript->getComponent<BatteryUI>() : nullptr;
     if (!batteries) {
-        log().warning(
-            "BatteryPickup on '{}': no active object 'Flashlight' with a BatteryUI; the battery stays.",
-            gameObject().path());
+        reportProblem(*this, Outcome::NotDone,
+                      "no active object 'Flashlight' with a BatteryUI; the battery stays");
         return;
     }
     if (batteries->EnableBattery) {

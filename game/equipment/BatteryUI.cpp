@@ -1,7 +1,6 @@
 #include "game/equipment/BatteryUI.h"
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/FieldProblem.h"
@@ -22,9 +21,8 @@ void BatteryUI::reload() {
         return;
     auto* flashlight = gameObject().getComponent<FlashlightScript>();
     if (!flashlight) {
-        if (reported_.first("FlashlightScript"))
-            log().warning("BatteryUI on '{}': the object has no FlashlightScript to reload.",
-                          gameObject().path());
+        reportProblemOnce(*this, reported_, "FlashlightScript", Outcome::NotDone,
+                          "the object has no FlashlightScript to reload");
         return;
     }
     if (!(flashlight->batteryPercentage < refillBelow))

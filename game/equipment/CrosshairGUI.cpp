@@ -1,13 +1,13 @@
 #include "game/equipment/CrosshairGUI.h"
 
 #include "engine/app/Screen.h"
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Overlay.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 
 #include <string_view>
@@ -52,10 +52,10 @@ void CrosshairGUI::updateReticle() {
     playerCam = Camera::main(gameObject().world());
     const Camera* camera = playerCam.get();
     if (!camera) {
-        if (reported_.first("main camera"))
-            log().warning("CrosshairGUI on '{}': no main camera (a live Camera on an object tagged "
-                          "\"MainCamera\"); the reticle is not updated.",
-                          gameObject().path());
+        reportProblemOnce(
+            *this, reported_, "main camera", Outcome::NotDone,
+            "no main camera (a live Camera on an object tagged \"MainCamera\"); the reticle is not "
+            "updated");
         return;
     }
     reported_.clear("main camera");

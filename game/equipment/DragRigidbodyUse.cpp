@@ -17,12 +17,6 @@ constexpr float holdResponse = 0.1f;
 
 } // namespace
 
-void DragRigidbodyUse::onFirstFrame() {
-    objectHeld.reset();
-    isObjectHeld = false;
-    tryPickupObject = false;
-}
-
 void DragRigidbodyUse::onPhysicsStep(float /*dt*/) {
     if (held(GrabButton, "GrabButton")) {
         if (isObjectHeld) {
@@ -88,7 +82,7 @@ void DragRigidbodyUse::grab(GameObject& object, bool useGravity, bool freezeRota
             lastWithoutBody_ = &object;
             reported_.clear("Rigidbody");
         }
-        reportProblemOnce(*this, reported_, "Rigidbody", Outcome::Fallback,
+        reportProblemOnce(*this, reported_, "Rigidbody", Outcome::NotDone,
                           "'{}' is tagged '{}' but has no Rigidbody; it is held but not moved", object.path(),
                           object.tag());
     }

@@ -43,7 +43,6 @@ public:
     DoorGrabClass DoorGrab;
     TagsClass Tags;
 
-    void onFirstFrame() override;
     void onPhysicsStep(float dt) override;
 
     static void reflect(TypeBuilder<DragRigidbodyUse>& t) {

@@ -1,7 +1,6 @@
 #include "game/equipment/FlashlightScript.h"
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Light.h"
 #include "engine/runtime/Engine.h"
@@ -79,15 +78,14 @@ FlashlightScript::Band FlashlightScript::bandOf(float charge) const {
 }
 
 float FlashlightScript::batteryLife() {
-    constexpr float fallback = 300.0f;
     if (batteryLifeInSec > 0.0f && std::isfinite(batteryLifeInSec)) {
         reported_.clear("batteryLifeInSec");
         return batteryLifeInSec;
     }
     // Zero would drain everything in one frame (or give NaN at a frame time of 0).
     reportFieldOnce(*this, reported_, Outcome::Fallback, "batteryLifeInSec",
-                    "must be above 0, got {}; using {}", batteryLifeInSec, fallback);
-    return fallback;
+                    "must be above 0, got {}; using {}", batteryLifeInSec, kDefaultBatteryLife);
+    return kDefaultBatteryLife;
 }
 
 Image* FlashlightScript::chargeImage() {
@@ -101,9 +99,9 @@ Image* FlashlightScript::chargeImage() {
 
 Light* FlashlightScript::ownLight() {
     Light* light = gameObject().getComponent<Light>();
-    if (!light && reported_.first("Light"))
-        log().warning("FlashlightScript on '{}': the object has no Light; only the charge is kept.",
-                      gameObject().path());
+    if (!light)
+        reportProblemOnce(*this, reported_, "Light", Outcome::NotDone,
+                          "the object has no Light; only the charge is kept");
     return light;
 }
 

@@ -22,7 +22,9 @@ public:
     BatterySpritesClass BatterySprites;
     Key FlashlightKey = Key::F;
     AudioClip ClickSound;
-    float batteryLifeInSec = 300.0f; // seconds of lit time from 100 to 0
+    static constexpr float kDefaultBatteryLife = 300.0f; // also stands in for a life that cannot drain
+
+    float batteryLifeInSec = kDefaultBatteryLife; // seconds of lit time from 100 to 0
     float batteryPercentage = 100.0f;
     Ref<GameObject> FlashlightSprite; // carries the UI image of the charge
     bool PickedFlashlight = false;

@@ -1,10 +1,10 @@
 #include "game/equipment/PickupMessages.h"
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
@@ -15,8 +15,8 @@ Text* findMessageLabel(const Component& pickup, Ref<GameObject>& label) {
     label = Ref<GameObject>(pickup.engine().world().find(messageLabelName));
     Text* text = label ? label->getComponent<Text>() : nullptr;
     if (!text)
-        pickup.log().warning("{} on '{}': no active object '{}' with a Text; the message is not shown.",
-                             pickup.type().name, pickup.gameObject().path(), messageLabelName);
+        reportProblem(pickup, Outcome::NotDone, "no active object '{}' with a Text; the message is not shown",
+                      messageLabelName);
     return text;
 }
 

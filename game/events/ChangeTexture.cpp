@@ -1,6 +1,5 @@
 #include "game/events/ChangeTexture.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/FieldProblem.h"
@@ -19,8 +18,7 @@ void ChangeTexture::onFirstFrame() {
     }
     auto* button = gameObject().getComponent<Button>();
     if (!button) {
-        log().warning("ChangeTexture on '{}': the object has no Button; there are no clicks to answer.",
-                      gameObject().path());
+        reportProblem(*this, Outcome::NotDone, "the object has no Button; there are no clicks to answer");
         return;
     }
     clicked_ = button->onClick.addListener([this] { ChangeCubeTexture(); });
@@ -40,10 +38,9 @@ void ChangeTexture::ChangeCubeTexture() {
     reported_.clear("renderer");
     const MaterialPtr material = renderer->material();
     if (!material) {
-        if (reported_.first("material"))
-            log().warning(
-                "ChangeTexture on '{}': the renderer of '{}' has no material; the texture is not changed.",
-                gameObject().path(), renderer->gameObject().path());
+        reportProblemOnce(*this, reported_, "material", Outcome::NotDone,
+                          "the renderer of '{}' has no material; the texture is not changed",
+                          renderer->gameObject().path());
         return;
     }
     reported_.clear("material");

@@ -1,6 +1,5 @@
 #include "game/events/Dreamcar01Track.h"
 
-#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/FieldProblem.h"
@@ -83,9 +82,8 @@ void Dreamcar01Track::setVolumeEnabled(bool enabled) {
         box->setEnabled(enabled);
         return;
     }
-    if (reported_.first("box"))
-        log().warning("Dreamcar01Track on '{}': the object has no BoxCollider; contacts are not paused.",
-                      gameObject().path());
+    reportProblemOnce(*this, reported_, "box", Outcome::NotDone,
+                      "the object has no BoxCollider; contacts are not paused");
 }
 
 } // namespace lantern

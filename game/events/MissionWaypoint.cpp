@@ -1,7 +1,6 @@
 #include "game/events/MissionWaypoint.h"
 
 #include "engine/app/Screen.h"
-#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/FieldProblem.h"
@@ -31,9 +30,8 @@ void MissionWaypoint::onFrame(float /*dt*/) {
     reported_.clear("rect");
     const Camera* camera = Camera::main(engine().world());
     if (!camera) {
-        if (reported_.first("camera"))
-            log().warning("MissionWaypoint on '{}': there is no main camera; no marker is placed.",
-                          gameObject().path());
+        reportProblemOnce(*this, reported_, "camera", Outcome::NotDone,
+                          "there is no main camera; no marker is placed");
         return;
     }
     reported_.clear("camera");

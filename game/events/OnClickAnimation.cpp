@@ -1,8 +1,8 @@
 #include "game/events/OnClickAnimation.h"
 
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
@@ -19,10 +19,9 @@ void OnClickAnimation::onFrame(float /*dt*/) {
     if (Animator* controller = anim1.get()) {
         reported_.clear("animator");
         controller->setTrigger(kTrigger);
-    } else if (reported_.first("animator")) {
-        log().warning("OnClickAnimation on '{}': the object has no Animator (or it was destroyed); clicks "
-                      "fire nothing.",
-                      gameObject().path());
+    } else {
+        reportProblemOnce(*this, reported_, "animator", Outcome::NotDone,
+                          "the object has no Animator (or it was destroyed); clicks fire nothing");
     }
 }
 

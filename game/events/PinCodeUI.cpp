@@ -102,9 +102,8 @@ void PinCodeUI::PressClear() {
 void PinCodeUI::PressSubmit() {
     bool correct = false;
     if (correctCode.empty()) {
-        if (reported_.first("no code"))
-            log().warning("PinCodeUI on '{}': the keypad has no code; every submit is wrong.",
-                          gameObject().path());
+        reportProblemOnce(*this, reported_, "no code", Outcome::NotDone,
+                          "the keypad has no code; every submit is wrong");
     } else {
         correct = currentInput == correctCode; // exact: no trimming, leading zeros count
     }

@@ -25,9 +25,7 @@ namespace {
 constexpr const char* kReflectionTexProperty = "_ReflectionTex";
 constexpr const char* kProjMatrixProperty = "_ProjMatrix";
 constexpr int kDepthBits = 16;
-constexpr int kDefaultResolution = 1024;    // pixels
-constexpr float kDefaultClipOffset = 0.07f; // world units
-constexpr float kShortest = 1e-5f;          // shorter normals (and thinner scales) count as zero
+constexpr float kShortest = 1e-5f; // shorter normals (and thinner scales) count as zero
 
 bool isFinite(const Vec4& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);

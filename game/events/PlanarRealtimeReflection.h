@@ -28,10 +28,13 @@ class PlanarRealtimeReflection : public Component {
 public:
     static constexpr bool runsInEditMode = true;
     static constexpr std::uint32_t kWaterLayerBit = 1u << 4;
+    // The defaults of the two fields, which also stand in for a value that cannot be used.
+    static constexpr int kDefaultResolution = 1024;    // pixels
+    static constexpr float kDefaultClipOffset = 0.07f; // world units
 
     bool m_DisablePixelLights = true;              // render the reflection without per-pixel lights
-    int m_TextureResolution = 1024;                // pixels, width and height of the texture
-    float m_clipPlaneOffset = 0.07f;               // world units the clipping plane is pushed off the surface
+    int m_TextureResolution = kDefaultResolution;  // width and height of the texture
+    float m_clipPlaneOffset = kDefaultClipOffset;  // how far the clipping plane is pushed off the surface
     bool m_NormalsFromMesh = false;                // the plane's normal is the mesh's first normal
     bool m_BaseClipOffsetFromMesh = false;         // add the origin-to-first-vertex distance to the offset
     bool m_BaseClipOffsetFromMeshInverted = false; // subtract it instead

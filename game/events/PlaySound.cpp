@@ -1,6 +1,6 @@
 #include "game/events/PlaySound.h"
 
-#include "engine/core/Log.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 
 namespace lantern {
@@ -14,9 +14,9 @@ void PlaySound::onTriggerEnter(Collider& /*other*/) {
         return;
     if (AudioSource* source = audio.get())
         source->playOneShot(SoundToPlay, Volume);
-    else if (reported_.first("audio"))
-        log().warning("PlaySound on '{}': the object has no AudioSource; nothing is played.",
-                      gameObject().path());
+    else
+        reportProblemOnce(*this, reported_, "audio", Outcome::NotDone,
+                          "the object has no AudioSource; nothing is played");
     alreadyPlayed = true;
 }
 

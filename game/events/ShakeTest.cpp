@@ -1,8 +1,8 @@
 #include "game/events/ShakeTest.h"
 
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -13,9 +13,8 @@ void ShakeTest::onFrame(float /*dt*/) {
         return;
     CameraShake* shake = engine().world().findObjectOfType<CameraShake>();
     if (!shake) {
-        if (reported_.first("CameraShake"))
-            log().warning("ShakeTest on '{}': the scene has no active CameraShake; Space shakes nothing.",
-                          gameObject().path());
+        reportProblemOnce(*this, reported_, "CameraShake", Outcome::NotDone,
+                          "the scene has no active CameraShake; Space shakes nothing");
         return;
     }
     reported_.clear("CameraShake");

@@ -1,6 +1,5 @@
 #include "game/events/ShowQuest2.h"
 
-#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/FieldProblem.h"
@@ -40,9 +39,9 @@ void ShowQuest2::onTriggerEnter(Collider& other) {
         quest->setActive(true);
     if (AudioSource* source = audio.get())
         source->playOneShot(sound, kAnnouncementVolumeScale);
-    else if (reported_.first("audio"))
-        log().warning("ShowQuest2 on '{}': the object has no AudioSource; the quest sound is not played.",
-                      gameObject().path());
+    else
+        reportProblemOnce(*this, reported_, "audio", Outcome::NotDone,
+                          "the object has no AudioSource; the quest sound is not played");
     entered = true;
     alreadyPlayed = true;
 }

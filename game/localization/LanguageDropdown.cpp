@@ -12,8 +12,7 @@ namespace lantern {
 void LanguageDropdown::onCreated() {
     drp = findDropdown();
     if (!drp) {
-        log().warning("{} on '{}': no dropdown on the object; the language cannot be chosen.", type().name,
-                      gameObject().path());
+        reportProblem(*this, Outcome::NotDone, "no dropdown on the object; the language cannot be chosen");
         return;
     }
     // setValue, not setValueWithoutNotify: the dropdown's scene-set entries hear it as they

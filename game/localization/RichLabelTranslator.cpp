@@ -1,6 +1,6 @@
 #include "game/localization/RichLabelTranslator.h"
 
-#include "engine/core/Log.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RichLabel.h"
 #include "game/localization/GameMultiLang.h"
@@ -10,8 +10,7 @@ namespace lantern {
 void RichLabelTranslator::onFirstFrame() {
     RichLabel* label = gameObject().getComponent<RichLabel>();
     if (!label) {
-        log().warning("RichLabelTranslator on '{}': no RichLabel on the object; key '{}' is not shown.",
-                      gameObject().path(), key);
+        reportProblem(*this, Outcome::NotDone, "no RichLabel on the object; key '{}' is not shown", key);
         return;
     }
     if (!GameMultiLang::Fields)

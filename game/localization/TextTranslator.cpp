@@ -1,6 +1,6 @@
 #include "game/localization/TextTranslator.h"
 
-#include "engine/core/Log.h"
+#include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
 #include "game/localization/GameMultiLang.h"
 
@@ -9,8 +9,7 @@ namespace lantern {
 void TextTranslator::onCreated() {
     uiText = gameObject().getComponent<Text>();
     if (!uiText)
-        log().warning("TextTranslator on '{}': no Text on the object; key '{}' is not shown.",
-                      gameObject().path(), key);
+        reportProblem(*this, Outcome::NotDone, "no Text on the object; key '{}' is not shown", key);
 }
 
 void TextTranslator::onEnabled() {

@@ -210,7 +210,7 @@ TEST(CrosshairGUITest, WithoutAMainCameraTheReticleStaysAndThePointerStillFollow
     EXPECT_FALSE(crosshair->m_DefaultReticle);
     EXPECT_TRUE(crosshair->m_UseReticle);
     EXPECT_TRUE(s.t.engine.input().cursorVisible());
-    EXPECT_THAT(s.t.log.texts(LogLevel::Warning),
+    EXPECT_THAT(s.t.log.texts(LogLevel::Error),
                 ElementsAre("CrosshairGUI on 'HUD': no main camera (a live Camera on an object tagged "
                             "\"MainCamera\"); the reticle is not updated."));
 

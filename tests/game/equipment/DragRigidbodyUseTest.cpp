@@ -264,7 +264,7 @@ TEST(DragRigidbodyUseTest, MissingPiecesAreReportedOnceAndNothingBreaks) {
          [](GrabScene& s) {
              s.solid("Statue", {0.0f, 1.0f, 2.0f}, Vec3(0.5f), "Interact");
          },
-         LogLevel::Warning,
+         LogLevel::Error,
          "DragRigidbodyUse on 'Player': 'Statue' is tagged 'Interact' but has no Rigidbody; it is held but "
          "not "
          "moved."},
@@ -312,7 +312,7 @@ TEST(DragRigidbodyUseTest, AnObjectWithoutABodyIsNamedAgainAfterAnotherOne) {
             "but not moved.",
             name);
     };
-    EXPECT_THAT(s.t.log.texts(LogLevel::Warning), ElementsAre(line("A"), line("B"), line("A")));
+    EXPECT_THAT(s.t.log.texts(LogLevel::Error), ElementsAre(line("A"), line("B"), line("A")));
 }
 
 TEST(DragRigidbodyUseTest, SceneDataSeesTheFieldsAndProfilesInTheirOrderWithTheirDefaults) {

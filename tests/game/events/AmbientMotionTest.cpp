@@ -117,7 +117,7 @@ TEST(ChangeTextureTest, WithoutAButtonOrACubeRendererItSaysSoAndKeepsGoing) {
     auto* changer = o->addComponent<ChangeTexture>();
     f.setField(*changer, "cube", Value("Bare"));
     f.steps(2);
-    EXPECT_EQ(f.logged(LogLevel::Warning, "ChangeTexture on 'Changer': the object has no Button"), 1);
+    EXPECT_EQ(f.logged(LogLevel::Error, "ChangeTexture on 'Changer': the object has no Button"), 1);
     EXPECT_EQ(f.logged(LogLevel::Error, "'Bare' of field 'cube' has no Renderer"), 1);
 }
 

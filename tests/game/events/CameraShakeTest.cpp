@@ -325,7 +325,7 @@ TEST_F(CameraShakeTest, SpaceStartsTheSceneDataPropertiesOnTheFirstShaker) {
         f.engine.input().pressKey(Key::Space);
         f.steps(1);
     }
-    EXPECT_EQ(f.logged(LogLevel::Warning, "ShakeTest on 'Tester': the scene has no active CameraShake"), 1);
+    EXPECT_EQ(f.logged(LogLevel::Error, "ShakeTest on 'Tester': the scene has no active CameraShake"), 1);
     EXPECT_EQ(f.problems(), 1);
 }
 

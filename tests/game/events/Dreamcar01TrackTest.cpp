@@ -154,7 +154,7 @@ TEST(Dreamcar01TrackSphereTest, WithoutABoxTheTrackAdvancesUnpausedAndSaysSo) {
         f.moveTo(*car, Vec3(0.0f, 0.0f, -20.0f), 2);
     }
     EXPECT_EQ(track->MarkTracker, 2);
-    EXPECT_EQ(f.logged(LogLevel::Warning, "Dreamcar01Track on 'Track': the object has no BoxCollider"), 1);
+    EXPECT_EQ(f.logged(LogLevel::Error, "Dreamcar01Track on 'Track': the object has no BoxCollider"), 1);
 }
 
 } // namespace

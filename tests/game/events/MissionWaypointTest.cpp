@@ -159,7 +159,7 @@ TEST(MissionWaypointTest, MissingPiecesAreNamedOnceAndTheRestGoesOn) {
         WaypointScene s;
         s.camera->gameObject().setTag("Untagged");
         s.run(3);
-        EXPECT_EQ(s.logged(LogLevel::Warning, "there is no main camera"), 1);
+        EXPECT_EQ(s.logged(LogLevel::Error, "there is no main camera"), 1);
         s.camera->gameObject().setTag("MainCamera");
         EXPECT_FLOAT_EQ(s.markerAt({0.0f, 0.0f, 10.0f}).x, 960.0f);
     }

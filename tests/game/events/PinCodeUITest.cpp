@@ -146,7 +146,7 @@ TEST(PinCodeUI, WithoutAUsableDefaultAKeypadWithNoCodeNeverOpens) {
         f.keypad->PressSubmit();
         EXPECT_EQ(f.correct, 0);
         EXPECT_EQ(f.wrong, 2);
-        EXPECT_EQ(f.logged(LogLevel::Warning, "PinCodeUI on 'Keypad': the keypad has no code"), 1);
+        EXPECT_EQ(f.logged(LogLevel::Error, "PinCodeUI on 'Keypad': the keypad has no code"), 1);
         EXPECT_EQ(f.problems(), 2);
     }
 }

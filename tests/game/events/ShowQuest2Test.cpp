@@ -89,7 +89,7 @@ TEST(ShowQuest2, UnsetObjectsAndNoAudioSourceAreNamedOnceAndSkipped) {
     }
     EXPECT_EQ(f.logged(LogLevel::Error, "ShowQuest2 on 'QuestArea': field 'questUI' is not set"), 1);
     EXPECT_EQ(f.logged(LogLevel::Error, "ShowQuest2 on 'QuestArea': field 'showQuest' is not set"), 1);
-    EXPECT_EQ(f.logged(LogLevel::Warning, "ShowQuest2 on 'QuestArea': the object has no AudioSource"), 1);
+    EXPECT_EQ(f.logged(LogLevel::Error, "ShowQuest2 on 'QuestArea': the object has no AudioSource"), 1);
     EXPECT_EQ(f.problems(), 3);
     EXPECT_TRUE(f.played().empty());
 }

@@ -62,7 +62,7 @@ TEST(PlaySound, WithoutAnAudioSourceItWarnsOnceAndIsSpent) {
     sound->alreadyPlayed = false; // re-armed: reaches the missing source again
     f.enter(*body);
     EXPECT_TRUE(f.played().empty());
-    EXPECT_EQ(f.logged(LogLevel::Warning, "PlaySound on 'Creaky Board': the object has no AudioSource"), 1);
+    EXPECT_EQ(f.logged(LogLevel::Error, "PlaySound on 'Creaky Board': the object has no AudioSource"), 1);
     EXPECT_EQ(f.problems(), 1);
 }
 
@@ -151,9 +151,9 @@ TEST(RandomSound, AnEmptyListOrNoSourceWarnsOnceAndPlaysNothing) {
     f.steps(10);
 
     EXPECT_TRUE(f.played().empty());
-    EXPECT_EQ(
-        f.logged(LogLevel::Warning, "RandomSound on 'Empty': the clip list is empty; nothing is played."), 1);
-    EXPECT_EQ(f.logged(LogLevel::Warning, "RandomSound on 'NoSource': the object has no AudioSource"), 1);
+    EXPECT_EQ(f.logged(LogLevel::Error, "RandomSound on 'Empty': the clip list is empty; nothing is played."),
+              1);
+    EXPECT_EQ(f.logged(LogLevel::Error, "RandomSound on 'NoSource': the object has no AudioSource"), 1);
     EXPECT_EQ(f.problems(), 2);
 }
 

@@ -176,7 +176,7 @@ TEST(OnClickAnimationTest, WithoutAnAnimatorAPressIsNamedOnce) {
         s.engine.input().releaseKey(Key::Mouse0);
         s.run(1);
     }
-    EXPECT_EQ(s.logged(LogLevel::Warning, "OnClickAnimation on 'Caster': the object has no Animator"), 1);
+    EXPECT_EQ(s.logged(LogLevel::Error, "OnClickAnimation on 'Caster': the object has no Animator"), 1);
 }
 
 } // namespace
