@@ -223,9 +223,8 @@ void Graphics::render(Camera& camera, bool manual) {
     }
     if (depth_ >= kMaxRenderDepth) {
         // Once per camera: a loop like this repeats every frame.
-        if (std::find(refused_.begin(), refused_.end(), camera.instanceId()) != refused_.end())
+        if (!refused_.first(std::to_string(camera.instanceId())))
             return;
-        refused_.push_back(camera.instanceId());
         log_->warning("Camera on '{}': render refused, {} renders are already nested (a camera rendering "
                       "itself, or cameras rendering each other?).",
                       camera.gameObject().path(), depth_);

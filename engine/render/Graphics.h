@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/ReportOnce.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 
@@ -135,8 +136,8 @@ private:
     bool holes_ = false; // renderers_ holds nulls left by removals during a walk
     Ref<Camera> current_;
     bool invertCulling_ = false;
-    int depth_ = 0;            // nesting of renders, to refuse runaway recursion
-    std::vector<int> refused_; // instance ids of cameras refused for nesting, reported once
+    int depth_ = 0;      // nesting of renders, to refuse runaway recursion
+    ReportOnce refused_; // cameras refused for nesting, by instance id, reported once
     std::deque<RenderRecord> renders_;
     std::size_t renderCount_ = 0;
     std::int64_t frame_ = 0;
