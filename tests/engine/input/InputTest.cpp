@@ -415,6 +415,10 @@ TEST_F(InputTest, HostileDeviceValuesAreRefused) {
     frame();
     EXPECT_EQ(warnings(), 1u);
     EXPECT_TRUE(input.getKeyDown(Key::Z));
+    for (int i = 0; i < 10000; ++i)
+        input.releaseKey(Key::Z);
+    frame();
+    EXPECT_EQ(warnings(), 2u) << "a flood before a later frame is said again";
 }
 
 } // namespace
