@@ -4,11 +4,12 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/FieldProblem.h"
 #include "engine/store/SettingsStore.h"
+#include "game/settings/QualityLoader.h"
 
 namespace lantern {
 
 void GraphicsSettingsUI::onEnabled() {
-    UpdateCheckmarks(engine().store().getInt("GraphicsQuality", 2));
+    UpdateCheckmarks(engine().store().getInt(QualityLoader::kStoreKey, QualityLoader::kDefaultLevel));
     listen(lowButton1, "lowButton1", 0);
     listen(lowButton2, "lowButton2", 0);
     listen(mediumButton1, "mediumButton1", 1);
@@ -33,7 +34,7 @@ void GraphicsSettingsUI::listen(const Ref<Button>& button, const char* field, in
 void GraphicsSettingsUI::SetQuality(int level) {
     engine().quality().setLevel(level, true);
     SettingsStore& store = engine().store();
-    store.setInt("GraphicsQuality", level);
+    store.setInt(QualityLoader::kStoreKey, level);
     store.save();
     UpdateCheckmarks(level);
 }

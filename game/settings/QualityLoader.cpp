@@ -7,7 +7,7 @@
 namespace lantern {
 
 void QualityLoader::onCreated() {
-    engine().quality().setLevel(engine().store().getInt("GraphicsQuality", 2), true);
+    engine().quality().setLevel(engine().store().getInt(kStoreKey, kDefaultLevel), true);
 }
 
 } // namespace lantern

@@ -9,6 +9,10 @@ namespace lantern {
 // when its scene starts.
 class QualityLoader : public Component {
 public:
+    // The store key of the chosen level, and the level before any choice.
+    static constexpr const char* kStoreKey = "GraphicsQuality";
+    static constexpr int kDefaultLevel = 2;
+
     void onCreated() override;
 
     static void reflect(TypeBuilder<QualityLoader>&) {}
