@@ -64,61 +64,64 @@ Graphics::Graphics(World& world, Log& log) : world_(&world), log_(&log) {}
 
 // ---- scene lighting ----
 
-void Graphics::applySceneLighting(const Scene& scene) {
+void Graphics::applySceneLighting(const Scene& scene, const ProblemSink& sink) {
     settings_ = RenderSettings{};
     const Value& lighting = scene.lighting;
     if (lighting.isNull())
         return;
-    const std::string where = sceneLabel(scene);
+    FileProblems problems(sceneLabel(scene), sink);
     if (!lighting.isObject()) {
-        log_->warning("{}: lighting: expected an object, got {}; the scene uses the default lighting", where,
-                      lighting.kindName());
+        problems.warning(
+            fmt::format("lighting: expected an object, got {}; the scene uses the default lighting",
+                        lighting.kindName()));
         return;
     }
     for (const auto& [key, value] : lighting.asObject()) {
         if (key == "ambientColor" || key == "fogColor") {
             Color& target = key == "ambientColor" ? settings_.ambientColor : settings_.fogColor;
-            if (!readColor(value, target))
-                log_->warning(
-                    "{}: lighting.{}: expected a colour [r, g, b] or [r, g, b, a] of finite numbers, "
-                    "got {}; using the default",
-                    where, key,
-                    value.isArray() ? "a list of " + std::to_string(value.asArray().size())
-                                    : std::string(value.kindName()));
+            if (!readColor(value, target)) {
+                const std::string got = value.isArray()
+                                            ? "a list of " + std::to_string(value.asArray().size())
+                                            : std::string(value.kindName());
+                problems.warning(fmt::format(
+                    "lighting.{}: expected a colour [r, g, b] or [r, g, b, a] of finite numbers, got {}; "
+                    "using the default",
+                    key, got));
+            }
         } else if (key == "fog") {
             if (value.isBool())
                 settings_.fog = value.asBool();
             else
-                log_->warning("{}: lighting.fog: expected true or false, got {}; fog stays off", where,
-                              value.kindName());
+                problems.warning(fmt::format("lighting.fog: expected true or false, got {}; fog stays off",
+                                             value.kindName()));
         } else if (key == "sun") {
-            applySun(scene, where, value);
+            applySun(scene, value, problems);
         } else {
-            log_->warning(
-                "{}: lighting.{}: unknown member (the members are ambientColor, fog, fogColor and sun)",
-                where, key);
+            problems.warning(fmt::format(
+                "lighting.{}: unknown member (the members are ambientColor, fog, fogColor and sun)", key));
         }
     }
 }
 
-void Graphics::applySun(const Scene& scene, const std::string& where, const Value& value) {
+void Graphics::applySun(const Scene& scene, const Value& value, FileProblems& problems) {
     if (value.isNull())
         return;
     if (!value.isString() || value.asString().empty()) {
-        log_->warning(
-            "{}: lighting.sun: expected the path of an object with a Light, got {}; the scene has no sun",
-            where, value.isString() ? "an empty string" : std::string(value.kindName()));
+        problems.warning(fmt::format(
+            "lighting.sun: expected the path of an object with a Light, got {}; the scene has no sun",
+            value.isString() ? "an empty string" : std::string(value.kindName())));
         return;
     }
     GameObject* object = findInScene(scene, value.asString());
     if (!object) {
-        log_->warning("{}: lighting.sun: no object '{}' in the scene; the scene has no sun", where,
-                      value.asString());
+        problems.warning(
+            fmt::format("lighting.sun: no object '{}' in the scene; the scene has no sun", value.asString()));
         return;
     }
     Light* light = object->getComponent<Light>();
     if (!light) {
-        log_->warning("{}: lighting.sun: '{}' has no Light; the scene has no sun", where, object->path());
+        problems.warning(
+            fmt::format("lighting.sun: '{}' has no Light; the scene has no sun", object->path()));
         return;
     }
     settings_.sun = light;

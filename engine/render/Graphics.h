@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Problem.h"
 #include "engine/core/ReportOnce.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
@@ -77,8 +78,9 @@ public:
     const RenderSettings& renderSettings() const { return settings_; }
     // Resets the render settings, then applies the scene's "lighting" member: "ambientColor",
     // "fog", "fogColor" and "sun" (the path of an object of that scene with a Light). Bad members
-    // are logged as warnings naming the scene file and the member, and keep their defaults.
-    void applySceneLighting(const Scene& scene);
+    // are reported to `sink` as warnings naming the scene file and the member, and keep their
+    // defaults.
+    void applySceneLighting(const Scene& scene, const ProblemSink& sink);
 
     // Materials named by the project (the manifest's "materials" member).
     void addMaterial(MaterialPtr material);
@@ -120,7 +122,7 @@ public:
     void setFrame(std::int64_t frame) { frame_ = frame; }
 
 private:
-    void applySun(const Scene& scene, const std::string& where, const Value& value);
+    void applySun(const Scene& scene, const Value& value, FileProblems& problems);
     int visitRenderers(Camera& camera);      // returns how many renderers the culling mask let through
     bool callWillRender(GameObject& object); // false when no component of the object listens
     RenderRecord* recordAt(std::size_t sequence);

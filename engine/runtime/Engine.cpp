@@ -73,12 +73,12 @@ Engine::Engine(Log& log, SettingsStore& store)
     registerEngineTypes(p.types);
     provideServices();
     // Connected first, so that the game's own listeners find the new scene's mesh baked.
-    p.scenes.sceneLoaded().addListener([&parts = p](Scene& scene) {
+    p.scenes.sceneLoaded().addListener([&parts = p, lightingProblems = logSink(log)](Scene& scene) {
         // In edit mode colliders do not register, so there is nothing to bake, and nothing walks.
         if (parts.world.playing())
             parts.navigation.bakeLoadedScene(scene.navigation ? *scene.navigation
                                                               : parts.navigation.settings());
-        parts.graphics.applySceneLighting(scene);
+        parts.graphics.applySceneLighting(scene, lightingProblems);
     });
     p.scheduler.setCallHandler([this](void* owner, std::string_view operation) {
         auto* component = static_cast<Component*>(owner);

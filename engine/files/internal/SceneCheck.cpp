@@ -50,13 +50,19 @@ std::vector<Problem> checkSceneFiles(const std::filesystem::path& folder,
         Scene& scene = world.createScene(entry.name, static_cast<int>(i));
         world.setActiveScene(&scene);
         document->buildScene(world, scene, collect);
-        engine.graphics().applySceneLighting(scene); // its problems name the file themselves
+        // The lighting's problems keep their place among the logged lines: after those of the
+        // scene's build, before those of its templates.
+        const std::size_t loggedByBuild = log.lines().size();
+        std::vector<Problem> lighting;
+        engine.graphics().applySceneLighting(scene, [&](const Problem& p) { lighting.push_back(p); });
         for (std::size_t t = 0; t < document->templateCount(); ++t)
             document->buildTemplate(t, world, scene, nullptr, collect);
         world.unloadScene(scene);
         world.endOfFrame();
         // Anything the engine itself complained of while building belongs to this file, too.
-        addLogged(log, 0, log.lines().size(), entry.file, problems);
+        addLogged(log, 0, loggedByBuild, entry.file, problems);
+        problems.insert(problems.end(), lighting.begin(), lighting.end());
+        addLogged(log, loggedByBuild, log.lines().size(), entry.file, problems);
     }
     return problems;
 }

@@ -27,7 +27,7 @@ protected:
         ASSERT_TRUE(value) << error;
         scene.lighting = *value;
         t.log.clear();
-        t.engine.graphics().applySceneLighting(scene);
+        t.engine.graphics().applySceneLighting(scene, logSink(t.log));
     }
     const RenderSettings& settings() { return t.engine.graphics().renderSettings(); }
 
