@@ -1,5 +1,7 @@
 #include "engine/core/MessageText.h"
 
+#include <fmt/format.h>
+
 namespace lantern {
 
 std::string printable(std::string_view text) {
@@ -14,6 +16,10 @@ std::string shown(const Value& v) {
         return std::string(v.kindName());
     std::string text = v.toText();
     return text.size() > 60 ? text.substr(0, 57) + "..." : text;
+}
+
+std::string shown(const Vec3& v) {
+    return fmt::format("({}, {}, {})", v.x, v.y, v.z);
 }
 
 } // namespace lantern

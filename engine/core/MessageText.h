@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Math.h"
 #include "engine/core/Value.h"
 
 #include <string>
@@ -15,5 +16,8 @@ std::string printable(std::string_view text);
 // Lists and records by their kind (a mistyped value may hold a whole subtree), other values as
 // their text, cut to 60 characters.
 std::string shown(const Value& v);
+
+// A vector as "(x, y, z)", each number as short as it reads back exactly.
+std::string shown(const Vec3& v);
 
 } // namespace lantern

@@ -1,6 +1,7 @@
 #include "engine/physics/CharacterController.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/MessageText.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/BulletMath.h"
@@ -42,10 +43,6 @@ constexpr float kSameFace = 0.996f;
 
 Vec3 flat(const Vec3& v) {
     return {v.x, 0.0f, v.z};
-}
-
-std::string text(const Vec3& v) {
-    return fmt::format("({}, {}, {})", v.x, v.y, v.z);
 }
 
 } // namespace
@@ -285,7 +282,7 @@ bool CharacterController::usable() const {
         reports_.clear("center");
     } else {
         reportFieldOnce(*this, reports_, Outcome::NotDone, "center",
-                        "must be finite, got {}; the controller does not move", text(center));
+                        "must be finite, got {}; the controller does not move", shown(center));
         ok = false;
     }
     if (!ok)
@@ -300,7 +297,7 @@ bool CharacterController::usable() const {
     reportProblemOnce(*this, reports_, "transform", Outcome::NotDone,
                       "its transform (position {}, scale {}) leaves it no place or size; the controller "
                       "does not move",
-                      text(t.position()), text(t.lossyScale()));
+                      shown(t.position()), shown(t.lossyScale()));
     return false;
 }
 
@@ -332,7 +329,7 @@ CollisionFlags CharacterController::move(const Vec3& motion) {
     if (!isFinite(motion)) {
         if (reports_.first("motion"))
             log().warning("CharacterController on '{}': move {} refused, it is not finite.",
-                          gameObject().path(), text(motion));
+                          gameObject().path(), shown(motion));
         return flags_;
     }
     reports_.clear("motion");

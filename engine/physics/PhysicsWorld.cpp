@@ -140,8 +140,8 @@ void PhysicsWorld::setSettings(const PhysicsSettings& settings) {
     const Vec3 gravity = settings_.gravity;
     settings_ = settings;
     if (!isFinite(settings_.gravity)) {
-        impl_->log.warning("Physics gravity {} is not finite; it stays {}.", text(settings.gravity),
-                           text(gravity));
+        impl_->log.warning("Physics gravity {} is not finite; it stays {}.", shown(settings.gravity),
+                           shown(gravity));
         settings_.gravity = gravity;
     }
     impl_->settingsChanged();

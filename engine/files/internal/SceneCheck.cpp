@@ -1,7 +1,7 @@
 #include "engine/files/internal/SceneCheck.h"
 
+#include "engine/core/FilePaths.h"
 #include "engine/core/Log.h"
-#include "engine/files/internal/FilePaths.h"
 #include "engine/files/internal/SceneDocument.h"
 #include "engine/render/Graphics.h"
 #include "engine/runtime/Engine.h"

@@ -1,7 +1,7 @@
 #include "engine/files/internal/SceneListReader.h"
 
+#include "engine/core/FilePaths.h"
 #include "engine/core/MessageText.h"
-#include "engine/files/internal/FilePaths.h"
 
 #include <fmt/format.h>
 

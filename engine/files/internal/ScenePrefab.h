@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/core/ReportOnce.h"
 #include "engine/scene/Prefab.h"
 
 #include <string>
-#include <unordered_set>
 
 namespace lantern {
 
@@ -21,7 +21,7 @@ public:
 private:
     const SceneDocument* document_;
     std::size_t index_;
-    mutable std::unordered_set<std::string> reported_;
+    mutable ReportOnce reported_;
 };
 
 } // namespace lantern

@@ -2,6 +2,7 @@
 // turning, and the answers to their own calls.
 
 #include "engine/core/Log.h"
+#include "engine/core/MessageText.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/navigation/internal/NavigationImpl.h"
@@ -29,10 +30,6 @@ constexpr float kRequeryDistance = 0.1f;
 constexpr char kOffMesh[] = "off mesh";
 constexpr char kUnreachable[] = "unreachable";
 
-std::string text(const Vec3& v) {
-    return fmt::format("({}, {}, {})", v.x, v.y, v.z);
-}
-
 // The field defaults, standing in for values that cannot be used.
 const NavMeshAgent& agentDefaults() {
     static const NavMeshAgent defaults;
@@ -43,7 +40,7 @@ const NavMeshAgent& agentDefaults() {
 
 void Navigation::Impl::reportOffMesh(NavMeshAgent& a, const Vec3& p) {
     reportProblemOnce(a, a.reported_, kOffMesh, Outcome::Fallback,
-                      "position {} is not on the navigation mesh; it stays where it is", text(p));
+                      "position {} is not on the navigation mesh; it stays where it is", shown(p));
 }
 
 float Navigation::Impl::field(NavMeshAgent& a, const char* name, float value, float fallback,
@@ -189,7 +186,7 @@ bool Navigation::Impl::unreachable(NavMeshAgent& a, const Vec3& destination) {
         halt(a.crowdIndex_);
     a.hasPath_ = false;
     reportProblemOnce(a, a.reported_, kUnreachable, Outcome::Fallback,
-                      "destination {} cannot be reached; the agent stays where it is", text(destination));
+                      "destination {} cannot be reached; the agent stays where it is", shown(destination));
     return false;
 }
 

@@ -39,11 +39,12 @@ void PhysicsWorld::Impl::buildJoint(JointRec& j) {
         }
     }
     if (!isFinite(h.anchor)) {
-        report(fmt::format("field 'anchor' must be finite, got {}", text(h.anchor)));
+        report(fmt::format("field 'anchor' must be finite, got {}", shown(h.anchor)));
         return;
     }
     if (!isFinite(h.axis) || glm::length(h.axis) < 1e-6f) {
-        report(fmt::format("field 'axis' must be a finite direction that is not zero, got {}", text(h.axis)));
+        report(
+            fmt::format("field 'axis' must be a finite direction that is not zero, got {}", shown(h.axis)));
         return;
     }
     j.reports.clearAll();

@@ -53,7 +53,7 @@ std::optional<RaycastHit> PhysicsWorld::Impl::raycast(const Ray& ray, float maxD
             log.warning(
                 "A ray cast from {} along {} up to {} hits nothing: a ray needs a finite origin and distance "
                 "and a direction that is finite and not zero.",
-                text(ray.origin), text(ray.direction), maxDistance);
+                shown(ray.origin), shown(ray.direction), maxDistance);
         return std::nullopt;
     }
     if (!(maxDistance > 0.0f))
@@ -79,7 +79,7 @@ bool PhysicsWorld::Impl::validCapsule(const char* query, const Vec3& center, flo
         log.warning(
             "A capsule {} at {} with radius {} and height {} finds nothing: it needs a finite centre, a "
             "radius above zero and a height of zero or more.",
-            query, text(center), radius, height);
+            query, shown(center), radius, height);
     return false;
 }
 
@@ -94,7 +94,7 @@ std::optional<RaycastHit> PhysicsWorld::Impl::capsuleCast(const Vec3& center, fl
             log.warning(
                 "A capsule cast from {} along {} up to {} finds nothing: it needs a direction that is finite "
                 "and not zero, and a distance.",
-                text(center), text(direction), maxDistance);
+                shown(center), shown(direction), maxDistance);
         return std::nullopt;
     }
     if (!(maxDistance > 0.0f))

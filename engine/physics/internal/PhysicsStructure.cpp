@@ -304,7 +304,7 @@ void PhysicsWorld::Impl::rebuildShape(ColliderRec& r) {
     reportAnew(c); // a changed value is reported anew
     if (!isFinite(c.center)) {
         if (!r.character) // a character controller tells its own bad values
-            c.reportInvalid(fmt::format("field 'center' must be finite, got {}", text(c.center)));
+            c.reportInvalid(fmt::format("field 'center' must be finite, got {}", shown(c.center)));
         return;
     }
     r.shape = c.makeShape(r.scale);

@@ -5,6 +5,7 @@
 // only by engine/physics/*.cpp.
 
 #include "engine/core/Log.h"
+#include "engine/core/MessageText.h"
 #include "engine/core/ReportOnce.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
@@ -74,10 +75,6 @@ template <std::size_t N> bool sameBits(const std::array<float, N>& a, const std:
 
 inline bool finite(const btTransform& t) {
     return isFinite(toVec3(t.getOrigin())) && isFinite(toQuat(t.getRotation()));
-}
-
-inline std::string text(const Vec3& v) {
-    return fmt::format("({}, {}, {})", v.x, v.y, v.z);
 }
 
 } // namespace physics
