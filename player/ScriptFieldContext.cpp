@@ -1,6 +1,6 @@
 #include "player/ScriptFieldContext.h"
 
-#include "engine/core/Assets.h"
+#include "engine/assets/Assets.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

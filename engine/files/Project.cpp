@@ -4,7 +4,7 @@
 #include "engine/app/QualitySettings.h"
 #include "engine/app/Resources.h"
 #include "engine/app/Screen.h"
-#include "engine/core/Assets.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/FilePaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/MessageText.h"

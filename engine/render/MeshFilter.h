@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/MeshData.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldCodec.h"
@@ -32,6 +33,8 @@ public:
     // The scene's vertices (or normals) when it gives any, else the preset's (empty for None).
     const std::vector<Vec3>& meshVertices() const;
     const std::vector<Vec3>& meshNormals() const;
+    // The triangles a renderer on this object draws: the preset's (empty for None).
+    MeshPtr meshData() const;
 
     static void reflect(TypeBuilder<MeshFilter>& t) {
         t.field("mesh", &MeshFilter::mesh)
@@ -40,7 +43,9 @@ public:
     }
 };
 
-// A preset's vertices and normals, built once per process.
+// A preset's mesh, built once per process (None gives an empty one).
+MeshPtr presetMesh(MeshPreset preset);
+// A preset's vertices and normals.
 const std::vector<Vec3>& presetVertices(MeshPreset preset);
 const std::vector<Vec3>& presetNormals(MeshPreset preset);
 

@@ -1,6 +1,6 @@
 #include "engine/runtime/FieldEditor.h"
 
-#include "engine/core/Assets.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/MessageText.h"
 #include "engine/render/Graphics.h"

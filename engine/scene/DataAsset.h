@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Assets.h"
+#include "engine/assets/Assets.h"
 #include "engine/scene/FieldCodec.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // Field codecs: how each field type is read from scene data and formatted for dumps.
 // Numbers format in their shortest exact form; floats always show a decimal point ("95.0").
 
-#include "engine/core/Assets.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Value.h"

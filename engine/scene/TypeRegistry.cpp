@@ -153,6 +153,10 @@ std::string_view assetKindName(AssetKind kind) {
         return "sprite";
     case AssetKind::Clip:
         return "audio clip";
+    case AssetKind::Mesh:
+        return "mesh";
+    case AssetKind::Font:
+        return "font";
     }
     return "asset";
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Assets.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Object.h"
 #include "engine/core/ReportOnce.h"
 #include "engine/render/Overlay.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Assets.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"

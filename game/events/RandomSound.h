@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Assets.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeRegistry.h"
 

@@ -1,7 +1,7 @@
 #include "player/window/AudioOutput.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Assets.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

@@ -49,7 +49,7 @@ std::vector<std::string> play(test::TestEngine& t, const std::string& text, int 
 
 TEST(ScriptPlayerDumps, AudioShowsTheSoundsSinceTheLastAudioDump) {
     test::TestEngine t;
-    t.engine.assets().add({AssetKind::Clip, "door creak", 0, 0, 1.0f});
+    t.engine.assets().addSized(AssetKind::Clip, "door creak", 0, 0, 1.0f);
     const AudioClip creak = t.engine.assets().get<AssetKind::Clip>("door creak");
     GameObject* door = t.world().createObject("Front Door");
     door->transform().setPosition({1.0f, 0.5f, 2.0f});
@@ -83,7 +83,7 @@ TEST(ScriptPlayerDumps, AudioTellsOfSoundsThatLeftTheHistory) {
 
 TEST(ScriptPlayerDumps, OverlayShowsThisFramesDrawList) {
     test::TestEngine t;
-    t.engine.assets().add({AssetKind::Texture, "crosshair", 32, 32, 0.0f});
+    t.engine.assets().addSized(AssetKind::Texture, "crosshair", 32, 32);
     t.engine.types().add<Hud>("Hud");
     auto* hud = t.world().createObject("Hud")->addComponent<Hud>();
     hud->crosshair = t.engine.assets().get<AssetKind::Texture>("crosshair");

@@ -1,6 +1,6 @@
 #include "engine/files/internal/SceneLoader.h"
 
-#include "engine/core/Assets.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/MessageText.h"
 #include "engine/render/Graphics.h"
 #include "engine/runtime/Engine.h"

@@ -16,8 +16,8 @@ namespace {
 class AudioSourceTest : public testing::Test {
 protected:
     AudioSourceTest() {
-        t.engine.assets().add({AssetKind::Clip, "door", 0, 0, 0.5f});
-        t.engine.assets().add({AssetKind::Clip, "click", 0, 0, 2.0f});
+        t.engine.assets().addSized(AssetKind::Clip, "door", 0, 0, 0.5f);
+        t.engine.assets().addSized(AssetKind::Clip, "click", 0, 0, 2.0f);
         GameObject* parent = t.world().createObject("House");
         object = t.world().createObject("Door", nullptr, parent);
         object->transform().setPosition({1.0f, 2.0f, 3.0f});
@@ -159,7 +159,7 @@ TEST(Audio, ClipsAtAPointAreRecordedWithoutASource) {
     Audio audio;
     audio.setLog(log);
     Assets assets;
-    assets.add({AssetKind::Clip, "boom", 0, 0, 1.0f});
+    assets.addSized(AssetKind::Clip, "boom", 0, 0, 1.0f);
     const AudioClip boom = assets.get<AssetKind::Clip>("boom");
     audio.playClipAtPoint(boom, {4.0f, 5.0f, 6.0f}, -2.0f);
     ASSERT_EQ(audio.played().size(), 1u);

@@ -40,4 +40,29 @@ TEST(MeshFilter, PresetsGiveVerticesAndNormalsAndSceneDataWins) {
     EXPECT_EQ(filter->meshNormals().size(), 24u); // the preset's, as the scene gave none
 }
 
+// Every preset's triangles face the way their normals do (a renderer culling back faces would
+// otherwise hide the mesh), cover every index once per triangle, and carry one uv per vertex.
+TEST(MeshFilter, PresetTrianglesFaceTheirNormals) {
+    for (MeshPreset preset : {MeshPreset::Plane, MeshPreset::Quad, MeshPreset::Cube}) {
+        const MeshPtr mesh = presetMesh(preset);
+        ASSERT_FALSE(mesh->indices.empty());
+        ASSERT_EQ(mesh->indices.size() % 3, 0u);
+        ASSERT_EQ(mesh->uvs.size(), mesh->positions.size());
+        ASSERT_EQ(mesh->subMeshes.size(), 1u);
+        EXPECT_EQ(mesh->subMeshes[0].indexCount, mesh->indices.size());
+        for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
+            const std::uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
+            ASSERT_LT(std::max({a, b, c}), mesh->positions.size());
+            const Vec3 facing =
+                glm::cross(mesh->positions[b] - mesh->positions[a], mesh->positions[c] - mesh->positions[a]);
+            EXPECT_GT(glm::dot(facing, mesh->normals[a]), 0.0f)
+                << static_cast<int>(preset) << " triangle " << i / 3;
+        }
+        for (const Vec3& p : mesh->positions) {
+            EXPECT_TRUE(glm::all(glm::greaterThanEqual(p, mesh->bounds.min)));
+            EXPECT_TRUE(glm::all(glm::lessThanEqual(p, mesh->bounds.max)));
+        }
+    }
+}
+
 } // namespace

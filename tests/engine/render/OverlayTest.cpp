@@ -1,6 +1,6 @@
 #include "engine/render/Overlay.h"
 
-#include "engine/core/Assets.h"
+#include "engine/assets/Assets.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "tests/support/TestEngine.h"
@@ -23,7 +23,7 @@ struct Hud : Component {
 
 TEST(Overlay, HoldsThisFramesDrawsInCallOrder) {
     test::TestEngine t;
-    t.engine.assets().add({AssetKind::Texture, "crosshair", 32, 32, 0.0f});
+    t.engine.assets().addSized(AssetKind::Texture, "crosshair", 32, 32);
     auto* hud = t.world().createObject("Hud")->addComponent<Hud>();
     hud->crosshair = t.engine.assets().get<AssetKind::Texture>("crosshair");
 

@@ -11,8 +11,8 @@ namespace {
 class AssetFieldCodec : public testing::Test {
 protected:
     AssetFieldCodec() {
-        assets.add({AssetKind::Sprite, "battery-full", 32, 16, 0.0f});
-        assets.add({AssetKind::Clip, "battery-full", 0, 0, 0.8f}); // same name, another kind
+        assets.addSized(AssetKind::Sprite, "battery-full", 32, 16);
+        assets.addSized(AssetKind::Clip, "battery-full", 0, 0, 0.8f); // same name, another kind
         ctx.assetTable = &assets;
     }
     test::TestEngine t;

@@ -1,7 +1,7 @@
 #include "game/equipment/CrosshairGUI.h"
 
 #include "engine/app/Screen.h"
-#include "engine/core/Assets.h"
+#include "engine/assets/Assets.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -40,8 +40,8 @@ struct CrosshairScene {
         for (const char* tag : {"Interact", "InteractItem", "Door"})
             t.engine.tags().addTag(tag);
         t.engine.screen().setSize(1920, 1080);
-        t.engine.assets().add({AssetKind::Texture, "cross", 33, 33});
-        t.engine.assets().add({AssetKind::Texture, "hand", 64, 48});
+        t.engine.assets().addSized(AssetKind::Texture, "cross", 33, 33);
+        t.engine.assets().addSized(AssetKind::Texture, "hand", 64, 48);
         camera = t.world().createObject("Camera");
         camera->setTag("MainCamera");
         // A near plane at the eye, so that reach is measured from the camera's position.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Assets.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Light.h"
@@ -37,8 +37,8 @@ struct EquipmentFixture : TestEngine {
     EquipmentFixture() {
         registerGameTypes(engine.types());
         for (int charge = 0; charge <= 100; charge += 5)
-            engine.assets().add({AssetKind::Sprite, spriteName(charge), 32, 16, 0.0f});
-        engine.assets().add({AssetKind::Clip, "click", 0, 0, 0.2f});
+            engine.assets().addSized(AssetKind::Sprite, spriteName(charge), 32, 16);
+        engine.assets().addSized(AssetKind::Clip, "click", 0, 0, 0.2f);
 
         GameObject* picture = world().createObject("FlashlightSprite");
         chargeImage = picture->addComponent<Image>();

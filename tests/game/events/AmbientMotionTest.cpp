@@ -70,7 +70,7 @@ struct TextureScene : test::EventsFixture {
 
     explicit TextureScene(Value textures = Value(Value::Array{"brick", "moss", "sand"})) {
         for (const char* name : {"brick", "moss", "sand", "base"})
-            engine.assets().add({AssetKind::Texture, name, 64, 64});
+            engine.assets().addSized(AssetKind::Texture, name, 64, 64);
         stone->setMainTexture(engine.assets().get<AssetKind::Texture>("base"));
         cube = named(object("Cube"));
         cube->addComponent<Renderer>()->sharedMaterials = {stone};

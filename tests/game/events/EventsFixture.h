@@ -25,9 +25,9 @@ struct EventsFixture : GameScene {
     EventsFixture() {
         engine.tags().addTag("player");
         engine.tags().addTag("Enemy");
-        engine.assets().add({AssetKind::Clip, "quest", 0, 0, 1.5f});
-        engine.assets().add({AssetKind::Clip, "chime", 0, 0, 0.5f});
-        engine.assets().add({AssetKind::Clip, "creak", 0, 0, 0.8f});
+        engine.assets().addSized(AssetKind::Clip, "quest", 0, 0, 1.5f);
+        engine.assets().addSized(AssetKind::Clip, "chime", 0, 0, 0.5f);
+        engine.assets().addSized(AssetKind::Clip, "creak", 0, 0, 0.8f);
         ctx.assetTable = &engine.assets();
     }
 

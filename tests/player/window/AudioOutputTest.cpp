@@ -21,8 +21,8 @@ class AudioOutputTest : public testing::Test {
 protected:
     AudioOutputTest() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        t.engine.assets().add({AssetKind::Clip, "hum", 0, 0, 0.5f});
-        t.engine.assets().add({AssetKind::Clip, "long", 0, 0, 60.0f});
+        t.engine.assets().addSized(AssetKind::Clip, "hum", 0, 0, 0.5f);
+        t.engine.assets().addSized(AssetKind::Clip, "long", 0, 0, 60.0f);
         source = t.world().createObject("Lamp")->addComponent<AudioSource>();
         source->clip = t.engine.assets().get<AssetKind::Clip>("hum");
         t.run(1);

@@ -9,16 +9,41 @@
 
 namespace lantern {
 
-enum class AssetKind { Texture, Sprite, Clip };
+struct MeshData;
 
-// What the game knows of an asset without loading it: its name and size. Textures and sprites
-// have a size in pixels; clips a length in seconds.
+enum class AssetKind { Texture, Sprite, Clip, Mesh, Font };
+
+// A rectangle of an image in pixels, from its top left corner.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The borders of a sprite that nine-slice scaling keeps unstretched, pixels.
+struct SpriteBorder {
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    int top = 0;
+    bool empty() const { return left == 0 && bottom == 0 && right == 0 && top == 0; }
+};
+
+// What the game knows of an asset: its name, the file it is read from (inside the project's
+// assets/ folder), and what the file gives without decoding everything. Textures and sprites
+// have a size in pixels (a sprite's is that of its rectangle of the image), clips a length in
+// seconds, meshes their triangles (read when the project opens, for bounds and game code).
 struct AssetInfo {
     AssetKind kind = AssetKind::Texture;
     std::string name;
     int width = 0;
     int height = 0;
     float length = 0.0f;
+    std::string file;    // the file's path; "" for an asset with no file (a size only)
+    PixelRect rect;      // sprites: the part of the image; the whole image when none is given
+    SpriteBorder border; // sprites: nine-slice borders
+    std::shared_ptr<const MeshData> mesh; // meshes: null when the file could not be read
 };
 
 // A field's reference to an asset of one kind, by name; empty when unset. It shares the asset's
@@ -46,6 +71,8 @@ private:
 using Texture = AssetRef<AssetKind::Texture>;
 using Sprite = AssetRef<AssetKind::Sprite>;
 using AudioClip = AssetRef<AssetKind::Clip>;
+using MeshAsset = AssetRef<AssetKind::Mesh>;
+using FontAsset = AssetRef<AssetKind::Font>;
 
 const std::string& emptyAssetName();
 template <AssetKind K> const std::string& AssetRef<K>::name() const {
@@ -63,6 +90,8 @@ struct DataAssetInfo {
 class Assets {
 public:
     void add(AssetInfo info);
+    // An asset with no file, known by its size or length only (code and tests that need no pixels).
+    void addSized(AssetKind kind, std::string name, int width, int height, float length = 0.0f);
     const AssetInfo* find(AssetKind kind, std::string_view name) const;
     template <AssetKind K> AssetRef<K> get(std::string_view name) const {
         return AssetRef<K>(findShared(K, name));

@@ -1,4 +1,4 @@
-#include "engine/core/Assets.h"
+#include "engine/assets/Assets.h"
 
 namespace lantern {
 
@@ -15,6 +15,16 @@ void Assets::add(AssetInfo info) {
             return;
         }
     assets_.push_back(std::move(shared));
+}
+
+void Assets::addSized(AssetKind kind, std::string name, int width, int height, float length) {
+    AssetInfo info;
+    info.kind = kind;
+    info.name = std::move(name);
+    info.width = width;
+    info.height = height;
+    info.length = length;
+    add(std::move(info));
 }
 
 std::shared_ptr<const AssetInfo> Assets::findShared(AssetKind kind, std::string_view name) const {
