@@ -1,8 +1,6 @@
+#include "engine/assets/ImageFile.h"
 #include "player/HeadlessRun.h"
 #include "tests/support/TempFolder.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
 
 #include <gtest/gtest.h>
 
@@ -20,17 +18,21 @@ const std::filesystem::path kDemo = std::filesystem::path(LANTERN_SOURCE_DIR) / 
 struct Picture {
     int width = 0;
     int height = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+    std::vector<unsigned char> pixels; // RGBA
 
-    const unsigned char* at(int x, int y) const { return pixels.get() + (y * width + x) * 3; }
+    const unsigned char* at(int x, int y) const { return pixels.data() + (y * width + x) * 4; }
     int luminance(int x, int y) const { return (at(x, y)[0] + at(x, y)[1] + at(x, y)[2]) / 3; }
     bool white(int x, int y) const { return at(x, y)[0] >= 230 && at(x, y)[1] >= 230 && at(x, y)[2] >= 230; }
 };
 
 Picture load(const std::filesystem::path& file) {
     Picture p;
-    int channels = 0;
-    p.pixels.reset(stbi_load(file.c_str(), &p.width, &p.height, &channels, 3));
+    std::string error;
+    if (std::optional<ImageData> image = readImage(file, error)) {
+        p.width = image->width;
+        p.height = image->height;
+        p.pixels = std::move(image->rgba);
+    }
     return p;
 }
 
@@ -58,7 +60,7 @@ TEST_F(Screenshot, ShowsTheCrosshairTheBatteryLabelAndTheFlashlightsCone) {
     options.screenshotFrame = 68;
     ASSERT_EQ(runHeadless(options, out, err), 0) << err.str();
     const Picture shot = load(*options.screenshot);
-    ASSERT_TRUE(shot.pixels) << stbi_failure_reason();
+    ASSERT_FALSE(shot.pixels.empty());
     ASSERT_EQ(shot.width, 1920); // the demo's screen
     ASSERT_EQ(shot.height, 1080);
 
@@ -110,5 +112,5 @@ TEST_F(Screenshot, WithoutAFrameTheLastFrameRunIsTaken) {
     std::ostringstream err;
     const RunOptions options = demoRun(dir, 3);
     ASSERT_EQ(runHeadless(options, out, err), 0) << err.str();
-    EXPECT_TRUE(load(*options.screenshot).pixels);
+    EXPECT_FALSE(load(*options.screenshot).pixels.empty());
 }

@@ -1,3 +1,4 @@
+#include "engine/assets/ImageFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
@@ -7,7 +8,6 @@
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <array>
 #include <cstdio>
@@ -174,14 +174,16 @@ TEST(StillCommand, AScreenshotShowsTheStillWithItsFieldsSet) {
         const std::filesystem::path file = dir.path() / ("still-" + hour + ".png");
         StillOptions options{demo, "Scene 4", {"Level/Day Cycle:LightingManager.TimeOfDay=" + hour}, 1, file};
         EXPECT_EQ(runStill(options, out, err), 0) << err.str();
-        int width = 0, height = 0, channels = 0;
-        unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 3);
-        EXPECT_NE(pixels, nullptr) << hour;
+        std::string error;
+        const std::optional<ImageData> image = readImage(file, error);
+        EXPECT_TRUE(image) << hour << ": " << error;
+        if (!image)
+            return 0.0;
         double sum = 0.0;
-        for (int i = 0; pixels && i < width * height * 3; ++i)
-            sum += pixels[i];
-        stbi_image_free(pixels);
-        return width * height > 0 ? sum / (width * height * 3) : 0.0;
+        for (std::size_t i = 0; i < image->rgba.size(); ++i)
+            if (i % 4 != 3) // colour channels only
+                sum += image->rgba[i];
+        return sum / (static_cast<double>(image->width) * image->height * 3);
     };
     EXPECT_GT(brightness("12"), 2.0 * brightness("0"));
 }
