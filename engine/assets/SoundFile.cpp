@@ -1,0 +1,238 @@
+#include "engine/assets/SoundFile.h"
+
+#include "engine/core/FilePaths.h"
+
+#include <fmt/format.h>
+
+// The whole decoder, compiled here only; the engine reads lengths with it, the window's mixer
+// decodes for playback on its own.
+#include <stb_vorbis.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+
+namespace lantern {
+
+namespace {
+
+constexpr std::size_t kMaxChunks = 1024; // a WAV file has a handful; bounds a walk over junk
+constexpr int kMaxChannels = 8;
+constexpr std::uint32_t kMaxSampleRate = 384000; // Hz
+
+constexpr std::uint16_t kPcm = 1;
+constexpr std::uint16_t kFloat = 3;
+constexpr std::uint16_t kExtensible = 0xFFFE;
+// The 14 bytes that follow the format code in an extensible WAV's sub-format GUID.
+constexpr std::array<unsigned char, 14> kSubFormatTail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                                          0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+std::uint16_t le16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+std::uint32_t le32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// A chunk id as text; bytes that are not printable show as '?', so junk makes a readable line.
+std::string chunkName(const unsigned char* id) {
+    std::string name(4, '?');
+    for (int i = 0; i < 4; ++i)
+        if (id[i] >= 0x20 && id[i] < 0x7F)
+            name[static_cast<std::size_t>(i)] = static_cast<char>(id[i]);
+    return name;
+}
+
+bool readAt(std::ifstream& in, std::uintmax_t at, unsigned char* out, std::size_t count) {
+    in.clear(); // an earlier short read leaves the stream failed
+    in.seekg(static_cast<std::streamoff>(at));
+    in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(count));
+    return in.gcount() == static_cast<std::streamsize>(count);
+}
+
+struct WavFormat {
+    std::uint16_t encoding = 0;
+    std::uint16_t channels = 0;
+    std::uint32_t rate = 0; // frames per second
+    std::uint16_t blockAlign = 0;
+    std::uint16_t bits = 0;
+};
+
+// The 'fmt ' chunk's fields; an extensible header is read as the encoding it wraps.
+std::optional<WavFormat> readFormat(const unsigned char* bytes, std::uint32_t size, std::string& error) {
+    if (size < 16) {
+        error = fmt::format("is a WAV file whose 'fmt ' chunk is too short ({} bytes)", size);
+        return std::nullopt;
+    }
+    WavFormat format{le16(bytes), le16(bytes + 2), le32(bytes + 4), le16(bytes + 12), le16(bytes + 14)};
+    if (format.encoding == kExtensible) {
+        const unsigned char* guid = bytes + 24;
+        if (size < 40 || !std::equal(kSubFormatTail.begin(), kSubFormatTail.end(), guid + 2)) {
+            error = "is an extensible WAV file with no sub-format that can be read";
+            return std::nullopt;
+        }
+        format.encoding = le16(guid);
+    }
+    return format;
+}
+
+// What playback could not handle in `format`; "" when it is fine.
+std::string formatProblem(const WavFormat& f) {
+    if (f.encoding != kPcm && f.encoding != kFloat)
+        return fmt::format("is a WAV file in encoding 0x{:04X}; only PCM and IEEE float samples are read",
+                           f.encoding);
+    const bool pcmBits = f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32;
+    if (f.encoding == kPcm && !pcmBits)
+        return fmt::format("is a WAV file of {}-bit PCM samples; 8, 16, 24 or 32 bits are read", f.bits);
+    if (f.encoding == kFloat && f.bits != 32)
+        return fmt::format("is a WAV file of {}-bit float samples; 32 bits are read", f.bits);
+    if (f.channels < 1 || f.channels > kMaxChannels)
+        return fmt::format("is a WAV file with {} channels; 1 to {} are read", f.channels, kMaxChannels);
+    if (f.rate < 1 || f.rate > kMaxSampleRate)
+        return fmt::format("is a WAV file with a sample rate of {} Hz", f.rate);
+    const int frameBytes = f.channels * f.bits / 8;
+    if (f.blockAlign != frameBytes)
+        return fmt::format("is a WAV file whose header gives {}-byte frames where {} channels of {} bits "
+                           "take {}",
+                           f.blockAlign, f.channels, f.bits, frameBytes);
+    return "";
+}
+
+// Walks the chunks inside the RIFF size and the file, each checked against what is left, odd
+// sizes padded to even, until both the format and the data are found.
+std::optional<float> wavLength(std::ifstream& in, std::uintmax_t fileSize, std::uint32_t riffSize,
+                               std::string& error) {
+    const std::uintmax_t end = std::min<std::uintmax_t>(fileSize, std::uintmax_t{riffSize} + 8);
+    std::optional<WavFormat> format;
+    std::optional<std::uint32_t> dataBytes;
+    std::uintmax_t at = 12;
+    for (std::size_t count = 0; at + 8 <= end && !(format && dataBytes); ++count) {
+        if (count == kMaxChunks) {
+            error = fmt::format("is a WAV file of more than {} chunks", kMaxChunks);
+            return std::nullopt;
+        }
+        unsigned char header[8];
+        if (!readAt(in, at, header, sizeof header)) {
+            error = "cannot be read";
+            return std::nullopt;
+        }
+        const std::uint32_t size = le32(header + 4);
+        if (size > end - at - 8) {
+            error = fmt::format("is a WAV file whose '{}' chunk ({} bytes) runs past the end of the file",
+                                chunkName(header), size);
+            return std::nullopt;
+        }
+        const std::string_view id(reinterpret_cast<const char*>(header), 4);
+        if (id == "fmt " && !format) {
+            unsigned char bytes[40] = {};
+            if (!readAt(in, at + 8, bytes, std::min<std::size_t>(size, sizeof bytes))) {
+                error = "cannot be read";
+                return std::nullopt;
+            }
+            format = readFormat(bytes, size, error);
+            if (!format)
+                return std::nullopt;
+        } else if (id == "data" && !dataBytes) {
+            dataBytes = size;
+        }
+        at += std::uintmax_t{size} + 8 + (size & 1u);
+    }
+    if (!format || !dataBytes) {
+        error = fmt::format("is a WAV file with no '{}' chunk", format ? "data" : "fmt ");
+        return std::nullopt;
+    }
+    error = formatProblem(*format);
+    if (!error.empty())
+        return std::nullopt;
+    // A partial frame at the end of the data is not heard.
+    return static_cast<float>(static_cast<double>(*dataBytes / format->blockAlign) / format->rate);
+}
+
+std::string vorbisProblem(int code) {
+    switch (code) {
+    case VORBIS_unexpected_eof:
+        return "it ends early";
+    case VORBIS_invalid_setup:
+    case VORBIS_invalid_stream:
+        return "its Vorbis headers are damaged";
+    case VORBIS_invalid_first_page:
+    case VORBIS_missing_capture_pattern:
+    case VORBIS_bad_packet_type:
+        return "its first page holds no Vorbis stream";
+    case VORBIS_feature_not_supported:
+        return "it uses an encoding feature that is not read";
+    case VORBIS_too_many_channels:
+        return "it has too many channels";
+    case VORBIS_cant_find_last_page:
+        return "its last page cannot be found";
+    default:
+        return fmt::format("decoder error {}", code);
+    }
+}
+
+std::optional<float> oggLength(const std::filesystem::path& file, std::string& error) {
+    const std::optional<std::string> bytes = readFileBytes(file);
+    if (!bytes) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    int code = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes->data()),
+                                                static_cast<int>(bytes->size()), &code, nullptr);
+    if (!vorbis) {
+        error = "is an Ogg file that cannot be read as Ogg Vorbis (" + vorbisProblem(code) + ")";
+        return std::nullopt;
+    }
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    const unsigned samples = stb_vorbis_stream_length_in_samples(vorbis);
+    const int lengthCode = stb_vorbis_get_error(vorbis);
+    stb_vorbis_close(vorbis);
+    if (samples == 0 || info.sample_rate == 0) {
+        error = "is an Ogg Vorbis file whose length cannot be found (" +
+                vorbisProblem(lengthCode ? lengthCode : VORBIS_cant_find_last_page) + ")";
+        return std::nullopt;
+    }
+    return static_cast<float>(static_cast<double>(samples) / info.sample_rate);
+}
+
+} // namespace
+
+std::optional<float> soundFileLength(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    std::ifstream in(file, std::ios::binary);
+    if (ec || !in) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    if (size > kMaxSoundFileBytes) {
+        error = fmt::format("is {} MiB; a sound file may hold at most {} MiB", size >> 20,
+                            kMaxSoundFileBytes >> 20);
+        return std::nullopt;
+    }
+    unsigned char head[12] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    const std::string_view magic(reinterpret_cast<const char*>(head), static_cast<std::size_t>(in.gcount()));
+    std::optional<float> seconds;
+    if (magic.size() == 12 && magic.starts_with("RIFF") && magic.substr(8) == "WAVE") {
+        seconds = wavLength(in, size, le32(head + 4), error);
+    } else if (magic.starts_with("OggS")) {
+        in.close();
+        seconds = oggLength(file, error);
+    } else {
+        error = magic.empty() ? "is empty" : "is neither a WAV nor an Ogg Vorbis file";
+        return std::nullopt;
+    }
+    if (seconds && *seconds > kMaxSoundSeconds) {
+        error = fmt::format("lasts {:.1f} s; a clip may last at most {:.0f} s", *seconds, kMaxSoundSeconds);
+        return std::nullopt;
+    }
+    return seconds;
+}
+
+} // namespace lantern
