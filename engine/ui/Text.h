@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "engine/render/Overlay.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/TextAnchorField.h"
 
 #include <string>
 
@@ -13,10 +16,18 @@ namespace lantern {
 // colour it has a fade alpha (1 at start) that crossFadeAlpha moves over game time; what is
 // drawn has alpha color.a * fadeAlpha(). Setting the colour cancels a running fade and restores
 // the fade alpha to 1, so a new message is always visible.
+//
+// The text is drawn in its rectangle at `alignment`, in `font` (the system font when none is
+// named). With `wrap` on, lines break between words to stay inside the rectangle's width (a word
+// longer than the width breaks between letters); off, a line is as long as its text and only
+// line breaks ("\n") start another. Lines that do not fit the height still show beyond it.
 class Text : public Component {
 public:
     std::string text;
     int fontSize = 14;
+    FontAsset font; // none: the system font
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;
     bool raycastTarget = true; // takes pointer events (engine/ui/EventSystem.h)
 
     const Color& color() const { return color_; }
@@ -30,6 +41,9 @@ public:
         t.field("text", &Text::text)
             .field("fontSize", &Text::fontSize)
             .field("color", &Text::color_)
+            .field("font", &Text::font)
+            .field("alignment", &Text::alignment)
+            .field("wrap", &Text::wrap)
             .field("raycastTarget", &Text::raycastTarget);
     }
 

@@ -2,7 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/files/Project.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/RichLabel.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +94,37 @@ TEST_F(TextFade, ImmediateCasesAndRefusals) {
     text->crossFadeAlpha(0.2f, 1.0f);
     EXPECT_FLOAT_EQ(text->fadeAlpha(), 0.2f);
     EXPECT_EQ(t.log.texts(LogLevel::Warning).size(), 2u);
+}
+
+// Alignment by one of its nine names, wrapping and the font from scene data; a name that is
+// none of them is the field's error and leaves the default.
+TEST(TextFields, AlignmentWrappingAndFontComeFromSceneData) {
+    test::TempFolder folder;
+    folder.write("project.json", R"({"scenes": ["Menu"]})");
+    folder.write("scenes/Menu.json", R"({"objects": [
+        {"name": "Title", "components": [{"type": "Text", "fields": {"alignment": "LowerRight", "wrap": false}}]},
+        {"name": "Note", "components": [{"type": "RichLabel", "fields": {"alignment": 4, "font": null}}]},
+        {"name": "Plain", "components": [{"type": "Text"}]},
+        {"name": "Bad", "components": [{"type": "Text", "fields": {"alignment": "BottomRight"}}]}]})");
+    std::vector<Problem> problems;
+    auto project = Project::open(folder.path(), problems);
+    ASSERT_TRUE(project);
+    test::TestEngine t;
+    project->apply(t.engine);
+    ASSERT_TRUE(t.engine.scenes().loadNow(0));
+    const Text* title = t.world().find("Title")->getComponent<Text>();
+    EXPECT_EQ(title->alignment, TextAnchor::LowerRight);
+    EXPECT_FALSE(title->wrap);
+    EXPECT_EQ(t.world().find("Note")->getComponent<RichLabel>()->alignment, TextAnchor::MiddleCenter);
+    const Text* plain = t.world().find("Plain")->getComponent<Text>();
+    EXPECT_EQ(plain->alignment, TextAnchor::UpperLeft);
+    EXPECT_TRUE(plain->wrap);
+    EXPECT_TRUE(plain->font.empty()) << "the system font";
+    EXPECT_EQ(t.world().find("Bad")->getComponent<Text>()->alignment, TextAnchor::UpperLeft);
+    const std::vector<std::string> errors = t.log.texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("alignment"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("unknown text alignment 'BottomRight'"), std::string::npos) << errors[0];
 }
 
 } // namespace
