@@ -518,9 +518,12 @@ void World::visit(GameObject& object, const std::function<void(GameObject&)>& fn
 }
 
 void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
-    for (Scene* scene : scenes())
-        for (std::size_t i = 0; i < scene->roots.size(); ++i)
-            visit(*scene->roots[i], fn);
+    // By index and with no list of the scenes made: the UI draws through this every frame.
+    for (std::size_t s = 0; s <= scenes_.size(); ++s) {
+        const Scene& scene = s < scenes_.size() ? *scenes_[s] : *survivors_;
+        for (std::size_t i = 0; i < scene.roots.size(); ++i)
+            visit(*scene.roots[i], fn);
+    }
 }
 
 GameObject* World::findByPath(std::string_view path, bool includeInactive) const {
