@@ -15,6 +15,12 @@ enum class LogLevel { Info, Warning, Error };
 
 std::string_view logLevelName(LogLevel level);
 
+// The text as it may stand in one line of output: every control character (C0, DEL, C1 whether
+// UTF-8 encoded or a lone byte) and the Unicode line and paragraph separators become \xHH, byte
+// by byte, so that text from data can neither end the line nor send a terminal escape sequence.
+// All else, backslashes and UTF-8 text included, stays as it is.
+std::string oneLine(std::string text);
+
 struct LogLine {
     LogLevel level = LogLevel::Info;
     std::string text;
@@ -24,7 +30,8 @@ struct LogLine {
 
 // The engine log. Every line is kept (up to a bound, so that long runs do not grow without end)
 // so that tests can assert on exact texts, and every line is handed to the sinks as it is written
-// (the player prints them). The engine stamps lines with the current frame and game time.
+// (the player prints them). The engine stamps lines with the current frame and game time. A
+// line's text is always one line: it is kept and handed on as `oneLine` makes it.
 class Log {
 public:
     using Sink = std::function<void(const LogLine&)>;

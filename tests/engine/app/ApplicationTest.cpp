@@ -28,8 +28,8 @@ TEST(ApplicationTest, OnlyWebAddressesAreOpened) {
         log.clear();
         app.openUrl(url);
         EXPECT_EQ(log.texts(LogLevel::Error),
-                  std::vector<std::string>{
-                      fmt::format("Refused to open '{}': only http and https addresses are opened.", url)})
+                  std::vector<std::string>{oneLine(
+                      fmt::format("Refused to open '{}': only http and https addresses are opened.", url))})
             << url;
     }
     EXPECT_TRUE(launched.empty());
