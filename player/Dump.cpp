@@ -5,6 +5,7 @@
 #include "engine/app/Screen.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/MessageText.h"
 #include "engine/core/Time.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
@@ -112,7 +113,8 @@ bool dumpObjectReading(GameObject& object, const std::string& prefix, const std:
         const auto dot = reading.find('.');
         Component* c = object.findComponent(reading.substr(0, dot));
         if (!c) {
-            error = fmt::format("'{}' has no component '{}'", object.path(), reading.substr(0, dot));
+            error = fmt::format("'{}' has no component '{}'", clipped(object.path()),
+                                clipped(reading.substr(0, dot)));
             return false;
         }
         if (dot == std::string::npos) {
@@ -126,7 +128,7 @@ bool dumpObjectReading(GameObject& object, const std::string& prefix, const std:
         }
         const FieldInfo* field = c->type().field(fieldName);
         if (!field) {
-            error = fmt::format("{} has no field '{}'", c->type().name, fieldName);
+            error = fmt::format("{} has no field '{}'", c->type().name, clipped(fieldName));
             return false;
         }
         add(reading, field->format(c));
@@ -248,7 +250,7 @@ bool dumpReadings(Engine& engine, const std::vector<std::string>& args, std::vec
     }
     GameObject* object = engine.world().findByPath(subject, true);
     if (!object) {
-        error = fmt::format("no object '{}'", subject);
+        error = fmt::format("no object '{}'", clipped(subject));
         return false;
     }
     const std::string prefix = "dump " + quoted(subject);

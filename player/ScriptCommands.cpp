@@ -5,6 +5,7 @@
 #include "engine/app/Screen.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/MessageText.h"
 #include "engine/core/Time.h"
 #include "engine/files/Json.h"
 #include "engine/input/Input.h"
@@ -67,14 +68,14 @@ void CommandRun::warn(const std::string& what) const {
 GameObject* CommandRun::object(const std::string& path) const {
     GameObject* o = engine.world().findByPath(path, true);
     if (!o)
-        fail(fmt::format("no object '{}'", path));
+        fail(fmt::format("no object '{}'", clipped(path)));
     return o;
 }
 
 std::optional<double> CommandRun::number(const std::string& text) const {
     auto d = scriptNumber(text);
     if (!d)
-        fail(fmt::format("'{}' is not a number", text));
+        fail(fmt::format("'{}' is not a number", clipped(text)));
     return d;
 }
 
@@ -85,7 +86,7 @@ namespace {
 std::string checkTouch(const std::vector<std::string>& w) {
     static constexpr std::string_view phases[] = {"begin", "move", "end", "cancel"};
     if (std::find(std::begin(phases), std::end(phases), w[1]) == std::end(phases))
-        return fmt::format("touch phase must be begin, move, end or cancel, got '{}'", w[1]);
+        return fmt::format("touch phase must be begin, move, end or cancel, got '{}'", clipped(w[1]));
     const bool positioned = w[1] == "begin" || w[1] == "move";
     if (positioned != (w.size() == 5))
         return fmt::format("'touch {}' takes {}", w[1], positioned ? "ID X Y" : "ID");
@@ -94,13 +95,13 @@ std::string checkTouch(const std::vector<std::string>& w) {
 
 std::string checkPointer(const std::vector<std::string>& w) {
     if (w[1] != "down" && w[1] != "move" && w[1] != "up")
-        return fmt::format("pointer action must be down, move or up, got '{}'", w[1]);
+        return fmt::format("pointer action must be down, move or up, got '{}'", clipped(w[1]));
     return {};
 }
 
 std::string checkGamepad(const std::vector<std::string>& w) {
     if (w[1] != "connect" && w[1] != "disconnect")
-        return fmt::format("gamepad action must be connect or disconnect, got '{}'", w[1]);
+        return fmt::format("gamepad action must be connect or disconnect, got '{}'", clipped(w[1]));
     return {};
 }
 
@@ -117,7 +118,7 @@ void pressOrRelease(const CommandRun& run, const std::string& what, bool press) 
     } else if (n.rfind("key:", 0) == 0) {
         n = n.substr(4);
         if (!keyFromName(n)) {
-            run.fail(fmt::format("unknown key '{}'", n));
+            run.fail(fmt::format("unknown key '{}'", clipped(n)));
             return;
         }
     }
@@ -154,7 +155,7 @@ void runTouch(CommandRun& run) {
     Input& input = run.engine.input();
     auto id = scriptInt(w[2]);
     if (!id)
-        return run.fail(fmt::format("'{}' is not a finger id", w[2]));
+        return run.fail(fmt::format("'{}' is not a finger id", clipped(w[2])));
     if (w[1] == "end") {
         input.endTouch(*id);
     } else if (w[1] == "cancel") {
@@ -189,7 +190,7 @@ void runGamepad(CommandRun& run) {
     const auto& w = run.words();
     auto slot = scriptInt(w[2]);
     if (!slot)
-        return run.fail(fmt::format("'{}' is not a gamepad slot", w[2]));
+        return run.fail(fmt::format("'{}' is not a gamepad slot", clipped(w[2])));
     if (w[1] == "connect")
         run.engine.input().connectGamepad(*slot, w.size() > 3 ? w[3] : "Gamepad");
     else
@@ -224,9 +225,9 @@ void runClick(CommandRun& run) {
         return;
     auto* button = o->getComponent<Button>();
     if (!button)
-        run.fail(fmt::format("'{}' has no Button", w[1]));
+        run.fail(fmt::format("'{}' has no Button", clipped(w[1])));
     else if (!button->click())
-        run.warn(fmt::format("button '{}' is inactive or not interactable; click ignored.", w[1]));
+        run.warn(fmt::format("button '{}' is inactive or not interactable; click ignored.", clipped(w[1])));
 }
 
 // The operation's argument read as its kind; nullopt after an error line.
@@ -241,17 +242,17 @@ std::optional<OpArg> operationArg(const CommandRun& run, const OperationInfo& op
     case ArgKind::Int:
         if (auto i = scriptInt(text))
             return OpArg(*i);
-        run.fail(fmt::format("{} takes an int, got '{}'", w[2], text));
+        run.fail(fmt::format("{} takes an int, got '{}'", w[2], clipped(text)));
         return std::nullopt;
     case ArgKind::Float:
         if (auto d = scriptNumber(text))
             return OpArg(static_cast<float>(*d));
-        run.fail(fmt::format("{} takes a float, got '{}'", w[2], text));
+        run.fail(fmt::format("{} takes a float, got '{}'", w[2], clipped(text)));
         return std::nullopt;
     case ArgKind::Bool:
         if (auto b = scriptBool(text))
             return OpArg(*b);
-        run.fail(fmt::format("{} takes a bool, got '{}'", w[2], text));
+        run.fail(fmt::format("{} takes a bool, got '{}'", w[2], clipped(text)));
         return std::nullopt;
     }
     return OpArg();
@@ -265,7 +266,7 @@ void runCall(CommandRun& run) {
     auto [c, member] = componentMember(*o, w[2]);
     const OperationInfo* op = c ? c->type().operation(member) : nullptr;
     if (!op)
-        return run.fail(fmt::format("'{}' has no operation '{}'", w[1], w[2]));
+        return run.fail(fmt::format("'{}' has no operation '{}'", clipped(w[1]), clipped(w[2])));
     if (auto arg = operationArg(run, *op))
         op->call(*c, *arg);
 }
@@ -274,7 +275,7 @@ void runSetActive(CommandRun& run) {
     const auto& w = run.words();
     auto on = scriptBool(w[2]);
     if (!on)
-        return run.fail(fmt::format("expected true or false, got '{}'", w[2]));
+        return run.fail(fmt::format("expected true or false, got '{}'", clipped(w[2])));
     if (GameObject* o = run.object(w[1]))
         o->setActive(*on);
 }
@@ -283,14 +284,14 @@ void runEnable(CommandRun& run) {
     const auto& w = run.words();
     auto on = scriptBool(w[3]);
     if (!on)
-        return run.fail(fmt::format("expected true or false, got '{}'", w[3]));
+        return run.fail(fmt::format("expected true or false, got '{}'", clipped(w[3])));
     GameObject* o = run.object(w[1]);
     if (!o)
         return;
     if (Component* c = o->findComponent(w[2]))
         c->setEnabled(*on);
     else
-        run.fail(fmt::format("'{}' has no component '{}'", w[1], w[2]));
+        run.fail(fmt::format("'{}' has no component '{}'", clipped(w[1]), clipped(w[2])));
 }
 
 void runPlace(CommandRun& run) {
@@ -316,11 +317,11 @@ void runSet(CommandRun& run) {
     auto [c, member] = componentMember(*o, w[2]);
     const FieldInfo* field = c ? c->type().field(member) : nullptr;
     if (!field)
-        return run.fail(fmt::format("'{}' has no field '{}'", w[1], w[2]));
+        return run.fail(fmt::format("'{}' has no field '{}'", clipped(w[1]), clipped(w[2])));
     std::string error;
     auto value = parseJson(w[3], error);
     if (!value)
-        return run.fail(fmt::format("bad value '{}': {}", w[3], error));
+        return run.fail(fmt::format("bad value '{}': {}", clipped(w[3]), error));
     ScriptFieldContext ctx(run.engine, error);
     if (!field->read(c, *value, ctx) || !error.empty())
         run.fail(fmt::format("{}: {}", w[2], error));
@@ -335,7 +336,7 @@ void runPick(CommandRun& run) {
     if (auto* dropdown = o->getComponent<Dropdown>())
         dropdown->setValue(*index);
     else
-        run.fail(fmt::format("'{}' has no Dropdown", w[1]));
+        run.fail(fmt::format("'{}' has no Dropdown", clipped(w[1])));
 }
 
 // ---- dumps ----
@@ -440,7 +441,7 @@ const CommandSpec* matchCommand(const std::vector<std::string>& words, std::stri
     const auto* spec = std::find_if(std::begin(kCommands), std::end(kCommands),
                                     [&](const CommandSpec& c) { return c.name == name; });
     if (spec == std::end(kCommands)) {
-        problem = fmt::format("unknown command '{}'", name);
+        problem = fmt::format("unknown command '{}'", clipped(name));
         return nullptr;
     }
     const int args = static_cast<int>(words.size()) - 1;

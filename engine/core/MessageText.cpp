@@ -4,10 +4,25 @@
 
 namespace lantern {
 
+namespace {
+constexpr std::size_t kQuotedCharacters = 200;
+}
+
+std::string clipped(std::string_view text) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (starts && ++characters > kQuotedCharacters)
+            return fmt::format("{}... ({} bytes)", text.substr(0, i), text.size());
+    }
+    return std::string(text);
+}
+
 std::string printable(std::string_view text) {
-    std::string out;
-    for (char c : text)
-        out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    std::string out = clipped(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = '?';
     return out;
 }
 
