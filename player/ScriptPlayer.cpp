@@ -6,15 +6,33 @@
 #include "engine/runtime/Engine.h"
 #include "engine/store/SettingsStore.h"
 
+#include <algorithm>
+
 namespace lantern {
 
-ScriptPlayer::ScriptPlayer(InputScript script)
-    : script_(std::move(script)), done_(script_.commands().size(), false) {
-    for (std::size_t i = 0; i < script_.commands().size(); ++i) {
-        if (script_.commands()[i].when == ScriptCommand::When::BeforeRun)
-            done_[i] = true;
-        else
-            ++remaining_;
+namespace {
+
+// Game time may land a hair below a moment written in the script (sums of 1/60 s).
+constexpr double kTimeSlack = 1e-9;
+
+} // namespace
+
+ScriptPlayer::ScriptPlayer(InputScript script) : script_(std::move(script)) {
+    const auto& commands = script_.commands();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const ScriptCommand& cmd = commands[i];
+        if (cmd.when == ScriptCommand::When::BeforeRun)
+            continue;
+        Queue& queue = cmd.spec->afterFrame ? after_ : before_;
+        (cmd.when == ScriptCommand::When::Frame ? queue.byFrame : queue.byTime).push_back(i);
+        ++remaining_;
+    }
+    // Stable, so commands of one moment stay in file order.
+    for (Queue* queue : {&before_, &after_}) {
+        std::stable_sort(queue->byFrame.begin(), queue->byFrame.end(),
+                         [&](std::size_t a, std::size_t b) { return commands[a].frame < commands[b].frame; });
+        std::stable_sort(queue->byTime.begin(), queue->byTime.end(),
+                         [&](std::size_t a, std::size_t b) { return commands[a].time < commands[b].time; });
     }
 }
 
@@ -36,12 +54,6 @@ bool ScriptPlayer::finished() const {
     return state_.ended || remaining_ == 0;
 }
 
-bool ScriptPlayer::due(const ScriptCommand& cmd, std::int64_t frame, double gameTime) const {
-    if (cmd.when == ScriptCommand::When::Frame)
-        return cmd.frame <= frame;
-    return cmd.time <= gameTime + 1e-9;
-}
-
 void ScriptPlayer::beforeFrame(Engine& engine, std::int64_t frame, const Print& print) {
     for (const auto& name : state_.pendingReleases) {
         if (auto key = keyFromName(name))
@@ -51,22 +63,32 @@ void ScriptPlayer::beforeFrame(Engine& engine, std::int64_t frame, const Print& 
     }
     state_.pendingReleases.clear();
     frameStartTime_ = engine.time().gameTime();
-    runDue(engine, frame, false, print);
+    runDue(engine, frame, before_, print);
 }
 
 void ScriptPlayer::afterFrame(Engine& engine, std::int64_t frame, const Print& print) {
-    runDue(engine, frame, true, print);
+    runDue(engine, frame, after_, print);
 }
 
-void ScriptPlayer::runDue(Engine& engine, std::int64_t frame, bool afterFrame, const Print& print) {
-    for (std::size_t i = 0; i < done_.size(); ++i) {
-        const ScriptCommand& cmd = script_.commands()[i];
-        if (done_[i] || cmd.spec->afterFrame != afterFrame || !due(cmd, frame, frameStartTime_))
-            continue;
-        done_[i] = true;
+void ScriptPlayer::runDue(Engine& engine, std::int64_t frame, Queue& queue, const Print& print) {
+    const auto& commands = script_.commands();
+    // The due commands are a run of each list from its next one; game time never goes back.
+    std::size_t frameEnd = queue.frameNext;
+    while (frameEnd < queue.byFrame.size() && commands[queue.byFrame[frameEnd]].frame <= frame)
+        ++frameEnd;
+    std::size_t timeEnd = queue.timeNext;
+    while (timeEnd < queue.byTime.size() &&
+           commands[queue.byTime[timeEnd]].time <= frameStartTime_ + kTimeSlack)
+        ++timeEnd;
+    // Both runs merged by index, so the commands due together run in file order.
+    while (queue.frameNext < frameEnd || queue.timeNext < timeEnd) {
+        const bool byFrame =
+            queue.timeNext == timeEnd ||
+            (queue.frameNext < frameEnd && queue.byFrame[queue.frameNext] < queue.byTime[queue.timeNext]);
+        const std::size_t i = byFrame ? queue.byFrame[queue.frameNext++] : queue.byTime[queue.timeNext++];
         --remaining_;
-        CommandRun run{engine, cmd, script_.fileName(), print, state_};
-        cmd.spec->run(run);
+        CommandRun run{engine, commands[i], script_.fileName(), print, state_};
+        commands[i].spec->run(run);
     }
 }
 

@@ -15,7 +15,8 @@ class SettingsStore;
 
 // Carries out an input script against a running engine: commands due at a frame apply just
 // before it, except dumps, which read the state once that frame has run. Each command runs the
-// handler of its entry in the command table (player/ScriptCommands.h).
+// handler of its entry in the command table (player/ScriptCommands.h). The commands are kept in
+// the order they come due, so a frame costs only the commands due in it.
 class ScriptPlayer {
 public:
     using Print = std::function<void(const std::string& line)>;
@@ -31,12 +32,22 @@ public:
     bool ended() const { return state_.ended; }
 
 private:
-    bool due(const ScriptCommand& cmd, std::int64_t frame, double gameTime) const;
-    // Runs the due commands of one side of the frame (dumps after it, the rest before).
-    void runDue(Engine& engine, std::int64_t frame, bool afterFrame, const Print& print);
+    // The timed commands of one side of the frame (before it, or the dumps after it) as indices
+    // into the script: those at a frame by frame, those at a game time by time, each in file
+    // order within a moment; the ones before `next` have run.
+    struct Queue {
+        std::vector<std::size_t> byFrame;
+        std::vector<std::size_t> byTime;
+        std::size_t frameNext = 0;
+        std::size_t timeNext = 0;
+    };
+
+    // Runs the due commands of one side of the frame, in file order.
+    void runDue(Engine& engine, std::int64_t frame, Queue& queue, const Print& print);
 
     InputScript script_;
-    std::vector<bool> done_;
+    Queue before_;
+    Queue after_;
     ScriptState state_;
     double frameStartTime_ = 0.0;
     std::size_t remaining_ = 0;
