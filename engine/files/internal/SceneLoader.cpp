@@ -115,7 +115,7 @@ void SceneLoader::readMember(Node& node, const Value& data, const std::string& k
         } else if (!world_->tags().tagId(value.asString())) {
             problem(node.label, key,
                     fmt::format("tag '{}' is not defined by the project; the object keeps 'Untagged'",
-                                value.asString()));
+                                clipped(value.asString())));
         } else {
             object.setTag(value.asString());
         }
@@ -125,7 +125,7 @@ void SceneLoader::readMember(Node& node, const Value& data, const std::string& k
             if (layer < 0)
                 problem(node.label, key,
                         fmt::format("unknown layer '{}'; the object stays on layer 0 (Default)",
-                                    value.asString()));
+                                    clipped(value.asString())));
             else
                 object.setLayer(layer);
         } else if (value.isInt()) {
@@ -183,7 +183,7 @@ void SceneLoader::readComponents(std::size_t nodeIndex, const Value& list) {
         }
         const TypeInfo* type = world_->types().find(typeName->asString());
         if (!type) {
-            problem(label, where, fmt::format("unknown component type '{}'", typeName->asString()));
+            problem(label, where, fmt::format("unknown component type '{}'", clipped(typeName->asString())));
             continue;
         }
         if (!type->create) {
@@ -275,7 +275,7 @@ std::optional<SceneLoader::Target> SceneLoader::readTarget(const Value& ref, boo
         } else if (key == "component" && allowComponent) {
             target.component = &value;
         } else {
-            error(fmt::format("unknown member '{}' in a reference", key));
+            error(fmt::format("unknown member '{}' in a reference", clipped(key)));
             return std::nullopt;
         }
     }
@@ -284,10 +284,11 @@ std::optional<SceneLoader::Target> SceneLoader::readTarget(const Value& ref, boo
         return std::nullopt;
     }
     if (!target.path && !target.id) {
-        error(fmt::format("{}, got {}", kShape, ref.toText()));
+        error(fmt::format("{}, got {}", kShape, clipped(ref.toText())));
         return std::nullopt;
     }
-    target.shown = target.path ? fmt::format("'{}'", *target.path) : fmt::format("id {}", *target.id);
+    target.shown =
+        target.path ? fmt::format("'{}'", clipped(*target.path)) : fmt::format("id {}", *target.id);
     return target;
 }
 
@@ -345,7 +346,7 @@ Component* SceneLoader::resolveComponent(const Value& ref, const std::function<b
         }
         named = world_->types().find(target->component->asString());
         if (!named) {
-            error(fmt::format("unknown component type '{}'", target->component->asString()));
+            error(fmt::format("unknown component type '{}'", clipped(target->component->asString())));
             return nullptr;
         }
     }
@@ -377,7 +378,7 @@ const Prefab* SceneLoader::resolvePrefab(const Value& ref) {
     }
     const Prefab* prefab = document_->findTemplate(name->asString());
     if (!prefab)
-        error(fmt::format("unknown template '{}'", name->asString()));
+        error(fmt::format("unknown template '{}'", clipped(name->asString())));
     return prefab;
 }
 
