@@ -211,8 +211,7 @@ std::optional<float> soundFileLength(const std::filesystem::path& file, std::str
         return std::nullopt;
     }
     if (size > kMaxSoundFileBytes) {
-        error = fmt::format("is {} MiB; a sound file may hold at most {} MiB", size >> 20,
-                            kMaxSoundFileBytes >> 20);
+        error = fmt::format("is over {} MiB, the most a sound file may hold", kMaxSoundFileBytes >> 20);
         return std::nullopt;
     }
     unsigned char head[12] = {};

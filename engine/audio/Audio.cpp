@@ -1,5 +1,6 @@
 #include "engine/audio/Audio.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/scene/FieldCodec.h"
 
@@ -32,6 +33,12 @@ void Audio::playClipAtPoint(const AudioClip& clip, const Vec3& point, float volu
 void Audio::setListenerVolume(float volume) {
     if (!std::isnan(volume))
         listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void Audio::noteMixer(AudioMixer& mixer) {
+    std::erase_if(mixers_, [](const Ref<AudioMixer>& m) { return !m; });
+    if (std::find(mixers_.begin(), mixers_.end(), &mixer) == mixers_.end())
+        mixers_.emplace_back(&mixer);
 }
 
 void Audio::record(PlayedSound sound) {

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/core/ReportOnce.h"
 
 #include <cstddef>
@@ -9,9 +10,11 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lantern {
 
+class AudioMixer;
 class AudioSource;
 class Log;
 
@@ -24,6 +27,7 @@ struct PlayedSound {
     Vec3 position{0.0f};
     float volume = 1.0f; // 0..1, after clamping and scaling (the listener volume applies on playback)
     std::int64_t frame = 0;
+    Ref<AudioSource> origin; // the source that played it, for playback to follow; empty for AtPoint
 };
 
 // The audio state: what was started, and the clock that playing sources run on. Nothing is heard
@@ -44,6 +48,11 @@ public:
     float listenerVolume() const { return listenerVolume_; }
     void setListenerVolume(float volume);
 
+    // Mixers whose parameters were set, for playback to apply (one never set changes nothing).
+    // AudioMixer notes itself; destroyed ones drop out.
+    void noteMixer(AudioMixer& mixer);
+    const std::vector<Ref<AudioMixer>>& mixers() const { return mixers_; }
+
     // Engine side: real seconds since start, and the frame, for the record and for playing times.
     void beginFrame(double realTime, std::int64_t frame) {
         realTime_ = realTime;
@@ -60,6 +69,7 @@ private:
     Log* log_ = nullptr;
     ReportOnce reported_;
     std::deque<PlayedSound> played_;
+    std::vector<Ref<AudioMixer>> mixers_;
     std::size_t playedCount_ = 0;
     float listenerVolume_ = 1.0f;
     double realTime_ = 0.0;

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioMixer.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
@@ -34,6 +35,7 @@ bool AudioMixer::setFloat(std::string_view name, float value) {
         values_.emplace_back(std::string(name), value);
     else
         it->second = value;
+    service<Audio>().noteMixer(*this);
     return true;
 }
 
@@ -42,6 +44,15 @@ std::optional<float> AudioMixer::getFloat(std::string_view name) const {
         return std::nullopt;
     auto it = std::find_if(values_.begin(), values_.end(), [&](const auto& v) { return v.first == name; });
     return it == values_.end() ? 0.0f : it->second;
+}
+
+float AudioMixer::volumeGain() const {
+    const std::optional<float> decibels = getFloat(kVolume);
+    if (!decibels)
+        return 1.0f;
+    if (*decibels <= kSilentDecibels)
+        return 0.0f;
+    return std::pow(10.0f, std::min(*decibels, kLoudestDecibels) / 20.0f);
 }
 
 } // namespace lantern

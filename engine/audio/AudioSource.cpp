@@ -38,6 +38,7 @@ void AudioSource::start(PlayedSound::Kind kind, const AudioClip& what, float sca
     sound.source = gameObject().path();
     sound.position = transform().position();
     sound.volume = std::clamp(volume, 0.0f, 1.0f) * scale;
+    sound.origin = this;
     service<Audio>().record(std::move(sound));
 }
 
@@ -55,11 +56,13 @@ void AudioSource::stop() {
 }
 
 bool AudioSource::isPlaying() const {
-    if (!live())
+    return isPlayingClip() || (live() && service<Audio>().realTime() < oneShotsUntil_);
+}
+
+bool AudioSource::isPlayingClip() const {
+    if (!live() || startedAt_ < 0.0)
         return false;
-    const double now = service<Audio>().realTime();
-    const bool clipPlaying = startedAt_ >= 0.0 && (loop || now - startedAt_ < playingLength_);
-    return clipPlaying || now < oneShotsUntil_;
+    return loop || service<Audio>().realTime() - startedAt_ < playingLength_;
 }
 
 void AudioSource::playOneShot(const AudioClip& oneShot, float volumeScale) {

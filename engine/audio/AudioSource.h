@@ -23,7 +23,10 @@ public:
     // Restarts `clip` from its start.
     void play();
     void stop();
+    // Its clip or a one-shot is playing.
     bool isPlaying() const;
+    // Its own clip (play()) is playing, one-shots aside.
+    bool isPlayingClip() const;
     // Plays `oneShot` once over whatever is playing, at volume * volumeScale.
     void playOneShot(const AudioClip& oneShot, float volumeScale = 1.0f);
     // Seconds since play(), 0 when stopped.

@@ -1,174 +1,220 @@
 #include "player/window/AudioOutput.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/audio/Audio.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Listener.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <ostream>
+
+#ifdef __unix__
+#include <dlfcn.h>
+#endif
 
 namespace lantern {
 
 namespace {
 
-constexpr float kDefaultLength = 0.3f; // seconds, for a clip the manifest gives no length
-constexpr float kMinLength = 0.05f;    // seconds: shorter tones are clicks
-constexpr float kAttack = 0.01f;       // seconds to full volume
-constexpr float kRelease = 0.08f;      // seconds of fade at the end of each tone
-constexpr float kHeadroom = 0.25f;     // one full-volume tone uses a quarter of the range
-constexpr std::int64_t kFadeOut = 480; // samples (10 ms) a stopped source takes to fall silent
+constexpr int kChunkFrames = 1024; // frames mixed at a time: 21 ms at 48 kHz
 
-std::int64_t toneSamples(Engine& engine, const std::string& clip) {
-    const AssetInfo* info = engine.assets().find(AssetKind::Clip, clip);
-    float seconds =
-        info && std::isfinite(info->length) && info->length > 0.0f ? info->length : kDefaultLength;
-    seconds = std::clamp(seconds, kMinLength, AudioOutput::kMaxLength);
-    return static_cast<std::int64_t>(seconds * AudioOutput::kSampleRate);
+#ifdef __unix__
+// libasound writes a dozen lines of its own to stderr when there is no sound card; they are held
+// back while the device opens, and the player's one line says what happened. SDL links libasound
+// on desktop Linux; where it is not loaded there is nothing to hold back.
+extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+
+void holdBackAlsa(bool quiet) {
+    static const auto set =
+        reinterpret_cast<SetAlsaErrorHandler>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"));
+    if (set)
+        set(quiet ? quietAlsa : nullptr); // null puts back libasound's own
+}
+#else
+void holdBackAlsa(bool) {}
+#endif
+
+int toMixVolume(float gain) {
+    return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-// The source that started `sound`: on its object, with that clip, playing if one is.
-AudioSource* sourceOf(Engine& engine, const PlayedSound& sound) {
-    GameObject* object = engine.world().findByPath(sound.source, true);
-    if (!object)
-        return nullptr;
-    AudioSource* found = nullptr;
-    for (AudioSource* s : object->getComponents<AudioSource>()) {
-        if (s->clip.name() != sound.clip)
-            continue;
-        if (s->isPlaying())
-            return s;
-        found = found ? found : s;
-    }
-    return found;
+// Balance: the ear on the sound's side stays at full level, the other falls to silence at a side.
+int toPanByte(float ear) {
+    return static_cast<int>(std::lround(std::clamp(ear, 0.0f, 1.0f) * 255.0f));
 }
 
-float envelope(std::int64_t at, std::int64_t length) {
-    const float t = static_cast<float>(at) / AudioOutput::kSampleRate;
-    const float left = static_cast<float>(length - at) / AudioOutput::kSampleRate;
-    return std::clamp(std::min(t / kAttack, left / kRelease), 0.0f, 1.0f);
+std::optional<Listener> listenerOf(Engine& engine) {
+    const Camera* camera = Camera::main(engine.world());
+    if (!camera)
+        return std::nullopt;
+    const Transform& ears = camera->gameObject().transform();
+    return Listener(ears.position(), ears.rotation());
+}
+
+// Every sound goes through every mixer whose parameters were set.
+float mixerGain(const Audio& audio) {
+    float gain = 1.0f;
+    for (const Ref<AudioMixer>& mixer : audio.mixers())
+        if (const AudioMixer* m = mixer.get())
+            gain *= m->volumeGain();
+    return gain;
 }
 
 } // namespace
 
 AudioOutput::AudioOutput(std::ostream& err) : err_(err) {
+    holdBackAlsa(true);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        holdBackAlsa(false);
         err_ << "lantern: no audio (" << SDL_GetError() << "); playing silent.\n";
         return;
     }
     subsystem_ = true;
-    SDL_AudioSpec wanted{};
-    wanted.freq = kSampleRate;
-    wanted.format = AUDIO_F32SYS;
-    wanted.channels = 1;
-    wanted.samples = 1024;
-    // No callback: samples are queued. The device converts whatever it really runs at.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (device_ == 0) {
-        err_ << "lantern: no audio device (" << SDL_GetError() << "); playing silent.\n";
+    // The mixer runs at whatever rate and channel count the device really has.
+    const bool opened = Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, kChunkFrames) == 0;
+    holdBackAlsa(false);
+    if (!opened) {
+        err_ << "lantern: no audio device (" << Mix_GetError() << "); playing silent.\n";
         return;
     }
-    SDL_PauseAudioDevice(device_, 0);
+    open_ = true;
+    Mix_Init(MIX_INIT_OGG);
+    Mix_AllocateChannels(kChannels);
 }
 
 AudioOutput::~AudioOutput() {
-    if (device_ != 0)
-        SDL_CloseAudioDevice(device_);
+    if (open_) {
+        Mix_HaltChannel(-1);
+        voices_.clear();
+        bank_.clear(); // every chunk is freed while the mixer is still open
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
     if (subsystem_)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-float AudioOutput::pitchFor(std::string_view clip) {
-    // FNV-1a: the same name sounds the same on every run and machine.
-    std::uint32_t hash = 2166136261u;
-    for (char c : clip) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 16777619u;
-    }
-    // Two octaves from A3, on semitones so that tones played together sound related.
-    const int semitone = static_cast<int>(hash % 25u);
-    return 220.0f * std::pow(2.0f, static_cast<float>(semitone) / 12.0f);
 }
 
 void AudioOutput::update(Engine& engine) {
     const Audio& audio = engine.audio();
     const std::size_t fresh = std::min(audio.playedCount() - heard_, audio.played().size());
     heard_ = audio.playedCount();
+    if (!open_)
+        return;
+    const std::optional<Listener> listener = listenerOf(engine);
+    const float scale = audio.listenerVolume() * mixerGain(audio);
+    for (Voice& v : voices_) {
+        follow(v, audio.realTime());
+        if (!v.ending)
+            apply(v, listener, scale);
+    }
+    // Channels that finished are freed before new sounds take one, so that a channel is never
+    // taken while a voice still holds it.
+    std::erase_if(voices_, [](const Voice& v) { return Mix_Playing(v.channel) == 0; });
     for (std::size_t i = audio.played().size() - fresh; i < audio.played().size(); ++i)
-        start(engine, audio.played()[i]);
-    dropStopped();
-    fill();
+        start(engine, audio.played()[i], listener, scale);
+    bank_.sweep();
 }
 
-void AudioOutput::start(Engine& engine, const PlayedSound& sound) {
-    Voice voice;
-    voice.pitch = pitchFor(sound.clip);
-    voice.volume = std::clamp(sound.volume * engine.audio().listenerVolume(), 0.0f, 1.0f);
-    voice.length = toneSamples(engine, sound.clip);
-    voice.clip = sound.clip;
-    if (sound.kind == PlayedSound::Kind::Source) {
-        AudioSource* source = sourceOf(engine, sound);
-        // play() restarts a source: its earlier tone ends here.
-        std::erase_if(voices_, [&](const Voice& v) { return v.fromSource && v.source.get() == source; });
-        voice.source = source;
-        voice.fromSource = source != nullptr;
-        voice.loop = source && source->loop;
+void AudioOutput::start(Engine& engine, const PlayedSound& sound, const std::optional<Listener>& listener,
+                        float scale) {
+    AudioSource* source = sound.origin.get();
+    if (sound.kind == PlayedSound::Kind::Source && source) {
+        // play() restarts a source: its earlier sound ends here.
+        for (Voice& v : voices_)
+            if (v.kind == PlayedSound::Kind::Source && v.follows && v.source.get() == source)
+                fadeOut(v);
     }
-    if (voices_.size() >= kMaxVoices)
-        voices_.erase(voices_.begin()); // the oldest gives way
-    voices_.push_back(std::move(voice));
+    const std::shared_ptr<const AssetInfo> clip = engine.assets().findShared(AssetKind::Clip, sound.clip);
+    if (!clip)
+        return;
+    SoundBank::Chunk chunk = bank_.get(clip, engine.log());
+    if (!chunk)
+        return;
+    Voice v;
+    v.clip = sound.clip;
+    v.kind = sound.kind;
+    v.channel = freeChannel();
+    v.chunk = std::move(chunk);
+    v.source = source;
+    v.follows = source != nullptr;
+    v.loop = sound.kind == PlayedSound::Kind::Source && source && source->loop;
+    v.volume = sound.volume;
+    v.position = source ? source->transform().position() : sound.position;
+    v.startedAt = engine.audio().realTime();
+    if (v.kind == PlayedSound::Kind::Source && source)
+        v.startedAt -= source->time(); // played between frames, it started before this one
+    v.length = clip->length;
+    // Levels go on the free channel before it plays (a finished channel has shed its panning), so
+    // the first samples mixed are already at them.
+    apply(v, listener, scale);
+    if (Mix_PlayChannel(v.channel, v.chunk.get(), v.loop ? -1 : 0) < 0)
+        return;
+    voices_.push_back(std::move(v));
 }
 
-void AudioOutput::dropStopped() {
-    for (Voice& v : voices_) {
-        if (!v.fromSource)
-            continue;
-        AudioSource* s = v.source.get();
-        const bool playing = s && s->isPlaying() && s->clip.name() == v.clip;
-        if (!playing) {
-            // A short fade rather than a click.
-            v.loop = false;
-            v.fromSource = false;
-            v.length = std::min(v.length, v.played + kFadeOut);
-        }
-    }
+int AudioOutput::freeChannel() {
+    for (int channel = 0; channel < kChannels; ++channel)
+        if (std::none_of(voices_.begin(), voices_.end(),
+                         [&](const Voice& v) { return v.channel == channel; }))
+            return channel;
+    // Every channel is taken: the oldest sound gives way.
+    const int channel = voices_.front().channel;
+    Mix_HaltChannel(channel);
+    voices_.erase(voices_.begin());
+    return channel;
 }
 
-void AudioOutput::mix(float* out, std::size_t samples) {
-    for (Voice& v : voices_) {
-        const float step = 2.0f * std::numbers::pi_v<float> * v.pitch / kSampleRate;
-        for (std::size_t i = 0; i < samples; ++i) {
-            if (v.played >= v.length) {
-                if (!v.loop)
-                    break;
-                v.played = 0;
-            }
-            out[i] += kHeadroom * v.volume * envelope(v.played, v.length) *
-                      std::sin(step * static_cast<float>(v.played));
-            ++v.played;
-        }
-    }
-    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.played >= v.length; });
-}
-
-void AudioOutput::fill() {
-    if (device_ == 0) {
-        // Silent: tones still run their course, so the voice list stays bounded.
-        std::erase_if(voices_, [](const Voice& v) { return !v.loop; });
+void AudioOutput::follow(Voice& v, double now) {
+    if (!v.follows || v.ending)
+        return;
+    const AudioSource* s = v.source.get();
+    const bool playing = v.kind == PlayedSound::Kind::Source
+                             ? s && s->isPlayingClip() && s->clip.name() == v.clip
+                             : s && s->isPlaying();
+    if (playing) {
+        v.position = s->transform().position();
         return;
     }
-    const std::size_t queued = SDL_GetQueuedAudioSize(device_) / sizeof(float);
-    const auto lead = static_cast<std::size_t>(kLeadSeconds * kSampleRate);
-    if (queued >= lead)
-        return;
-    buffer_.assign(lead - queued, 0.0f);
-    mix(buffer_.data(), buffer_.size());
-    for (float& s : buffer_)
-        s = std::clamp(s, -1.0f, 1.0f);
-    SDL_QueueAudio(device_, buffer_.data(), static_cast<Uint32>(buffer_.size() * sizeof(float)));
+    if (!v.loop && now - v.startedAt >= v.length)
+        v.follows = false; // it has run its course: the mixer ends it where it is
+    else
+        fadeOut(v);
+}
+
+void AudioOutput::fadeOut(Voice& v) {
+    v.ending = true;
+    v.follows = false;
+    Mix_FadeOutChannel(v.channel, kFadeMs);
+}
+
+void AudioOutput::apply(Voice& v, const std::optional<Listener>& listener, float scale) {
+    const AudioSource* s = v.follows ? v.source.get() : nullptr;
+    // A source's own clip follows its volume; a one-shot keeps the level it was played at.
+    const float volume = s && v.kind == PlayedSound::Kind::Source && !std::isnan(s->volume)
+                             ? std::clamp(s->volume, 0.0f, 1.0f)
+                             : v.volume;
+    const Heard heard = listener ? listener->hear(v.position) : Heard{};
+    v.gain = std::clamp(volume * scale * heard.gain, 0.0f, 1.0f);
+    v.pan = heard.pan;
+    const int mixVolume = toMixVolume(v.gain);
+    if (mixVolume != v.mixVolume)
+        Mix_Volume(v.channel, mixVolume);
+    v.mixVolume = mixVolume;
+    const int left = toPanByte(1.0f - v.pan);
+    const int right = toPanByte(1.0f + v.pan);
+    if (left != v.left || right != v.right)
+        Mix_SetPanning(v.channel, static_cast<Uint8>(left), static_cast<Uint8>(right));
+    v.left = left;
+    v.right = right;
 }
 
 } // namespace lantern

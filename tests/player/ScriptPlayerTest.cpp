@@ -75,7 +75,7 @@ TEST(ScriptPlayerDumps, AudioShowsTheSoundsSinceTheLastAudioDump) {
 TEST(ScriptPlayerDumps, AudioTellsOfSoundsThatLeftTheHistory) {
     test::TestEngine t;
     for (std::size_t i = 0; i < Audio::historyLimit + 2; ++i)
-        t.engine.audio().record(PlayedSound{PlayedSound::Kind::AtPoint, "tick", "", Vec3(0.0f), 1.0f, 0});
+        t.engine.audio().record(PlayedSound{PlayedSound::Kind::AtPoint, "tick", "", Vec3(0.0f), 1.0f, 0, {}});
     const auto printed = play(t, "at 1 dump-audio\n", 1);
     ASSERT_EQ(printed.size(), Audio::historyLimit + 1);
     EXPECT_EQ(printed[0], "1: audio (2 older not kept)");

@@ -92,8 +92,13 @@ TEST_F(AudioSourceTest, OneShotsScaleTheVolumeAndCountAsPlaying) {
     EXPECT_FLOAT_EQ(played()[0].volume, 0.25f);
     EXPECT_FLOAT_EQ(played()[1].volume, 1.0f);
     EXPECT_TRUE(source->isPlaying());
+    EXPECT_FALSE(source->isPlayingClip());
     EXPECT_FLOAT_EQ(source->time(), 0.0f); // the source's own clip was not started
-    t.run(21, 0.1);
+    source->play();
+    t.run(6, 0.1);
+    EXPECT_TRUE(source->isPlaying()); // the one-shots go on after the 0.5 s clip
+    EXPECT_FALSE(source->isPlayingClip());
+    t.run(15, 0.1);
     EXPECT_FALSE(source->isPlaying());
 }
 
@@ -143,7 +148,7 @@ TEST(Audio, HistoryKeepsTheLatestEntriesAndCountsOn) {
     for (std::size_t i = 0; i < Audio::historyLimit + 5; ++i) {
         audio.beginFrame(static_cast<double>(i), static_cast<std::int64_t>(i));
         audio.record(
-            PlayedSound{PlayedSound::Kind::Source, "c" + std::to_string(i), "S", Vec3(0.0f), 0.5f, 0});
+            PlayedSound{PlayedSound::Kind::Source, "c" + std::to_string(i), "S", Vec3(0.0f), 0.5f, 0, {}});
     }
     EXPECT_EQ(audio.playedCount(), Audio::historyLimit + 5);
     ASSERT_EQ(audio.played().size(), Audio::historyLimit);

@@ -1,0 +1,50 @@
+#include "player/window/SoundBank.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+namespace lantern {
+
+SoundBank::File& SoundBank::load(const std::string& path) {
+    for (File& file : files_)
+        if (file.path == path)
+            return file;
+    File file;
+    file.path = path;
+    SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+    if (!stream)
+        file.error = "cannot be opened";
+    else if (Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1)) // closes the stream
+        file.chunk = Chunk(chunk, Mix_FreeChunk);          // Mix_FreeChunk halts any channel still on it
+    else
+        file.error = std::string("cannot be decoded (") + Mix_GetError() + ")";
+    files_.push_back(std::move(file));
+    return files_.back();
+}
+
+SoundBank::Chunk SoundBank::get(const std::shared_ptr<const AssetInfo>& clip, Log& log) {
+    if (clip->file.empty()) {
+        if (warned_.first(clip->name))
+            log.warning("Audio: clip '{}' has no sound file; it plays silent.", clip->name);
+        return nullptr;
+    }
+    File& file = load(clip->file);
+    const bool known = std::any_of(file.assets.begin(), file.assets.end(),
+                                   [&](const std::weak_ptr<const AssetInfo>& a) { return a.lock() == clip; });
+    if (!known)
+        file.assets.push_back(clip);
+    if (!file.chunk && warned_.first(clip->name))
+        log.warning("Audio: clip '{}': file '{}' {}; it plays silent.", clip->name, clip->file, file.error);
+    return file.chunk;
+}
+
+void SoundBank::sweep() {
+    for (File& file : files_)
+        std::erase_if(file.assets, [](const std::weak_ptr<const AssetInfo>& a) { return a.expired(); });
+    std::erase_if(files_, [](const File& file) { return file.assets.empty(); });
+}
+
+} // namespace lantern

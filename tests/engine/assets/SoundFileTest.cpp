@@ -1,0 +1,147 @@
+#include "engine/assets/SoundFile.h"
+
+#include "tests/support/TempFolder.h"
+#include "tests/support/WavBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace lantern;
+using namespace lantern::test;
+
+namespace {
+
+const std::filesystem::path kToneOgg =
+    std::filesystem::path(LANTERN_SOURCE_DIR) / "tests/fixtures/sounds/tone.ogg";
+
+std::string fmtChunk(std::uint16_t encoding, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
+    return riffChunk("fmt ", wavFormat(encoding, channels, rate, bits));
+}
+
+// The 'fmt ' chunk of an extensible file: the 16 plain bytes, then the sub-format's code and GUID.
+std::string extensibleFmt(std::uint16_t code, std::uint8_t guidByte = 0x00) {
+    const std::string guidTail = std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+    std::string body =
+        wavFormat(0xFFFE, 2, 44100, 16) + le16(22) + le16(16) + le32(0x3) + le16(code) + guidTail;
+    body[26] = static_cast<char>(guidByte);
+    return riffChunk("fmt ", body);
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    const char* expected; // error text, or "" for a length
+    float seconds = 0.0f;
+};
+
+TEST(SoundFile, WavLengthsComeFromTheFormatAndTheDataSize) {
+    const std::string pcm16 = fmtChunk(1, 1, 8000, 16);
+    const Case cases[] = {
+        {"16-bit mono", wavFile(pcm16 + riffChunk("data", std::string(8000, '\0'))), "", 0.5f},
+        // An odd-sized chunk before the format is padded; read without the pad, 'fmt ' is lost.
+        {"odd chunk padded",
+         wavFile(riffChunk("LIST", "abc") + fmtChunk(1, 2, 11025, 8) +
+                 riffChunk("data", std::string(22050, '\0'))),
+         "", 1.0f},
+        {"data before format",
+         wavFile(riffChunk("data", std::string(96000, '\0')) + fmtChunk(3, 2, 48000, 32)), "", 0.25f},
+        {"24-bit stereo", wavFile(fmtChunk(1, 2, 44100, 24) + riffChunk("data", std::string(6 * 4410, '\0'))),
+         "", 0.1f},
+        {"extensible PCM", wavFile(extensibleFmt(1) + riffChunk("data", std::string(4 * 4410, '\0'))), "",
+         0.1f},
+        // A partial frame at the end is not heard; bytes after the RIFF size are not read.
+        {"partial frame, trailing bytes",
+         wavFile(pcm16 + riffChunk("data", std::string(8001, '\0'))) + "junk", "", 0.5f},
+        {"8-bit at 1 Hz, at the cap",
+         wavFile(fmtChunk(1, 1, 1, 8) + riffChunk("data", std::string(600, '\0'))), "", 600.0f},
+    };
+    TempFolder dir;
+    for (const Case& c : cases) {
+        std::string error;
+        const std::optional<float> seconds = soundFileLength(dir.write("clip.wav", c.bytes), error);
+        ASSERT_TRUE(seconds) << c.name << ": " << error;
+        EXPECT_FLOAT_EQ(*seconds, c.seconds) << c.name;
+    }
+}
+
+TEST(SoundFile, AnOggVorbisLengthIsItsLastSamplePosition) {
+    std::string error;
+    const std::optional<float> seconds = soundFileLength(kToneOgg, error);
+    ASSERT_TRUE(seconds) << error;
+    EXPECT_FLOAT_EQ(*seconds, 33075.0f / 22050.0f); // as the generator wrote it
+}
+
+TEST(SoundFile, BrokenFilesOfEachKindAreRefusedWithWhatIsWrong) {
+    const std::string pcm16 = fmtChunk(1, 1, 8000, 16);
+    const std::string data = riffChunk("data", std::string(16, '\0'));
+    const std::string ogg = bytesOf(kToneOgg);
+    std::string shortFmt = fmtChunk(1, 1, 8000, 16).substr(0, 8 + 14);
+    shortFmt[4] = 14;
+    std::string badAlign = fmtChunk(1, 2, 8000, 16);
+    badAlign[8 + 12] = 3;
+    const std::string wholeData = riffChunk("data", std::string(100, '\0'));
+    const Case cases[] = {
+        {"empty", "", "is empty"},
+        {"text", "hello, world", "is neither a WAV nor an Ogg Vorbis file"},
+        {"another RIFF kind", "RIFF" + le32(4) + "AVI ", "is neither a WAV nor an Ogg Vorbis file"},
+        {"data cut short", wavFile(pcm16 + wholeData).substr(0, 80),
+         "is a WAV file whose 'data' chunk (100 bytes) runs past the end of the file"},
+        {"chunk size past the end", wavFile(std::string("\x01") + "jnk" + le32(0xFFFFFFF0u) + pcm16 + data),
+         "is a WAV file whose '?jnk' chunk (4294967280 bytes) runs past the end of the file"},
+        {"no format", wavFile(data), "is a WAV file with no 'fmt ' chunk"},
+        {"no data", wavFile(pcm16 + riffChunk("LIST", "info")), "is a WAV file with no 'data' chunk"},
+        {"short format", wavFile(shortFmt + data),
+         "is a WAV file whose 'fmt ' chunk is too short (14 bytes)"},
+        {"ADPCM", wavFile(fmtChunk(2, 1, 8000, 4) + data),
+         "is a WAV file in encoding 0x0002; only PCM and IEEE float samples are read"},
+        {"12-bit PCM", wavFile(fmtChunk(1, 1, 8000, 12) + data),
+         "is a WAV file of 12-bit PCM samples; 8, 16, 24 or 32 bits are read"},
+        {"64-bit float", wavFile(fmtChunk(3, 1, 8000, 64) + data),
+         "is a WAV file of 64-bit float samples; 32 bits are read"},
+        {"no channels", wavFile(fmtChunk(1, 0, 8000, 16) + data),
+         "is a WAV file with 0 channels; 1 to 8 are read"},
+        {"nine channels", wavFile(fmtChunk(1, 9, 8000, 16) + data),
+         "is a WAV file with 9 channels; 1 to 8 are read"},
+        {"no sample rate", wavFile(fmtChunk(1, 1, 0, 16) + data), "is a WAV file with a sample rate of 0 Hz"},
+        {"frame size", wavFile(badAlign + data),
+         "is a WAV file whose header gives 3-byte frames where 2 channels of 16 bits take 4"},
+        {"extensible, unknown GUID", wavFile(extensibleFmt(1, 0x7F) + data),
+         "is an extensible WAV file with no sub-format that can be read"},
+        {"over the length cap", wavFile(fmtChunk(1, 1, 1, 8) + riffChunk("data", std::string(601, '\0'))),
+         "lasts 601.0 s; a clip may last at most 600 s"},
+        {"Ogg page of zeros", "OggS" + std::string(60, '\0'),
+         "is an Ogg file that cannot be read as Ogg Vorbis (its first page holds no Vorbis stream)"},
+        {"Ogg cut inside its headers", ogg.substr(0, 200),
+         "is an Ogg file that cannot be read as Ogg Vorbis (its Vorbis headers are damaged)"},
+    };
+    TempFolder dir;
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(soundFileLength(dir.write("clip.snd", c.bytes), error)) << c.name;
+        EXPECT_EQ(error, c.expected) << c.name;
+    }
+}
+
+TEST(SoundFile, FilesThatCannotBeOpenedOrAreTooLargeAreRefusedUnread) {
+    TempFolder dir;
+    std::string error;
+    EXPECT_FALSE(soundFileLength(dir.path() / "missing.wav", error));
+    EXPECT_EQ(error, "cannot be read");
+    EXPECT_FALSE(soundFileLength(dir.path(), error));
+    EXPECT_EQ(error, "cannot be read");
+
+    // Sparse: a size over the cap takes no room on the disk.
+    const auto big = dir.write("big.wav", wavFile(fmtChunk(1, 1, 8000, 16)));
+    std::filesystem::resize_file(big, kMaxSoundFileBytes + 1);
+    EXPECT_FALSE(soundFileLength(big, error));
+    EXPECT_EQ(error, "is over 128 MiB, the most a sound file may hold");
+}
+
+} // namespace
