@@ -27,12 +27,14 @@ ScriptPlayer::ScriptPlayer(InputScript script) : script_(std::move(script)) {
         (cmd.when == ScriptCommand::When::Frame ? queue.byFrame : queue.byTime).push_back(i);
         ++remaining_;
     }
-    // Stable, so commands of one moment stay in file order.
+    // Stable, so commands of one moment stay in file order; most scripts are written in order.
+    const auto byFrame = [&](std::size_t a, std::size_t b) { return commands[a].frame < commands[b].frame; };
+    const auto byTime = [&](std::size_t a, std::size_t b) { return commands[a].time < commands[b].time; };
     for (Queue* queue : {&before_, &after_}) {
-        std::stable_sort(queue->byFrame.begin(), queue->byFrame.end(),
-                         [&](std::size_t a, std::size_t b) { return commands[a].frame < commands[b].frame; });
-        std::stable_sort(queue->byTime.begin(), queue->byTime.end(),
-                         [&](std::size_t a, std::size_t b) { return commands[a].time < commands[b].time; });
+        if (!std::is_sorted(queue->byFrame.begin(), queue->byFrame.end(), byFrame))
+            std::stable_sort(queue->byFrame.begin(), queue->byFrame.end(), byFrame);
+        if (!std::is_sorted(queue->byTime.begin(), queue->byTime.end(), byTime))
+            std::stable_sort(queue->byTime.begin(), queue->byTime.end(), byTime);
     }
 }
 
