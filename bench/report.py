@@ -57,6 +57,8 @@ ROWS = [
      "same, each freeing a coroutine", None, "linear"),
     ("language_parse", "parser", "split", "parse a 1 MiB language file (parseLanguageFile)",
      "string_view split at LF, cut at '=', map insert", 1.5, None),
+    ("script_play", "player", "loop", "play a script of N commands, one a frame (ScriptPlayer)",
+     "hand-written cursor over the same commands in frame order", 2.0, "linear"),
     ("render_pass", "engine", "loop", "the render pass, N renderers seen by one camera (Graphics::renderFrame)",
      "hand-written loop: culling mask, callbacks through Component*", 2.5, "linear"),
     ("render_mirror", "engine", "twice", "the same pass with a PlanarRealtimeReflection floor (two renders)",
