@@ -76,14 +76,14 @@ int checkProject(const std::filesystem::path& project, std::ostream& out, std::o
     for (const auto& problem : problems) {
         const bool isError = problem.severity == Problem::Severity::Error;
         (isError ? errors : warnings)++;
-        out << (isError ? "error: " : "warning: ") << problem.text << '\n';
+        out << (isError ? "error: " : "warning: ") << oneLine(problem.text) << '\n';
     }
     if (!opened) {
         err << "error: '" << project.string() << "' is not a usable project\n";
         return 1;
     }
-    out << fmt::format("{}: {} scenes, {} errors, {} warnings\n", opened->name(), opened->sceneNames().size(),
-                       errors, warnings);
+    out << fmt::format("{}: {} scenes, {} errors, {} warnings\n", oneLine(opened->name()),
+                       opened->sceneNames().size(), errors, warnings);
     return errors > 0 ? 1 : 0;
 }
 

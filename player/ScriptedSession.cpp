@@ -76,7 +76,7 @@ void ScriptedSession::afterFrame(std::int64_t frame) {
 }
 
 void ScriptedSession::print(const std::string& text) {
-    *out_ << stamp(engine().time().frameCount(), engine().time().gameTime()) << ' ' << text << '\n';
+    *out_ << stamp(engine().time().frameCount(), engine().time().gameTime()) << ' ' << oneLine(text) << '\n';
 }
 
 } // namespace lantern

@@ -15,7 +15,7 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options, std::ostre
     session->project_ = Project::open(options.project, [&](const Problem& problem) {
         const bool isError = problem.severity == Problem::Severity::Error;
         fatal = fatal || isError;
-        err << (isError ? "error: " : "warning: ") << problem.text << '\n';
+        err << (isError ? "error: " : "warning: ") << oneLine(problem.text) << '\n';
     });
     if (fatal || !session->project_) {
         err << "The project '" << options.project.string()

@@ -1,5 +1,6 @@
 #include "player/Still.h"
 
+#include "engine/core/MessageText.h"
 #include "engine/core/Time.h"
 #include "engine/files/Json.h"
 #include "engine/render/Graphics.h"
@@ -36,7 +37,7 @@ struct FieldSet {
 // (names may hold ':' and '.', type and field names do not).
 std::optional<FieldSet> parseSet(const std::string& argument, std::ostream& err) {
     const auto fail = [&](const std::string& why) {
-        err << "error: --set '" << argument << "': " << why << '\n';
+        err << "error: --set '" << clipped(argument) << "': " << why << '\n';
         return std::nullopt;
     };
     const auto equals = argument.find('=');
@@ -69,21 +70,21 @@ std::string fieldNames(const TypeInfo& type) {
 // Finds each set's component and field in the loaded scene.
 bool resolve(World& world, FieldSet& set, std::ostream& err) {
     const auto fail = [&](const std::string& why) {
-        err << "error: --set '" << set.argument << "': " << why << '\n';
+        err << "error: --set '" << clipped(set.argument) << "': " << why << '\n';
         return false;
     };
     GameObject* object = world.findByPath(set.path, true);
     if (!object)
-        return fail(fmt::format("no object '{}' in the scene", set.path));
+        return fail(fmt::format("no object '{}' in the scene", clipped(set.path)));
     for (const auto& c : object->components())
         if (!c->destroyed() && c->type().name == set.type) {
             set.component = Ref<Component>(c.get());
             break;
         }
     if (!set.component)
-        return fail(fmt::format("'{}' has no {}", set.path, set.type));
+        return fail(fmt::format("'{}' has no {}", clipped(set.path), clipped(set.type)));
     if (!set.component->type().field(set.field))
-        return fail(fmt::format("{} has no field '{}' (its fields: {})", set.type, set.field,
+        return fail(fmt::format("{} has no field '{}' (its fields: {})", set.type, clipped(set.field),
                                 fieldNames(set.component->type())));
     return true;
 }

@@ -101,6 +101,18 @@ TEST(StillCommand, BadSetArgumentsAreRefusedWithExitStatusTwo) {
     EXPECT_EQ(unknownScene.err, "error: no scene \"Hall\" in the project (its scenes: \"Room\")\n");
 }
 
+// A deeply nested value is quoted by its first 200 characters and its length.
+TEST(StillCommand, AHugeSetIsQuotedByABoundedPrefix) {
+    test::TempFolder dir;
+    writeRoom(dir);
+    const std::string argument = "Sun:Light.intensity=" + std::string(100000, '[') + std::string(100000, ']');
+    Output r = still(dir, {argument});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("error: --set '" + argument.substr(0, 200) + "... (200020 bytes)': ", 0), 0u)
+        << r.err.substr(0, 300);
+    EXPECT_LT(r.err.size(), 400u);
+}
+
 // Renders a hidden camera whenever the main one reaches its renderer, as a mirror does.
 class MirrorProbe : public Component {
 public:
