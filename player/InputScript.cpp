@@ -1,5 +1,7 @@
 #include "player/InputScript.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/MessageText.h"
 #include "player/ScriptCommands.h"
 
 #include <charconv>
@@ -79,7 +81,8 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         start = end + 1;
         ++lineNumber;
         auto fail = [&](const std::string& what) {
-            errors.push_back(fmt::format("{}:{}: {}", fileName, lineNumber, what));
+            // These lines go to standard error as they are, so they are made one line here.
+            errors.push_back(oneLine(fmt::format("{}:{}: {}", fileName, lineNumber, what)));
         };
         if (!splitWords(line, words)) {
             fail("unterminated quote");
@@ -103,7 +106,8 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             continue;
         }
         if (!parseWhen(words[1], cmd)) {
-            fail(fmt::format("bad time '{}': a frame number from 1, or seconds like 2.5s", words[1]));
+            fail(
+                fmt::format("bad time '{}': a frame number from 1, or seconds like 2.5s", clipped(words[1])));
             continue;
         }
         cmd.words.assign(words.begin() + 2, words.end());

@@ -49,6 +49,11 @@ TEST(InputScript, ErrorsNameTheLine) {
         {"press Escape",
          "s.txt:1: expected 'at FRAME COMMAND ...', 'at SECONDSs COMMAND ...' or 'store ...'"},
         {"at 3 click \"open", "s.txt:1: unterminated quote"},
+        {"at 9223372036854775808 log never",
+         "s.txt:1: bad time '9223372036854775808': a frame number from 1, or seconds like 2.5s"},
+        // Words from the file stay on one line of standard error.
+        {"at 3 \"pr\x1b[2Jss\" Escape", "s.txt:1: unknown command 'pr\\x1B[2Jss'"},
+        {"at 3 \"pr\rss\" Escape", "s.txt:1: unknown command 'pr\\x0Dss'"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> errors;
@@ -66,11 +71,25 @@ TEST(InputScript, AcceptsEachCommandWithinItsArgumentCounts) {
         "at 1 call A B.C",        "at 1 call A B.C 1",      "at 1 dump scene",
         "at 1 dump A position",   "at 1 place A 1 2 3",     "at 1 end",
         "at 1 dump-audio",        "at 1 close-ad",          "at 1 stick 0 1 0.5",
-        "at 1 log \"a b\"",
+        "at 1 log \"a b\"",       "at 50000000 log last",
     };
     for (const char* line : lines) {
         std::vector<std::string> errors;
         EXPECT_TRUE(InputScript::parse(line, "s.txt", errors))
             << line << ": " << (errors.empty() ? "" : errors[0]);
+    }
+}
+
+// A huge word is quoted by its first 200 characters and its length, not in full.
+TEST(InputScript, ErrorsQuoteABoundedPrefixOfAHugeWord) {
+    const std::string word(10 << 20, 'x');
+    const std::string expected = "'" + std::string(200, 'x') + "... (10485760 bytes)'";
+    const std::string lines[] = {"at 3 " + word, "at " + word + " log x", "at 3 touch " + word + " 1"};
+    for (const auto& line : lines) {
+        std::vector<std::string> errors;
+        EXPECT_FALSE(InputScript::parse(line, "s.txt", errors));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_LT(errors[0].size(), 400u);
+        EXPECT_NE(errors[0].find(expected), std::string::npos) << errors[0].substr(0, 300);
     }
 }
