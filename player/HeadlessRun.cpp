@@ -3,7 +3,7 @@
 
 #include "game/GameTypes.h"
 #include "player/ScriptedSession.h"
-#include "player/view/Screenshot.h"
+#include "player/render/Screenshot.h"
 
 #include <fmt/format.h>
 #include <ostream>

@@ -11,7 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "player/Session.h"
-#include "player/view/Screenshot.h"
+#include "player/render/Screenshot.h"
 
 #include <fmt/format.h>
 

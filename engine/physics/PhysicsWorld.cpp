@@ -136,6 +136,12 @@ PhysicsWorld::PhysicsWorld(World&, Log& log, const TagsAndLayers&) {
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::forEachCollider(const std::function<void(const Collider&)>& visit) const {
+    for (const auto& r : impl_->colliders)
+        if (r->collider && !r->removing)
+            visit(*r->collider);
+}
+
 void PhysicsWorld::setSettings(const PhysicsSettings& settings) {
     const Vec3 gravity = settings_.gravity;
     settings_ = settings;

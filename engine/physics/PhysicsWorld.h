@@ -4,6 +4,7 @@
 #include "engine/physics/RaycastHit.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -100,6 +101,8 @@ public:
     void remove(Rigidbody& body);
     void add(HingeJoint& joint);
     void remove(HingeJoint& joint);
+    // Visits every registered collider, solid or trigger (for a view that draws them).
+    void forEachCollider(const std::function<void(const Collider&)>& visit) const;
 
     // Body access for Rigidbody's accessors; no-ops for a body not in the world.
     Vec3 velocity(const Rigidbody& body) const;

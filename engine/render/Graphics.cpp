@@ -205,6 +205,15 @@ void Graphics::removeRenderer(Renderer& renderer) {
     holes_ = true;
 }
 
+void Graphics::addLight(Light& light) {
+    if (std::find(lights_.begin(), lights_.end(), &light) == lights_.end())
+        lights_.push_back(&light);
+}
+
+void Graphics::removeLight(Light& light) {
+    std::erase(lights_, &light);
+}
+
 // ---- the render pass ----
 
 void Graphics::renderFrame() {
@@ -236,6 +245,7 @@ void Graphics::render(Camera& camera, bool manual) {
     RenderRecord record;
     record.frame = frame_;
     record.camera = camera.gameObject().path();
+    record.source = &camera;
     if (camera.targetTexture && !camera.targetTexture->released())
         record.target = camera.targetTexture->name;
     record.position = camera.transform().position();

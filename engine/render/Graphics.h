@@ -39,6 +39,7 @@ struct RenderSettings {
 struct RenderRecord {
     std::int64_t frame = 0;
     std::string camera;       // object path of the camera
+    Ref<Camera> source;       // the camera itself, while it exists (a renderer replays the frame)
     std::string target;       // render texture name; "" for the screen
     Vec3 position{0.0f};      // camera world position during the render
     Vec3 eulerAngles{0.0f};   // camera world rotation, degrees
@@ -115,7 +116,10 @@ public:
     void removeCamera(Camera& camera);
     void addRenderer(Renderer& renderer);
     void removeRenderer(Renderer& renderer);
+    void addLight(Light& light);
+    void removeLight(Light& light);
     const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Light*>& lights() const { return lights_; } // live lights
     // Live renderers; while a render walks the list, removed ones leave null holes until it ends.
     const std::vector<Renderer*>& renderers() const { return renderers_; }
 
@@ -134,6 +138,7 @@ private:
     std::vector<std::weak_ptr<RenderTexture>> textures_;
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;
+    std::vector<Light*> lights_;
     int walking_ = 0;    // renders walking renderers_ (nested ones included)
     bool holes_ = false; // renderers_ holds nulls left by removals during a walk
     Ref<Camera> current_;

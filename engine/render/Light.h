@@ -16,14 +16,19 @@ template <> struct EnumNames<LightType> {
     static constexpr std::array<std::string_view, 3> names{"Spot", "Directional", "Point"};
 };
 
-// A light. Whether it shines is the component's enabled flag (and its object's active flag).
+// A light. Whether it shines is the component's enabled flag (and its object's active flag): live
+// lights are in the render state (engine/render/Graphics.h), also in edit mode.
 class Light : public Component {
 public:
+    static constexpr bool runsInEditMode = true;
     LightType lightType = LightType::Point;
     Color color = colors::white;
     float intensity = 1.0f;
     float range = 10.0f;     // world units (spot and point)
     float spotAngle = 30.0f; // full cone angle in degrees (spot)
+
+    void onEnabled() override;
+    void onDisabled() override;
 
     static void reflect(TypeBuilder<Light>& t) {
         t.field("type", &Light::lightType)

@@ -5,7 +5,9 @@
 #include "engine/input/Input.h"
 
 #include "player/ScriptedSession.h"
-#include "player/view/FrameView.h"
+#include "player/render/FrameRenderer.h"
+#include "player/render/Screenshot.h"
+#include "player/render/gl/ReadPixels.h"
 #include "player/window/AudioOutput.h"
 #include "player/window/FramePacer.h"
 #include "player/window/InputMapper.h"
@@ -13,15 +15,19 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ostream>
 
 namespace lantern {
 
 namespace {
 
+// Reads the window's framebuffer (before presenting: afterwards its pixels are undefined).
 bool screenshot(const Window& window, const std::filesystem::path& file, std::ostream& err) {
     std::string error;
-    if (writeScreenshot(window.renderer(), window.pixelWidth(), window.pixelHeight(), file, error))
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    std::vector<std::uint8_t> pixels = readPixels(window.pixelWidth(), window.pixelHeight());
+    if (writePng(file, window.pixelWidth(), window.pixelHeight(), pixels, error))
         return true;
     err << "error: screenshot '" << file.string() << "': " << error << '\n';
     return false;
@@ -34,32 +40,37 @@ std::unique_ptr<Window> Window::open(std::string& error, std::ostream& err) {
     // finger), and real fingers come as touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+        error = std::string("no display (") + SDL_GetError() + ")";
         SDL_Quit();
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
+    WindowContext::requestAttributes();
     w->window_ = SDL_CreateWindow("Lantern", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 360,
-                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                      SDL_WINDOW_OPENGL);
+    // Video came up, so what fails here is the window's OpenGL (a driver without it).
     if (!w->window_) {
-        error = SDL_GetError();
+        error = std::string("no OpenGL ES 3 context (") + SDL_GetError() + ")";
         return nullptr;
     }
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!w->renderer_)
-        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!w->renderer_) {
-        error = SDL_GetError();
+    std::string why;
+    w->context_ = WindowContext::create(w->window_, why);
+    if (!w->context_) {
+        error = "no OpenGL ES 3 context (" + why + ")";
         return nullptr;
     }
+    // Mesa's CPU renderers present at once: the loop paces itself there.
+    const auto* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    w->softwareGl_ =
+        glRenderer && (std::strstr(glRenderer, "llvmpipe") || std::strstr(glRenderer, "softpipe"));
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         err << "lantern: no gamepads (" << SDL_GetError() << "); keyboard, mouse and touch only.\n";
     return w;
 }
 
 Window::~Window() {
-    if (renderer_)
-        SDL_DestroyRenderer(renderer_);
+    context_.reset();
     if (window_)
         SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -95,23 +106,17 @@ void Window::show(Engine& engine, InputMapper& input, const std::string& title, 
 
 void Window::setVsync(bool on) {
     vsync_ = on;
-    // Unpaced, nothing waits. A software renderer cannot wait for the display: the loop paces
+    // Unpaced, nothing waits. A renderer on the CPU cannot wait for the display: the loop paces
     // itself then.
     const bool wait = on && paced_;
-    SDL_RendererInfo info;
-    rendererVsyncs_ = SDL_RenderSetVSync(renderer_, wait ? 1 : 0) == 0 && wait &&
-                      SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE) &&
-                      (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    contextVsyncs_ = context_->setVsync(wait) && wait && !softwareGl_;
 }
 
 void Window::takeSize(Engine& engine, InputMapper& input) {
     int width = 1;
     int height = 1;
     SDL_GetWindowSize(window_, &width, &height);
-    if (SDL_GetRendererOutputSize(renderer_, &pixelWidth_, &pixelHeight_) != 0) {
-        pixelWidth_ = width;
-        pixelHeight_ = height;
-    }
+    context_->drawableSize(pixelWidth_, pixelHeight_);
     pixelWidth_ = std::max(pixelWidth_, 1);
     pixelHeight_ = std::max(pixelHeight_, 1);
     Screen& screen = engine.screen();
@@ -185,7 +190,7 @@ int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err
     std::string why;
     auto window = Window::open(why, err);
     if (!window) {
-        err << "lantern: no display (" << why << "); running headless.\n";
+        err << "lantern: " << why << "; running headless.\n";
         window.reset();
         return runHeadless(options, out, err);
     }
@@ -200,7 +205,11 @@ int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err
     InputMapper input(engine, settings.mouseAsTouch);
     window->show(engine, input, run->session().project().name(), settings.paced);
     AudioOutput audio(err);
-    FrameView view(window->renderer(), {}); // the view finds its font
+    auto view = FrameRenderer::create(engine, why);
+    if (!view) {
+        err << "error: the window cannot draw: " << why << '\n';
+        return 1;
+    }
     if (!run->session().start())
         return 1;
     // From here: the first frame's time does not include loading the first scene.
@@ -221,13 +230,13 @@ int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err
         const bool last = frame == limit || engine.app().quitRequested() || run->scriptEnded();
         window->followScreen(engine, input);
 
-        view.draw(engine, window->pixelWidth(), window->pixelHeight());
+        view->draw(0, window->pixelWidth(), window->pixelHeight());
         // Read before presenting: afterwards the renderer's pixels are undefined.
         if (options.screenshot && (options.screenshotFrame ? frame == *options.screenshotFrame : last)) {
             screenshotTried = true;
             screenshotWritten = screenshot(*window, *options.screenshot, err);
         }
-        SDL_RenderPresent(window->renderer());
+        window->context().present();
         audio.update(engine);
 
         if (last)

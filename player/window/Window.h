@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/HeadlessRun.h"
+#include "player/render/gl/WindowContext.h"
 
 #include <SDL.h>
 
@@ -24,18 +25,20 @@ struct WindowOptions {
 
 // `lantern play`: the project in a desktop window, played with the keyboard and mouse, gamepads
 // or touch, at the real elapsed time of each frame, paced to the game's target frame rate (or the
-// display's). Log lines and dumps print as in `lantern run`; the screenshot of the options is read
-// from the window. Without a display (SDL's video does not start, or no window can be made) it
-// says so on `err` and runs headless instead. Exit status as `lantern run`'s.
+// display's), drawn with OpenGL ES 3. Log lines and dumps print as in `lantern run`; the
+// screenshot of the options is read from the window. Without a display (SDL's video does not
+// start, or no window can be made) or without an OpenGL ES 3 context it says so in one line on
+// `err` and runs headless instead. Exit status as `lantern run`'s.
 int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err,
                  const WindowOptions& window = {});
 
-// The desktop window and its renderer. It follows the engine's screen both ways: a resized window
+// The desktop window and its OpenGL ES 3 context. It follows the engine's screen both ways: a resized window
 // resizes the screen, and a resolution or full-screen request of the game resizes the window.
 class Window {
 public:
-    // SDL's video (and, if it can, its game controllers) started and a hidden window made;
-    // nullptr with the reason in `error` when there is no display.
+    // SDL's video (and, if it can, its game controllers) started and a hidden window made with
+    // its context; nullptr with the reason in `error` ("no display (...)", "no OpenGL ES 3
+    // context (...)") when there is none.
     static std::unique_ptr<Window> open(std::string& error, std::ostream& err);
     ~Window(); // ends SDL
     Window(const Window&) = delete;
@@ -50,11 +53,11 @@ public:
     // After a frame: what the game asked of the display (size, full screen, cursor, vsync).
     void followScreen(Engine& engine, InputMapper& input);
 
-    SDL_Renderer* renderer() const { return renderer_; }
+    WindowContext& context() const { return *context_; }
     int pixelWidth() const { return pixelWidth_; }
     int pixelHeight() const { return pixelHeight_; }
     // Whether presenting waits for the display, so the loop need not pace itself.
-    bool presentWaitsForDisplay() const { return vsync_ && rendererVsyncs_; }
+    bool presentWaitsForDisplay() const { return vsync_ && contextVsyncs_; }
     // The display's refresh rate in Hz; 0 when it does not say.
     int displayRate() const;
 
@@ -64,14 +67,15 @@ private:
     void setVsync(bool on);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<WindowContext> context_;
     int pixelWidth_ = 1;
     int pixelHeight_ = 1;
     unsigned screenVersion_ = 0; // the engine's screen version the window last matched
     bool fullScreen_ = false;
     bool paced_ = true;
     bool vsync_ = false;
-    bool rendererVsyncs_ = false; // the renderer can wait for vertical blanks
+    bool softwareGl_ = false;    // a renderer on the CPU, whose presenting never waits
+    bool contextVsyncs_ = false; // presenting waits for vertical blanks
     bool cursorVisible_ = true;
     int cursorLock_ = 0;
 };

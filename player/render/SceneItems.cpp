@@ -1,0 +1,261 @@
+#include "player/render/SceneItems.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/FieldProblem.h"
+#include "engine/scene/GameObject.h"
+#include "player/render/MeshCache.h"
+#include "player/render/RenderTargets.h"
+#include "player/render/TextureCache.h"
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace lantern {
+
+namespace {
+
+// Colliders that no renderer shows: a pale blue-grey, partly see-through.
+constexpr Color kColliderColor{0.6f, 0.65f, 0.7f, 0.6f};
+constexpr std::string_view kMirrorShader = "FX/MirrorReflection";
+constexpr const char* kReflectionTexture = "_ReflectionTex";
+constexpr const char* kProjMatrix = "_ProjMatrix";
+constexpr int kColliderMaterial = 0; // materials_[0] is the colliders' look
+
+bool finite(const Color& c) {
+    return std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z) && std::isfinite(c.w);
+}
+
+bool near(float a, float b) {
+    return std::abs(a - b) < 1e-4f;
+}
+
+bool near(const Vec3& a, const Vec3& b) {
+    return near(a.x, b.x) && near(a.y, b.y) && near(a.z, b.z);
+}
+
+// Whether a live renderer of the object draws exactly the collider's volume (the unit shape).
+bool coveredBy(const Collider& collider, const GameObject& object) {
+    if (!near(collider.center, Vec3(0.0f)))
+        return false;
+    for (const auto& component : object.components()) {
+        const auto* renderer = dynamic_cast<const Renderer*>(component.get());
+        if (!renderer || !renderer->live())
+            continue;
+        const MeshShape shape = renderer->shape;
+        if (auto* box = dynamic_cast<const BoxCollider*>(&collider);
+            box && shape == MeshShape::Box && near(box->size, Vec3(1.0f)))
+            return true;
+        if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider);
+            sphere && shape == MeshShape::Sphere && near(sphere->radius, 0.5f))
+            return true;
+        if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider);
+            capsule && shape == MeshShape::Capsule && near(capsule->radius, 0.5f) &&
+            near(capsule->height, 2.0f) && capsule->direction == CapsuleAxis::Y)
+            return true;
+        if (auto* controller = dynamic_cast<const CharacterController*>(&collider);
+            controller && shape == MeshShape::Capsule && near(controller->radius, 0.5f) &&
+            near(controller->height, 2.0f))
+            return true;
+    }
+    return false;
+}
+
+MeshPtr shapeMesh(MeshShape shape) {
+    switch (shape) {
+    case MeshShape::Sphere:
+        return presetMesh(MeshPreset::Sphere);
+    case MeshShape::Capsule:
+        return presetMesh(MeshPreset::Capsule);
+    case MeshShape::Box:
+        break;
+    }
+    return presetMesh(MeshPreset::Cube);
+}
+
+// Turns the Y axis of a shape onto X or Z (a cyclic swap of axes, so nothing is mirrored).
+Mat4 axisTurn(CapsuleAxis axis) {
+    switch (axis) {
+    case CapsuleAxis::X:
+        return Mat4(Vec4(0, 0, 1, 0), Vec4(1, 0, 0, 0), Vec4(0, 1, 0, 0), Vec4(0, 0, 0, 1));
+    case CapsuleAxis::Z:
+        return Mat4(Vec4(0, 1, 0, 0), Vec4(0, 0, 1, 0), Vec4(1, 0, 0, 0), Vec4(0, 0, 0, 1));
+    case CapsuleAxis::Y:
+        break;
+    }
+    return Mat4(1.0f);
+}
+
+// The preset capsule (radius 0.5, height 2 on Y) stretched to a capsule's size; below twice the
+// radius it is the sphere.
+MeshPtr capsuleShape(float radius, float height, Mat4& placement) {
+    if (height <= 2.0f * radius) {
+        placement = glm::scale(placement, Vec3(2.0f * radius));
+        return presetMesh(MeshPreset::Sphere);
+    }
+    placement = glm::scale(placement, Vec3(2.0f * radius, height * 0.5f, 2.0f * radius));
+    return presetMesh(MeshPreset::Capsule);
+}
+
+} // namespace
+
+SceneItems::SceneItems(MeshCache& meshes, TextureCache& textures, RenderTargets& targets,
+                       const GpuTexture& white, const GpuTexture& black)
+    : meshes_(&meshes), textures_(&textures), targets_(&targets), white_(&white), black_(&black) {}
+
+void SceneItems::gather(Engine& engine) {
+    items_.clear();
+    materials_.clear();
+    MaterialState collider;
+    collider.texture = white_->id();
+    collider.transparent = true;
+    materials_.push_back(collider);
+    for (Renderer* renderer : engine.graphics().renderers())
+        if (renderer && renderer->live())
+            addRenderer(*renderer);
+    engine.physics().forEachCollider([this](const Collider& c) {
+        if (c.live() && !c.isTrigger && !coveredBy(c, c.gameObject()))
+            addCollider(c);
+    });
+}
+
+void SceneItems::addRenderer(Renderer& renderer) {
+    GameObject& object = renderer.gameObject();
+    Color color = renderer.color;
+    if (!finite(color)) {
+        // One list holds every object, so the key names the object too.
+        reportProblemOnce(renderer, reported_, object.path() + ".color", Outcome::Fallback,
+                          "field 'color' is not a finite colour; drawn white");
+        color = colors::white;
+    }
+    MeshPtr data;
+    if (const auto* filter = object.getComponent<MeshFilter>(); filter && filter->live())
+        data = filter->meshData();
+    if (!data || data->indices.empty())
+        data = shapeMesh(renderer.shape);
+    const GpuMesh* mesh = meshes_->mesh(data);
+    if (!mesh)
+        return;
+    const Mat4 model = object.transform().localToWorld();
+    const std::size_t before = items_.size();
+    for (const MeshData::SubMesh& sub : mesh->subMeshes()) {
+        const auto slot = static_cast<std::size_t>(std::max(sub.materialSlot, 0));
+        const Material* material =
+            slot < renderer.sharedMaterials.size() ? renderer.sharedMaterials[slot].get() : nullptr;
+        const int index = materialIndex(material);
+        const bool mirror = materials_[static_cast<std::size_t>(index)].mirror;
+        const Color tinted = material && !mirror ? color * material->color : color;
+        add(mesh, model, tinted, index, object.layer());
+        if (items_.size() > before) {
+            items_.back().firstIndex = sub.firstIndex;
+            items_.back().indexCount = sub.indexCount;
+        }
+    }
+}
+
+void SceneItems::addCollider(const Collider& collider) {
+    Mat4 placement = glm::translate(collider.gameObject().transform().localToWorld(), collider.center);
+    MeshPtr data;
+    if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+        placement = glm::scale(placement, box->size);
+        data = presetMesh(MeshPreset::Cube);
+    } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+        placement = glm::scale(placement, Vec3(2.0f * sphere->radius));
+        data = presetMesh(MeshPreset::Sphere);
+    } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+        placement = placement * axisTurn(capsule->direction);
+        data = capsuleShape(capsule->radius, capsule->height, placement);
+    } else if (auto* controller = dynamic_cast<const CharacterController*>(&collider)) {
+        data = capsuleShape(controller->radius, controller->height, placement);
+    }
+    const GpuMesh* mesh = meshes_->mesh(data);
+    if (!mesh)
+        return;
+    for (const MeshData::SubMesh& sub : mesh->subMeshes()) {
+        add(mesh, placement, kColliderColor, kColliderMaterial, collider.gameObject().layer());
+        if (!items_.empty() && items_.back().mesh == mesh) {
+            items_.back().firstIndex = sub.firstIndex;
+            items_.back().indexCount = sub.indexCount;
+        }
+    }
+}
+
+void SceneItems::add(const GpuMesh* mesh, const Mat4& model, const Color& color, int material, int layer) {
+    const glm::mat3 linear(model);
+    // A flattened or broken placement shows nothing worth drawing, and its normals have no inverse.
+    const float determinant = glm::determinant(linear);
+    if (!std::isfinite(determinant) || std::abs(determinant) < 1e-12f || !finite(color))
+        return;
+    DrawItem item;
+    item.mesh = mesh;
+    item.material = material;
+    item.layer = layer;
+    item.transparent = color.w < 0.999f || materials_[static_cast<std::size_t>(material)].transparent;
+    item.center = Vec3(model * Vec4(mesh->bounds().center(), 1.0f));
+    item.scale = Vec3(glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2]));
+    const glm::mat3 normals = glm::inverseTranspose(linear);
+    std::memcpy(item.instance.model, &model[0][0], sizeof(item.instance.model));
+    std::memcpy(item.instance.normalMatrix, &normals[0][0], sizeof(item.instance.normalMatrix));
+    std::memcpy(item.instance.color, &color[0], sizeof(item.instance.color));
+    items_.push_back(item);
+}
+
+int SceneItems::materialIndex(const Material* material) {
+    // A handful of materials per frame: a linear search beats a map and allocates nothing.
+    for (std::size_t i = 1; i < materials_.size(); ++i)
+        if (materials_[i].key == material)
+            return static_cast<int>(i);
+    materials_.push_back(material ? stateOf(*material) : MaterialState{nullptr, false, false, white_->id()});
+    return static_cast<int>(materials_.size() - 1);
+}
+
+MaterialState SceneItems::stateOf(const Material& material) {
+    MaterialState state;
+    state.key = &material;
+    state.mirror = material.shader() == kMirrorShader;
+    state.transparent = material.shader().starts_with("Transparent/");
+    state.texture = textureOf(material, Material::kMainTexture, state.flipV, state.renderTexture);
+    if (state.mirror) {
+        bool flip = false;
+        const void* target = nullptr;
+        state.reflection = textureOf(material, kReflectionTexture, flip, target);
+        if (target)
+            state.renderTexture = target;
+        else
+            state.reflection = black_->id(); // nothing rendered yet: no reflection
+        state.projMatrix = material.matrix(kProjMatrix).value_or(Mat4(1.0f));
+        state.reflectionTint = Vec3(material.color);
+    }
+    return state;
+}
+
+GLuint SceneItems::textureOf(const Material& material, const char* property, bool& flipV,
+                             const void*& renderTexture) {
+    const MaterialTexture texture = material.texture(property);
+    if (texture.renderTexture) {
+        if (const GlFramebuffer* target = targets_->target(*texture.renderTexture)) {
+            flipV = true;
+            renderTexture = texture.renderTexture.get();
+            return target->color().id();
+        }
+        return white_->id();
+    }
+    if (const AssetInfo* asset = texture.asset.info())
+        return textures_->texture(*asset).id();
+    return white_->id();
+}
+
+} // namespace lantern

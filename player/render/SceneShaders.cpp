@@ -1,0 +1,185 @@
+#include "player/render/SceneShaders.h"
+
+#include <fmt/format.h>
+
+namespace lantern {
+
+namespace {
+
+// MIRROR is defined for the mirror's program.
+constexpr const char* kLitVertex = R"(
+uniform mat4 u_viewProjection;
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in mat4 i_model;
+layout(location = 7) in mat3 i_normalMatrix;
+layout(location = 10) in vec4 i_color;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+#ifdef MIRROR
+// Maps the surface's points (local, with the object's scale but not its rotation) to the
+// reflection texture, projectively.
+uniform mat4 u_projMatrix;
+uniform vec3 u_objectScale;
+out vec4 v_reflection;
+#endif
+void main() {
+    vec4 world = i_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = i_normalMatrix * a_normal;
+    v_uv = a_uv;
+    v_color = i_color;
+#ifdef MIRROR
+    v_reflection = u_projMatrix * vec4(a_position * u_objectScale, 1.0);
+#endif
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+// Light i: position.xyz and its kind in position.w (0 directional, 1 point, 2 spot); direction.xyz
+// where it shines (unit) and its range in direction.w (world units); colour times intensity; the
+// cosines of the cone's half angle and of the full-strength part inside it.
+constexpr const char* kLitFragment = R"(
+precision highp float;
+const int kMaxLights = 8;
+uniform vec3 u_eye;
+uniform vec3 u_ambient;
+uniform vec4 u_fog; // colour, and the density per world unit (0: no fog)
+uniform int u_lightCount;
+uniform vec4 u_lightPosition[kMaxLights];
+uniform vec4 u_lightDirection[kMaxLights];
+uniform vec3 u_lightColor[kMaxLights];
+uniform vec2 u_lightCone[kMaxLights];
+uniform float u_flipV; // 1 for a render texture, whose rows run from the bottom
+uniform sampler2D u_mainTexture;
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 fragColor;
+#ifdef MIRROR
+uniform sampler2D u_reflection;
+uniform vec3 u_reflectionTint;
+in vec4 v_reflection;
+#endif
+
+vec3 lightFrom(int i, vec3 normal) {
+    vec4 position = u_lightPosition[i];
+    vec4 direction = u_lightDirection[i];
+    if (position.w < 0.5)
+        return u_lightColor[i] * max(0.0, -dot(normal, direction.xyz));
+    vec3 toPoint = v_world - position.xyz;
+    float distance = length(toPoint);
+    if (distance >= direction.w)
+        return vec3(0.0);
+    vec3 ray = distance > 1e-6 ? toPoint / distance : direction.xyz;
+    float strength = max(0.0, -dot(normal, ray));
+    // Fades smoothly to nothing at the range.
+    float fraction = distance / direction.w;
+    float fade = 1.0 - fraction * fraction;
+    strength *= fade * fade;
+    if (position.w > 1.5) {
+        float c = dot(ray, direction.xyz);
+        strength *= smoothstep(u_lightCone[i].x, u_lightCone[i].y, c);
+    }
+    return u_lightColor[i] * strength;
+}
+
+void main() {
+    vec2 uv = vec2(v_uv.x, mix(v_uv.y, 1.0 - v_uv.y, u_flipV));
+    vec4 base = texture(u_mainTexture, uv) * v_color;
+    vec3 normal = normalize(v_normal);
+    vec3 light = u_ambient;
+    for (int i = 0; i < u_lightCount; ++i)
+        light += lightFrom(i, normal);
+    vec3 rgb = clamp(base.rgb * light, 0.0, 1.0);
+#ifdef MIRROR
+    rgb = clamp(rgb + texture(u_reflection, v_reflection.xy / v_reflection.w).rgb * u_reflectionTint, 0.0, 1.0);
+#endif
+    if (u_fog.w > 0.0)
+        rgb = mix(u_fog.rgb, rgb, exp(-u_fog.w * length(v_world - u_eye)));
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+// One triangle over the whole target; each pixel looks up its direction of view.
+constexpr const char* kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_ndc = corner;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+// The background colour overhead, lighter toward the horizon and below it.
+constexpr const char* kSkyFragment = R"(
+precision highp float;
+uniform mat4 u_inverseViewProjection;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+in vec2 v_ndc;
+out vec4 fragColor;
+void main() {
+    vec4 nearPoint = u_inverseViewProjection * vec4(v_ndc, -1.0, 1.0);
+    vec4 farPoint = u_inverseViewProjection * vec4(v_ndc, 1.0, 1.0);
+    vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    // Full background colour from 30 degrees up.
+    float height = clamp(direction.y / 0.5, 0.0, 1.0);
+    fragColor = vec4(mix(u_horizon, u_top, height), 1.0);
+}
+)";
+
+std::string source(const char* body, bool mirror) {
+    return fmt::format("#version 300 es\n{}{}", mirror ? "#define MIRROR\n" : "", body);
+}
+
+LitUniforms uniformsOf(const ShaderProgram& p) {
+    LitUniforms u;
+    u.viewProjection = p.uniform("u_viewProjection");
+    u.eye = p.uniform("u_eye");
+    u.ambient = p.uniform("u_ambient");
+    u.fog = p.uniform("u_fog");
+    u.lightCount = p.uniform("u_lightCount");
+    u.lightPosition = p.uniform("u_lightPosition");
+    u.lightDirection = p.uniform("u_lightDirection");
+    u.lightColor = p.uniform("u_lightColor");
+    u.lightCone = p.uniform("u_lightCone");
+    u.flipV = p.uniform("u_flipV");
+    u.projMatrix = p.uniform("u_projMatrix");
+    u.objectScale = p.uniform("u_objectScale");
+    u.reflectionTint = p.uniform("u_reflectionTint");
+    p.use();
+    glUniform1i(p.uniform("u_mainTexture"), SceneShaders::kMainTextureUnit);
+    if (const GLint reflection = p.uniform("u_reflection"); reflection >= 0)
+        glUniform1i(reflection, SceneShaders::kReflectionUnit);
+    return u;
+}
+
+} // namespace
+
+std::unique_ptr<SceneShaders> SceneShaders::create(std::string& error) {
+    std::unique_ptr<SceneShaders> out(new SceneShaders());
+    auto lit = ShaderProgram::build("lit", source(kLitVertex, false).c_str(),
+                                    source(kLitFragment, false).c_str(), error);
+    auto mirror = ShaderProgram::build("mirror", source(kLitVertex, true).c_str(),
+                                       source(kLitFragment, true).c_str(), error);
+    auto sky = ShaderProgram::build("sky", source(kSkyVertex, false).c_str(),
+                                    source(kSkyFragment, false).c_str(), error);
+    if (!lit || !mirror || !sky)
+        return nullptr;
+    out->lit_ = std::move(*lit);
+    out->litUniforms_ = uniformsOf(out->lit_);
+    out->mirror_ = std::move(*mirror);
+    out->mirrorUniforms_ = uniformsOf(out->mirror_);
+    out->sky_ = std::move(*sky);
+    out->skyInverseViewProjection_ = out->sky_.uniform("u_inverseViewProjection");
+    out->skyTop_ = out->sky_.uniform("u_top");
+    out->skyHorizon_ = out->sky_.uniform("u_horizon");
+    return out;
+}
+
+} // namespace lantern
