@@ -48,15 +48,15 @@ std::unique_ptr<ScriptedSession> ScriptedSession::open(const RunOptions& options
             return nullptr;
         player.emplace(std::move(*script));
     }
-    auto session = Session::open({options.project, options.store, options.seed}, err);
+    auto printLine = [&out](const LogLine& line) {
+        out << stamp(line.frame, line.gameTime) << ' ' << logLevelName(line.level) << ' ' << line.text
+            << '\n';
+    };
+    auto session = Session::open({options.project, options.store, options.seed, printLine}, err);
     if (!session)
         return nullptr;
     std::unique_ptr<ScriptedSession> run(new ScriptedSession(out, std::move(player)));
     run->session_ = std::move(session);
-    run->session_->log().addSink([&out](const LogLine& line) {
-        out << stamp(line.frame, line.gameTime) << ' ' << logLevelName(line.level) << ' ' << line.text
-            << '\n';
-    });
     if (run->player_)
         run->player_->writeStoreLines(run->session_->store());
     return run;

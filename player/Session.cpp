@@ -10,6 +10,8 @@ namespace lantern {
 
 std::unique_ptr<Session> Session::open(const SessionOptions& options, std::ostream& err) {
     std::unique_ptr<Session> session(new Session());
+    if (options.sink)
+        session->log_.addSink(options.sink);
     // Any error in the manifest stops the run; warnings are only printed.
     bool fatal = false;
     session->project_ = Project::open(options.project, [&](const Problem& problem) {

@@ -17,6 +17,9 @@ struct SessionOptions {
     std::filesystem::path project;
     std::optional<std::filesystem::path> store; // default: the user's data folder for the project
     std::uint32_t seed = 0;
+    // Sees every log line from the first: attached before the store opens, so that what the store
+    // says about its file at open is printed like any other line.
+    Log::Sink sink{};
 };
 
 // A game project opened on an engine with its settings store, ready to start: what the

@@ -31,9 +31,7 @@ SettingsStore::Impl::Impl(std::filesystem::path file, Log& log)
     if (std::filesystem::path parent = file_.parent_path(); !parent.empty())
         std::filesystem::create_directories(parent, ec);
     if (ec) {
-        log_.error("Settings store '{}' cannot be opened ({}); keeping settings in memory for this run only.",
-                   label_, ec.message());
-        openMemory();
+        cannotOpen(ec.message());
         return;
     }
     openFile();
@@ -49,6 +47,7 @@ SettingsStore::Impl::~Impl() {
 bool SettingsStore::Impl::attach(Connection connection) {
     db_ = connection.db;
     wal_ = connection.wal;
+    readOnly_ = connection.readOnly;
     for (std::size_t i = 0; i < StatementCount; ++i) {
         int rc = sqlite3_prepare_v3(db_, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &statements_[i],
                                     nullptr);
@@ -169,7 +168,8 @@ void SettingsStore::Impl::save() {
 }
 
 void SettingsStore::Impl::doSave() {
-    if (!db_ || inMemory_)
+    // A file read only holds nothing new.
+    if (!db_ || inMemory_ || readOnly_)
         return;
     bool logSynced = !wal_;
     if (wal_) {

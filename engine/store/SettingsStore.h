@@ -16,8 +16,10 @@ class Log;
 //
 // Durability: every set is one committed write, so a value whose set has returned survives a crash
 // of the process; save() also makes everything durable against power loss. Bad or unwritable files
-// never stop the game: a corrupt file is moved aside and the store starts empty; an unwritable one
-// makes the store keep its values in memory for the rest of the run. Every such event is logged.
+// never stop the game: a corrupt file is moved aside and the store starts empty; a file that cannot
+// be written from the start (a read-only or full disk) is read, and a file that stops taking writes
+// makes the store keep its values in memory for the rest of the run, from the first change that
+// fails. Every such event is logged.
 //
 // A store is used from one thread. The log must outlive the store, and a batch must end before its store.
 class SettingsStore {

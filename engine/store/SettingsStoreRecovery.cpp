@@ -1,5 +1,6 @@
 // Opening the store's file, and what happens when it turns out damaged or stops working: a corrupt
-// file is moved aside once and the store starts again on a fresh one; a failing disk moves the
+// file is moved aside once and the store starts again on a fresh one; a file that cannot be written
+// at open is read as it is; a failing disk, or the first change to a file read that way, moves the
 // store to memory with the values it holds. Every such event is logged once.
 #include "engine/core/Log.h"
 #include "engine/store/internal/SettingsStoreImpl.h"
@@ -33,7 +34,21 @@ void SettingsStore::Impl::openMemory() {
     attach(std::move(connection));
 }
 
+void SettingsStore::Impl::cannotOpen(const std::string& reason) {
+    log_.error("Settings store '{}' cannot be opened ({}); keeping settings in memory for this run only.",
+               label_, reason);
+    openMemory();
+}
+
 void SettingsStore::Impl::openFile() {
+    // Only a regular file holds settings: a folder cannot be opened, and a device (a link to
+    // /dev/null) would take every value and the files made beside it.
+    std::error_code ec;
+    if (auto status = std::filesystem::status(sqlitePath_, ec);
+        std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        cannotOpen("not a regular file");
+        return;
+    }
     Connection connection = openConnection(sqlitePath_, false);
     switch (connection.status) {
     case Connection::Status::Ok:
@@ -47,11 +62,26 @@ void SettingsStore::Impl::openFile() {
         moveAsideAndReopen(connection.reason);
         return;
     case Connection::Status::Unavailable:
-        log_.error("Settings store '{}' cannot be opened ({}); keeping settings in memory for this run only.",
-                   label_, connection.reason);
-        openMemory();
+        if (!isStorageFailure(connection.code) || !openReadOnly(connection.reason))
+            cannotOpen(connection.reason);
         return;
     }
+}
+
+// A read-only file system or a full disk still lets the file be read: its values are kept, and the
+// first change fails once and moves the store to memory with them. False when it cannot be read either.
+bool SettingsStore::Impl::openReadOnly(const std::string& reason) {
+    Connection connection = openReadOnlyConnection(sqlitePath_);
+    if (connection.status == Connection::Status::Corrupt) {
+        moveAsideAndReopen(connection.reason);
+        return true;
+    }
+    if (connection.status != Connection::Status::Ok || !attach(std::move(connection)))
+        return false;
+    log_.warning("Settings store '{}' cannot be written ({}); reading its values, changes will be kept in "
+                 "memory for this run only.",
+                 label_, reason);
+    return true;
 }
 
 void SettingsStore::Impl::moveAsideAndReopen(const std::string& reason) {
@@ -100,9 +130,7 @@ void SettingsStore::Impl::moveAsideAndReopen(const std::string& reason) {
 
     Connection connection = openConnection(sqlitePath_, false);
     if (connection.status != Connection::Status::Ok) {
-        log_.error("Settings store '{}' cannot be opened ({}); keeping settings in memory for this run only.",
-                   label_, connection.reason);
-        openMemory();
+        cannotOpen(connection.reason);
     } else if (!attach(std::move(connection))) {
         openMemory();
     }

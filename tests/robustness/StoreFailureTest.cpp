@@ -1,10 +1,10 @@
-// The settings store on a file it cannot write: a read-only file and a full disk. In each case the
-// game goes on (with defaults, or with the values it had), an error names the file, and nothing
-// stored before is lost: the file is never deleted or emptied.
+// The settings store on a file it cannot write: a read-only file, a disk full from the start and one
+// that fills while the game runs. In each case the game goes on with the values it had, an error
+// names the file, and nothing stored before is lost: the file is never deleted or emptied.
 //
 // As root, permission bits do not stop writes, so there the read-only case uses a read-only file
-// system instead; both it and the full disk need a small tmpfs, mounted in a private mount
-// namespace of a child process (gone with the child). Where that is not allowed the cases skip.
+// system instead; it and the full disks need a small tmpfs, mounted in a private mount namespace
+// of a child process (gone with the child). Where that is not allowed the cases skip.
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "tests/support/TempFolder.h"
@@ -125,30 +125,45 @@ std::string rawValues(const fs::path& file) {
 
 const std::string kFilledValues = "coins=12;language=fr;volume=0.5;";
 
-// What every unwritable case must show: an error naming the file, a game that goes on (sets and
-// reads work for the run), and the old values still in the file afterwards.
+// What every store that cannot be written from the start must show: the file's values are read, a
+// warning at open and one error at the first set name the file, every set reads back for the run
+// (in memory, beside the file's other values), and afterwards the file holds what it held.
 void checkUnwritableStore(ChildChecks& checks, const fs::path& file, Log& log) {
+    const std::string named = "Settings store '" + file.string() + "' ";
     {
         SettingsStore store(file, log);
-        // Reads give the stored values or the defaults, never anything else.
-        const std::string language = store.getString("language", "en");
-        checks.expect(language == "fr" || language == "en", "language reads '" + language + "'");
+        checks.expect(store.getString("language") == "fr" && store.getInt("coins") == 12 &&
+                          store.getFloat("volume") == 0.5f,
+                      "the file's values read back, language '" + store.getString("language") + "'");
+        const std::vector<std::string> warnings = log.texts(LogLevel::Warning);
+        checks.expect(warnings.size() == 1 && warnings[0].starts_with(named + "cannot be written ("),
+                      "one warning at open names the file");
+        checks.expect(log.count(LogLevel::Error) == 0 && !store.inMemory(), "the store reads the file");
         store.setString("language", "de");
         store.setInt("coins", 13);
         store.save();
-        checks.expect(store.getString("language") == "de", "a set still reads back for the run");
-        checks.expect(store.getInt("coins") == 13, "coins reads back for the run");
+        checks.expect(store.getString("language") == "de" && store.getInt("coins") == 13,
+                      "the sets read back for the run");
+        checks.expect(store.getFloat("volume") == 0.5f, "the file's other values stay");
         checks.expect(store.inMemory(), "the store keeps the run's values in memory");
-        // The error comes at open or at the first write, whichever meets the file first.
         const std::vector<std::string> errors = log.texts(LogLevel::Error);
-        bool named = !errors.empty();
-        for (const auto& error : errors)
-            named = named && error.find("'" + file.string() + "'") != std::string::npos;
-        checks.expect(named, "there is an error and every error names the file");
+        checks.expect(errors.size() == 1 && errors[0].starts_with(named + "failed to set 'language' ("),
+                      "one error, at the first set, names the file");
     }
     checks.expect(fs::exists(file), "the file is still there");
     checks.expect(rawValues(file) == kFilledValues,
                   "the file still holds " + kFilledValues + ", has " + rawValues(file));
+}
+
+// Writes to `path` until the disk it is on has no room left.
+void fillDisk(const fs::path& path) {
+    std::FILE* filler = std::fopen(path.c_str(), "wb");
+    const std::string block(4096, 'f');
+    while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+           std::fflush(filler) == 0) {
+    }
+    if (filler)
+        std::fclose(filler);
 }
 
 class StoreFailureTest : public ::testing::Test {
@@ -192,6 +207,22 @@ TEST_F(StoreFailureTest, ReadOnlyFileKeepsItsValuesAndTheGameGoesOn) {
         checks.expect(rawValues(file) == kFilledValues, "the values are in the file before");
         checks.expect(remount(dir, MS_RDONLY, nullptr),
                       std::string("remount read-only: ") + std::strerror(errno));
+        checkUnwritableStore(checks, file, log);
+        checks.finish(log);
+    });
+}
+
+TEST_F(StoreFailureTest, FullDiskAtStartKeepsTheValuesAndTheGameGoesOn) {
+    const fs::path dir = dir_;
+    const fs::path file = file_;
+    if (!canMountPrivateTmpfs(dir))
+        GTEST_SKIP() << "needs a private tmpfs (root, or a user namespace that allows mounting)";
+    expectChildPasses([&] {
+        Log log;
+        ChildChecks checks;
+        checks.expect(mountPrivateTmpfs(dir, "1m"), "mount a tmpfs");
+        fillStore(file);
+        fillDisk(dir / "filler");
         checkUnwritableStore(checks, file, log);
         checks.finish(log);
     });

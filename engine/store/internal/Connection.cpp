@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace lantern::store {
@@ -53,6 +56,7 @@ Connection failed(Connection connection, int rc, std::string reason) {
     connection.db = nullptr;
     connection.status = isCorruption(rc) ? Connection::Status::Corrupt : Connection::Status::Unavailable;
     connection.reason = std::move(reason);
+    connection.code = rc;
     return connection;
 }
 
@@ -92,13 +96,13 @@ int checkSchema(sqlite3* db, bool& empty, std::string& problem) {
     return SQLITE_OK;
 }
 
-} // namespace
-
-Connection openConnection(const std::string& path, bool memory) {
+// Opens `name` with `flags` and checks it before changing anything, so that a file found bad is
+// moved aside exactly as it was: its pages (`pages`), then its schema. `empty` tells that the
+// settings table is still to be made.
+Connection openChecked(const std::string& name, int flags, bool pages, bool& empty) {
     Connection connection;
     // NOMUTEX: a store is used from one thread, so the connection needs no locking of its own.
-    int rc = sqlite3_open_v2(path.c_str(), &connection.db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &connection.db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
         return failed(connection, rc, connection.db ? sqlite3_errmsg(connection.db) : sqlite3_errstr(rc));
     sqlite3* db = connection.db;
@@ -106,26 +110,55 @@ Connection openConnection(const std::string& path, bool memory) {
     // The file may come from anywhere: never let its schema run code or be rewritten through SQL.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-
-    // Check before changing anything, so that a file found bad is moved aside exactly as it was.
-    std::string text;
-    if (!memory) {
+    if (pages) {
+        std::string text;
         rc = queryText(db, "PRAGMA quick_check", text);
         if (rc != SQLITE_OK)
             return failed(connection, rc, sqlite3_errmsg(db));
         if (text != "ok")
             return failed(connection, SQLITE_CORRUPT, sqlite3_errstr(SQLITE_CORRUPT));
     }
-    bool empty = false;
     std::string problem;
     rc = checkSchema(db, empty, problem);
     if (rc != SQLITE_OK)
         return failed(connection, rc, sqlite3_errmsg(db));
     if (!problem.empty())
         return failed(connection, SQLITE_CORRUPT, std::move(problem));
+    return connection;
+}
+
+// Whether a log with content lies beside the file (one that cannot be looked at counts as one).
+bool hasLog(const std::string& path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path + "-wal", ec);
+    return ec ? ec != std::errc::no_such_file_or_directory : size > 0;
+}
+
+// The file as a URI that opens it immutable; '%', '?' and '#' would otherwise be read as URI syntax.
+std::string immutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += fmt::format("%{:02x}", static_cast<unsigned char>(c));
+        else
+            uri += c;
+    }
+    return uri + "?immutable=1";
+}
+
+} // namespace
+
+Connection openConnection(const std::string& path, bool memory) {
+    bool empty = false;
+    Connection connection = openChecked(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, !memory, empty);
+    if (connection.status != Connection::Status::Ok)
+        return connection;
+    sqlite3* db = connection.db;
+    int rc = SQLITE_OK;
     if (!memory) {
         // WAL with synchronous=NORMAL: a commit is in the log (the OS holds it) when the set returns,
         // which survives the process dying; fsyncs happen only at checkpoints.
+        std::string text;
         rc = queryText(db, "PRAGMA journal_mode=WAL", text);
         if (rc != SQLITE_OK)
             return failed(connection, rc, sqlite3_errmsg(db));
@@ -136,6 +169,22 @@ Connection openConnection(const std::string& path, bool memory) {
     }
     if (empty && (rc = exec(db, kCreateTable)) != SQLITE_OK)
         return failed(connection, rc, sqlite3_errmsg(db));
+    return connection;
+}
+
+Connection openReadOnlyConnection(const std::string& path) {
+    bool empty = false;
+    Connection connection = openChecked(path, SQLITE_OPEN_READONLY, true, empty);
+    // Reading a log needs its shared-memory file, which a read-only folder may not have and cannot
+    // make. Without a log the file alone holds every value, and an immutable open needs no such file
+    // (it would not read a log).
+    if (connection.status == Connection::Status::Unavailable && !hasLog(path))
+        connection = openChecked(immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true, empty);
+    if (connection.status != Connection::Status::Ok)
+        return connection;
+    if (empty)
+        return failed(connection, SQLITE_CANTOPEN, "it holds no settings table");
+    connection.readOnly = true;
     return connection;
 }
 

@@ -16,7 +16,9 @@ struct Connection {
     sqlite3* db = nullptr;
     Status status = Status::Ok;
     std::string reason;
+    int code = SQLITE_OK; // the sqlite result that made it unusable
     bool wal = false;
+    bool readOnly = false;
 };
 
 // Opens the database at `path` (`memory`: the in-memory one) and checks it before changing
@@ -24,6 +26,12 @@ struct Connection {
 // the write-ahead log and makes the table if the file is new. A file found bad is left exactly as
 // it was and the connection closed; the status tells corrupt from unavailable.
 Connection openConnection(const std::string& path, bool memory);
+
+// Opens the file at `path` for reading only, checked the same way, for a file system that takes no
+// writes or has no room: as it is, with its log; or, when there is no log to read, as a file that
+// nothing changes (which needs no shared-memory file beside it). A file that holds no settings
+// table yet is unavailable, since the table cannot be made.
+Connection openReadOnlyConnection(const std::string& path);
 
 // Closes without the usual checkpoint, so the file and its log stay as they were found (a close
 // would otherwise fold the log in and delete it).

@@ -60,6 +60,7 @@ public:
     std::array<sqlite3_stmt*, store::StatementCount> statements_{};
     bool wal_ = false;
     bool inMemory_ = false;
+    bool readOnly_ = false;   // on a file that takes no writes: the first change moves to memory
     bool movedAside_ = false; // a corrupt file is moved aside once per store; after that, memory
     int batchDepth_ = 0;
     bool savePending_ = false;
@@ -68,7 +69,9 @@ private:
     bool attach(store::Connection connection);
     void detach(bool untouched = false);
     void openMemory();
+    void cannotOpen(const std::string& reason);
     void openFile();
+    bool openReadOnly(const std::string& reason);
     void moveAsideAndReopen(const std::string& reason);
     void switchToMemory(const std::string& reason, const store::Operation& operation, bool copyValues);
     bool recover(int rc, const store::Operation& operation);

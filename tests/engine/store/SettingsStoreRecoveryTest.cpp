@@ -219,6 +219,27 @@ TEST_F(SettingsStoreTest, UnusableFolderKeepsSettingsInMemoryForTheRun) {
     EXPECT_EQ(log_.count(LogLevel::Error), 1u);
 }
 
+// A folder or a device in the file's place: a link to /dev/null would take every value, and the
+// files made beside it would land in /dev.
+TEST_F(SettingsStoreTest, APathThatIsNoRegularFileKeepsSettingsInMemory) {
+    fs::create_directories(dir_ / "folder.db");
+    fs::create_symlink("/dev/null", dir_ / "null.db");
+    for (const char* name : {"folder.db", "null.db"}) {
+        SCOPED_TRACE(name);
+        log_.clear();
+        const fs::path file = dir_ / name;
+        SettingsStore store(file, log_);
+        EXPECT_EQ(log_.texts(LogLevel::Error),
+                  std::vector<std::string>{"Settings store '" + file.string() +
+                                           "' cannot be opened (not a regular file); keeping settings in "
+                                           "memory for this run only."});
+        store.setInt("coins", 3);
+        EXPECT_EQ(store.getInt("coins"), 3);
+        EXPECT_TRUE(store.inMemory());
+    }
+    EXPECT_FALSE(fs::exists("/dev/null-journal") || fs::exists("/dev/null-wal"));
+}
+
 TEST_F(SettingsStoreTest, FailingSetLogsTheKeyAndTheStoreGoesOn) {
     SettingsStore store(file_, log_);
     store.setInt("volume", 1);
@@ -266,6 +287,46 @@ TEST_F(SettingsStoreDeathTest, FullDiskMovesTheStoreToMemoryWithItsValues) {
         std::_Exit(ok ? 0 : 1);
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+}
+
+// A file that may not grow at all from the start (no root needed) fails the way a full disk does:
+// not even the shared-memory file beside it can be made. The store must read the file as it is, and
+// the first set must fail once and carry the file's values over to memory.
+TEST_F(SettingsStoreDeathTest, AFileThatCannotGrowAtOpenIsReadAndTheFirstSetMovesToMemory) {
+    {
+        Log scratch;
+        SettingsStore store(file_, scratch);
+        store.setString("language", "fr");
+        store.setInt("coins", 12);
+    }
+    const fs::path file = file_;
+    auto run = [file] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{0, 0};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Log log;
+        SettingsStore store(file, log);
+        const std::string named = "Settings store '" + file.string() + "' ";
+        const std::vector<std::string> warnings = log.texts(LogLevel::Warning);
+        bool ok = store.getString("language") == "fr" && store.getInt("coins") == 12 && !store.inMemory() &&
+                  log.count(LogLevel::Error) == 0 && warnings.size() == 1 &&
+                  warnings[0].starts_with(named + "cannot be written (");
+        store.setString("language", "de");
+        store.setInt("volume", 3);
+        const std::vector<std::string> errors = log.texts(LogLevel::Error);
+        ok = ok && store.inMemory() && store.getString("language") == "de" && store.getInt("coins") == 12 &&
+             store.getInt("volume") == 3 && errors.size() == 1 &&
+             errors[0].starts_with(named + "failed to set 'language' (");
+        for (const auto& text : log.texts())
+            std::fprintf(stderr, "%s\n", text.c_str());
+        std::_Exit(ok ? 0 : 1);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+    Log log;
+    SettingsStore reopened(file_, log);
+    EXPECT_EQ(reopened.getString("language"), "fr");
+    EXPECT_FALSE(reopened.hasKey("volume"));
+    EXPECT_EQ(log.texts(), std::vector<std::string>{});
 }
 
 } // namespace
