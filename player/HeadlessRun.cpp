@@ -12,9 +12,6 @@ namespace lantern {
 
 namespace {
 
-// A run with a script but no frame count stops here at the latest, so that a script waiting
-// for game time that never passes (a paused game) cannot run forever.
-constexpr std::int64_t kFrameLimit = 50'000'000;
 constexpr std::int64_t kDefaultFrames = 600;
 
 } // namespace
@@ -39,7 +36,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
             err << "error: " << error << '\n';
     };
     const std::int64_t limit =
-        options.frames ? *options.frames : (run->scripted() ? kFrameLimit : kDefaultFrames);
+        options.frames ? *options.frames : (run->scripted() ? kFrameCap : kDefaultFrames);
     std::int64_t lastFrame = 0;
     for (std::int64_t frame = 1; frame <= limit; ++frame) {
         if (!options.frames && run->scriptFinished())

@@ -7,6 +7,11 @@
 
 namespace lantern {
 
+// The most frames a run may take (nearly ten days at 60 frames a second): a run with a script but
+// no frame count stops here, so that a script waiting for game time that never passes (a paused
+// game) cannot run forever; a larger `--frames` is refused.
+inline constexpr std::int64_t kFrameCap = 50'000'000;
+
 struct RunOptions {
     std::filesystem::path project;
     std::optional<std::filesystem::path> script;

@@ -10,6 +10,8 @@
 
 int main(int argc, char** argv) {
     CLI::App app{"Lantern: runs a game project"};
+    // Frame numbers and counts: a run never goes past the cap, so a larger one is refused.
+    const CLI::Range kFrameRange(std::int64_t{1}, lantern::kFrameCap);
     app.require_subcommand(1);
 
     lantern::RunOptions run;
@@ -21,14 +23,14 @@ int main(int argc, char** argv) {
     auto addRunOptions = [&](CLI::App* command) {
         command->add_option("PROJECT", run.project, "the game project folder")->required();
         command->add_option("--script", scriptPath, "input script to play");
-        command->add_option("--frames", frames, "number of frames to run")->check(CLI::PositiveNumber);
+        command->add_option("--frames", frames, "number of frames to run")->check(kFrameRange);
         command->add_option("--dt", run.dt, "seconds per frame (default 1/60)")
             ->check(CLI::Range(0.0, 3600.0));
         command->add_option("--seed", run.seed, "seed of the shared random generator");
         command->add_option("--store", storePath, "settings store file (default: the user's data folder)");
         auto* shot = command->add_option("--screenshot", screenshotPath, "write a PNG of the frame drawn");
         command->add_option("--at-frame", screenshotFrame, "frame of the screenshot (default: the last)")
-            ->check(CLI::PositiveNumber)
+            ->check(kFrameRange)
             ->needs(shot);
     };
     CLI::App* runCommand = app.add_subcommand("run", "run the project headless, printing every log line");
@@ -53,13 +55,18 @@ int main(int argc, char** argv) {
         ->add_option("--set", still.sets, "a field to set first: \"OBJECTPATH:Type.field=JSON\" (repeatable)")
         ->take_all()
         ->expected(1);
-    stillCommand->add_option("--frames", still.frames, "number of edit frames to run (default 1)");
+    stillCommand->add_option("--frames", still.frames, "number of edit frames to run (default 1)")
+        ->check(kFrameRange);
     stillCommand->add_option("--screenshot", still.screenshot, "also draw the still into this PNG file");
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // Asking for help is no problem. Any other is one line naming the option, and status 2.
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
+            return app.exit(e);
+        std::cerr << "error: " << e.what() << '\n';
+        return 2;
     }
 
     if (checkCommand->parsed())
