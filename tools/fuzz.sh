@@ -70,6 +70,8 @@ for t in $targets; do
   if [ "$jobs" -gt 1 ]; then args+=(-fork="$jobs"); fi
   if "$build/fuzz/fuzz_$t" "${args[@]}" "$corpus" "$root/fuzz/seeds/$t" "$seeds/$t" > "$log" 2>&1; then
     grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ +DONE)' "$log" | sed 's/^/  /' || true
+    # Fork mode prints no final stats: its last status line has the totals (runs, coverage, corpus, speed).
+    if [ "$jobs" -gt 1 ]; then grep -E '^#[0-9]+: cov:' "$log" | tail -1 | sed 's/^/  /' || true; fi
   else
     failed+=("$t")
     echo "fuzz: $t found a problem:" >&2
