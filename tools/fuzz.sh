@@ -4,7 +4,7 @@
 # sanitizer report, a leak, an input slower than FUZZ_TIMEOUT seconds or one past the memory limit.
 #
 #   FUZZ_SECONDS   seconds per target (default 60)
-#   FUZZ_TARGETS   targets to run (default "scene manifest script language")
+#   FUZZ_TARGETS   targets to run (default "scene manifest script language asset")
 #   FUZZ_JOBS      parallel fuzzing processes per target (default 1; libFuzzer -fork)
 #   FUZZ_TIMEOUT   seconds one input may take (default 25)
 #   FUZZ_BUILD_DIR build folder (default build-fuzz); FUZZ_SOURCE_DIR source folder (default the repo)
@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 seconds="${FUZZ_SECONDS:-60}"
-targets="${FUZZ_TARGETS:-scene manifest script language}"
+targets="${FUZZ_TARGETS:-scene manifest script language asset}"
 jobs="${FUZZ_JOBS:-1}"
 timeout="${FUZZ_TIMEOUT:-25}"
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
@@ -47,7 +47,7 @@ cmake --build "$build" -j"$(nproc)" --target "${targetNames[@]}"
 big=$(head -c 1048576 /dev/zero | tr '\0' 'x')
 seeds="$build/seeds"
 rm -rf "$seeds"
-mkdir -p "$seeds"/{scene,manifest,script,language}
+mkdir -p "$seeds"/{scene,manifest,script,language,asset}
 cp demo/scenes/*.json "$seeds/scene/"
 cp demo/project.json "$seeds/manifest/"
 cp demo/scripts/*.txt "$seeds/script/"
@@ -56,6 +56,8 @@ printf '{"objects": [{"name": "%s"}]}\n' "$big" > "$seeds/scene/one-megabyte-lin
 printf '{"name": "%s", "scenes": ["Main Menu"]}\n' "$big" > "$seeds/manifest/one-megabyte-line.json"
 printf 'at 1 log %s\n' "$big" > "$seeds/script/one-megabyte-line.txt"
 printf 'TITLE=%s\r\n' "$big" > "$seeds/language/one-megabyte-line.txt"
+# The asset fixtures: images and models, whole and broken.
+find tests/fixtures/assets -type f -exec cp {} "$seeds/asset/" \;
 
 failed=()
 for t in $targets; do

@@ -41,6 +41,7 @@ struct AssetInfo {
     int height = 0;
     float length = 0.0f;
     std::string file;    // the file's path; "" for an asset with no file (a size only)
+    std::string root;    // the project folder the file must stay inside (AssetFile checks it at every open)
     PixelRect rect;      // sprites: the part of the image; the whole image when none is given
     SpriteBorder border; // sprites: nine-slice borders
     std::shared_ptr<const MeshData> mesh; // meshes: null when the file could not be read

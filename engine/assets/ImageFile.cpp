@@ -1,6 +1,7 @@
 #include "engine/assets/ImageFile.h"
 
-#include "engine/core/FilePaths.h"
+#include "engine/assets/AssetFile.h"
+#include "engine/assets/Assets.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -8,34 +9,110 @@
 #define STBI_NO_STDIO
 #include <stb_image.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace lantern {
 
-std::optional<ImageData> readImage(const std::filesystem::path& file, std::string& error) {
-    const std::optional<std::string> bytes = readFileBytes(file);
-    if (!bytes) {
-        error = "cannot be read";
+namespace {
+
+int readCallback(void* user, char* data, int size) {
+    return static_cast<int>(static_cast<AssetFile*>(user)->read(data, static_cast<std::size_t>(size)));
+}
+
+void skipCallback(void* user, int count) {
+    static_cast<AssetFile*>(user)->skip(count);
+}
+
+int endCallback(void* user) {
+    return static_cast<AssetFile*>(user)->atEnd() ? 1 : 0;
+}
+
+std::string notAnImage() {
+    return fmt::format("is not a PNG or JPEG image that can be read ({})", stbi_failure_reason());
+}
+
+std::optional<ImageSize> checkedSize(int width, int height, std::string& error) {
+    if (width > kMaxImageSide || height > kMaxImageSide) {
+        error = fmt::format("is {} x {} pixels, over the limit of {} x {}", width, height, kMaxImageSide,
+                            kMaxImageSide);
         return std::nullopt;
     }
-    if (bytes->size() > static_cast<std::size_t>(INT32_MAX)) {
-        error = "is too large";
-        return std::nullopt;
-    }
+    return ImageSize{width, height};
+}
+
+bool withinFileCap(std::string_view bytes, std::string& error) {
+    if (bytes.size() <= kMaxImageFileBytes)
+        return true;
+    error = fmt::format("is {}, over the limit of {}", formatBytes(bytes.size()),
+                        formatBytes(kMaxImageFileBytes));
+    return false;
+}
+
+} // namespace
+
+bool isImageFileName(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".png" || extension == ".jpg" || extension == ".jpeg";
+}
+
+std::optional<ImageSize> readImageSize(AssetFile& file, std::string& error) {
+    const stbi_io_callbacks callbacks{&readCallback, &skipCallback, &endCallback};
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
-                                            static_cast<int>(bytes->size()), &width, &height, &channels, 4);
+    if (!stbi_info_from_callbacks(&callbacks, &file, &width, &height, &channels)) {
+        error = notAnImage();
+        return std::nullopt;
+    }
+    return checkedSize(width, height, error);
+}
+
+std::optional<ImageSize> imageSize(std::string_view bytes, std::string& error) {
+    if (!withinFileCap(bytes, error))
+        return std::nullopt;
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                               &width, &height, &channels)) {
+        error = notAnImage();
+        return std::nullopt;
+    }
+    return checkedSize(width, height, error);
+}
+
+std::optional<ImageData> decodeImage(std::string_view bytes, std::string& error) {
+    const std::optional<ImageSize> size = imageSize(bytes, error);
+    if (!size)
+        return std::nullopt;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                            static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (!pixels) {
-        error = std::string("is not a PNG or JPEG image that can be decoded (") + stbi_failure_reason() + ")";
+        error = notAnImage();
         return std::nullopt;
     }
     ImageData image;
     image.width = width;
     image.height = height;
-    image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    std::memcpy(image.rgba.data(), pixels, image.rgba.size());
+    image.rgba.assign(pixels,
+                      pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     stbi_image_free(pixels);
     return image;
+}
+
+std::optional<ImageData> readImage(const AssetInfo& asset, std::string& error) {
+    const std::optional<std::string> bytes =
+        AssetFile::readBytes(asset.root, asset.file, kMaxImageFileBytes, error);
+    return bytes ? decodeImage(*bytes, error) : std::nullopt;
+}
+
+std::optional<ImageData> readImage(const std::filesystem::path& file, std::string& error) {
+    // Any folder will do: the file is not one of a project's.
+    const std::optional<std::string> bytes = AssetFile::readBytes("/", file, kMaxImageFileBytes, error);
+    return bytes ? decodeImage(*bytes, error) : std::nullopt;
 }
 
 } // namespace lantern

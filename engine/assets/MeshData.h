@@ -16,6 +16,11 @@ struct Bounds {
     Vec3 size() const { return max - min; }
 };
 
+// The smallest box holding every point; an empty box at the origin for none.
+Bounds boundsOf(const std::vector<Vec3>& points);
+// The axis-aligned box holding `box` once moved by `transform` (its eight corners moved).
+Bounds transformBounds(const Bounds& box, const Mat4& transform);
+
 // A triangle mesh as the renderer draws it and game code reads it: one vertex stream (positions,
 // normals and texture coordinates of equal length) and triangle lists, one sub-mesh per material
 // slot of the renderer that shows it. A triangle (a, b, c) faces the side that cross(b - a, c - a)

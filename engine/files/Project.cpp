@@ -138,7 +138,7 @@ bool Project::Data::readMember(const std::string& key, const Value& value, FileP
     } else if (key == "input") {
         input = parseInputSettings(value, problems);
     } else if (key == "assets") {
-        assets = readAssets(value, problems);
+        assets = readAssets(value, folder, problems);
     } else if (key == "dataAssets") {
         dataAssets = readDataAssets(value, problems);
     } else if (key == "physics") {

@@ -1,39 +1,58 @@
 #pragma once
 
+#include "engine/assets/Assets.h"
 #include "engine/assets/MeshData.h"
 #include "engine/core/Math.h"
+#include "engine/render/MeshPresets.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/TypeRegistry.h"
 
-#include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace lantern {
 
-enum class MeshPreset { None, Plane, Quad, Cube };
-template <> struct EnumNames<MeshPreset> {
-    static constexpr std::string_view typeName = "mesh";
-    static constexpr std::array<std::string_view, 4> names{"None", "Plane", "Quad", "Cube"};
+// What a mesh filter shows: a preset, or a mesh asset of the project (which then wins). Code sets
+// either as before: `filter->mesh = MeshPreset::Cube`.
+struct MeshSource {
+    MeshPreset preset = MeshPreset::None;
+    MeshAsset asset;
+
+    MeshSource() = default;
+    // Not explicit: a preset or a mesh asset is a mesh source wherever one is wanted.
+    MeshSource(MeshPreset p) : preset(p) {}
+    MeshSource(MeshAsset a) : asset(std::move(a)) {}
+    friend bool operator==(const MeshSource& a, const MeshSource& b) = default;
 };
 
-// The mesh of a renderer's object, as far as game code reads it: vertices and normals in local
-// space. A preset fills them when the scene gives none: "Plane" is 10 x 10 units in XZ facing +Y
-// (11 x 11 vertices, the first at (5, 0, 5)), "Quad" 1 x 1 in XY facing -Z, "Cube" the unit cube
-// (24 vertices, 4 per face). Vertices and normals given in the scene win over the preset.
+// In data, one name: a preset's ("Cube"), looked for first, else a mesh asset's ("crate"). An asset
+// named like a preset cannot be reached this way, which the manifest's reader reports.
+template <> struct FieldCodec<MeshSource> {
+    static std::string_view name() { return "mesh"; }
+    static bool read(MeshSource& out, const Value& v, FieldContext& ctx);
+    static std::string format(const MeshSource& source);
+};
+
+// The mesh of a renderer's object: the triangles the renderer draws, and the vertices and normals
+// in local space that game code reads. Vertices and normals given in the scene win over the mesh's
+// for those readers (the triangles stay the mesh's).
 class MeshFilter : public Component {
 public:
     static constexpr bool runsInEditMode = true;
 
-    MeshPreset mesh = MeshPreset::None;
+    MeshSource mesh;
     std::vector<Vec3> vertices;
     std::vector<Vec3> normals;
 
-    // The scene's vertices (or normals) when it gives any, else the preset's (empty for None).
+    // The scene's vertices (or normals) when it gives any, else the mesh's (empty for None, and for
+    // a mesh asset whose file could not be read); valid until `mesh` or these fields change.
     const std::vector<Vec3>& meshVertices() const;
     const std::vector<Vec3>& meshNormals() const;
-    // The triangles a renderer on this object draws: the preset's (empty for None).
+    // The triangles a renderer on this object draws: the mesh asset's when one is named and read,
+    // an empty mesh for one that could not be read (the renderer draws its stand-in), else the
+    // preset's (empty for None).
     MeshPtr meshData() const;
 
     static void reflect(TypeBuilder<MeshFilter>& t) {
@@ -42,11 +61,5 @@ public:
             .field("normals", &MeshFilter::normals);
     }
 };
-
-// A preset's mesh, built once per process (None gives an empty one).
-MeshPtr presetMesh(MeshPreset preset);
-// A preset's vertices and normals.
-const std::vector<Vec3>& presetVertices(MeshPreset preset);
-const std::vector<Vec3>& presetNormals(MeshPreset preset);
 
 } // namespace lantern

@@ -1,6 +1,8 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/render/Graphics.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/scene/GameObject.h"
 
 namespace lantern {
 
@@ -18,6 +20,26 @@ MaterialPtr Renderer::material() {
         sharedMaterials.front() = instance_;
     }
     return instance_;
+}
+
+Bounds Renderer::localBounds() const {
+    if (const auto* filter = gameObject().getComponent<MeshFilter>()) {
+        const MeshPtr mesh = filter->meshData();
+        if (!mesh->indices.empty())
+            return mesh->bounds;
+    }
+    switch (shape) {
+    case MeshShape::Box:
+    case MeshShape::Sphere:
+        break;
+    case MeshShape::Capsule:
+        return {Vec3(-0.5f, -1.0f, -0.5f), Vec3(0.5f, 1.0f, 0.5f)}; // height 2, radius 0.5, along Y
+    }
+    return {Vec3(-0.5f), Vec3(0.5f)};
+}
+
+Bounds Renderer::worldBounds() const {
+    return transformBounds(localBounds(), transform().localToWorld());
 }
 
 void Renderer::onEnabled() {

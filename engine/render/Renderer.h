@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/MeshData.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
@@ -36,6 +37,14 @@ public:
     // shared one in slot 0, so other renderers are not affected; later calls return the same
     // copy). Null when there is no material.
     MaterialPtr material();
+
+    // The box this renderer draws in, in its object's space: the mesh bounds of the object's mesh
+    // filter when it has one with triangles, else the unit shape's (which holds the cube drawn for
+    // a mesh asset that could not be read).
+    Bounds localBounds() const;
+    // That box through the object's transform: the world-space axis-aligned box holding it, for
+    // culling and sorting.
+    Bounds worldBounds() const;
 
     void onEnabled() override;
     void onDisabled() override;

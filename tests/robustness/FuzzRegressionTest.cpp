@@ -1,5 +1,6 @@
 // Replays saved fuzz findings and the committed seeds through the fuzz targets' own entry
 // functions, so the normal suite (and its sanitizer run) runs exactly the code the fuzzers run.
+#include "fuzz/AssetFuzz.h"
 #include "fuzz/LanguageFuzz.h"
 #include "fuzz/ManifestFuzz.h"
 #include "fuzz/SceneFuzz.h"
@@ -29,10 +30,9 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"scene", &fuzz::runSceneInput},
-    {"manifest", &fuzz::runManifestInput},
-    {"script", &fuzz::runScriptInput},
-    {"language", &fuzz::runLanguageInput},
+    {"scene", &fuzz::runSceneInput},   {"manifest", &fuzz::runManifestInput},
+    {"script", &fuzz::runScriptInput}, {"language", &fuzz::runLanguageInput},
+    {"asset", &fuzz::runAssetInput},
 };
 
 std::vector<fs::path> filesIn(const fs::path& folder) {

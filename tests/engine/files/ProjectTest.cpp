@@ -127,13 +127,14 @@ TEST(ProjectManifest, ProblemsNameTheMember) {
          {"project.json: input.buttons.Fire3: unknown key 'LeftShfit'",
           "project.json: settings: expected an object, got array", "project.json: colour: unknown member"}},
         {R"({"name": "X", "scenes": ["A"], "assets": {"textures": {"a": {"width": 0, "height": 2.5}, "b": {"height": 4, "depth": 1}},
-             "clips": {"c": {"length": -1}}, "fonts": {}}})",
+             "clips": {"c": {"length": -1}}, "models": {}}})",
          {"project.json: assets.textures.a.width: expected a size in pixels 1..65536, got 0",
           "project.json: assets.textures.a.height: expected a size in pixels 1..65536, got 2.5",
+          "project.json: assets.textures.b.depth: unknown member (the members are file, width and height)",
           "project.json: assets.textures.b.width: missing",
-          "project.json: assets.textures.b.depth: unknown member",
           "project.json: assets.clips.c.length: expected seconds >= 0, got -1",
-          "project.json: assets.fonts: unknown member (the kinds are textures, sprites and clips)"}},
+          "project.json: assets.models: unknown member (the kinds are textures, sprites, meshes, clips and "
+          "fonts)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.manifest);

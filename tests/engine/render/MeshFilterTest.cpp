@@ -43,7 +43,8 @@ TEST(MeshFilter, PresetsGiveVerticesAndNormalsAndSceneDataWins) {
 // Every preset's triangles face the way their normals do (a renderer culling back faces would
 // otherwise hide the mesh), cover every index once per triangle, and carry one uv per vertex.
 TEST(MeshFilter, PresetTrianglesFaceTheirNormals) {
-    for (MeshPreset preset : {MeshPreset::Plane, MeshPreset::Quad, MeshPreset::Cube}) {
+    for (MeshPreset preset : {MeshPreset::Plane, MeshPreset::Quad, MeshPreset::Cube, MeshPreset::Sphere,
+                              MeshPreset::Capsule, MeshPreset::Cylinder}) {
         const MeshPtr mesh = presetMesh(preset);
         ASSERT_FALSE(mesh->indices.empty());
         ASSERT_EQ(mesh->indices.size() % 3, 0u);
@@ -61,6 +62,44 @@ TEST(MeshFilter, PresetTrianglesFaceTheirNormals) {
         for (const Vec3& p : mesh->positions) {
             EXPECT_TRUE(glm::all(glm::greaterThanEqual(p, mesh->bounds.min)));
             EXPECT_TRUE(glm::all(glm::lessThanEqual(p, mesh->bounds.max)));
+        }
+        for (const Vec3& n : mesh->normals)
+            EXPECT_NEAR(glm::length(n), 1.0f, 1e-5f);
+    }
+}
+
+// The round presets have the colliders' unit sizes, and each vertex lies on its shape's surface
+// with its normal pointing straight out of it.
+TEST(MeshFilter, RoundPresetsMatchTheColliderSizes) {
+    struct Case {
+        MeshPreset preset;
+        Vec3 max;          // the bounds are symmetric about the origin
+        float halfSegment; // half the length of the axis the surface is round about (0 for a sphere)
+    };
+    const Case cases[] = {
+        {MeshPreset::Sphere, Vec3(0.5f), 0.0f},
+        {MeshPreset::Capsule, Vec3(0.5f, 1.0f, 0.5f), 0.5f},
+        {MeshPreset::Cylinder, Vec3(0.5f, 1.0f, 0.5f), 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.preset));
+        const MeshPtr mesh = presetMesh(c.preset);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(mesh->bounds.max[k], c.max[k], 1e-5f);
+            EXPECT_NEAR(mesh->bounds.min[k], -c.max[k], 1e-5f);
+        }
+        for (std::size_t v = 0; v < mesh->positions.size(); ++v) {
+            const Vec3 p = mesh->positions[v], n = mesh->normals[v];
+            const bool cap = c.preset == MeshPreset::Cylinder && std::abs(n.y) > 0.99f;
+            if (cap) {
+                EXPECT_NEAR(std::abs(p.y), 1.0f, 1e-5f); // a flat end, at its end
+                EXPECT_LE(glm::length(Vec2(p.x, p.z)), 0.5f + 1e-5f);
+                continue;
+            }
+            // The nearest point of the axis segment is half a unit away, along the normal.
+            const Vec3 onAxis(0.0f, std::clamp(p.y, -c.halfSegment, c.halfSegment), 0.0f);
+            EXPECT_NEAR(glm::length(p - onAxis), 0.5f, 1e-5f) << v;
+            EXPECT_GT(glm::dot(p - onAxis, n), 0.499f) << v;
         }
     }
 }
