@@ -20,8 +20,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 namespace lantern {
@@ -119,6 +121,9 @@ SceneItems::SceneItems(MeshCache& meshes, TextureCache& textures, RenderTargets&
 void SceneItems::gather(Engine& engine) {
     items_.clear();
     materials_.clear();
+    std::fill(slots_.begin(), slots_.end(), std::pair<const Material*, int>{nullptr, -1});
+    lastData_ = nullptr;
+    lastMesh_ = nullptr;
     MaterialState collider;
     collider.texture = white_->id();
     collider.transparent = true;
@@ -146,7 +151,11 @@ void SceneItems::addRenderer(Renderer& renderer) {
         data = filter->meshData();
     if (!data || data->indices.empty())
         data = shapeMesh(renderer.shape);
-    const GpuMesh* mesh = meshes_->mesh(data);
+    if (data.get() != lastData_) {
+        lastData_ = data.get();
+        lastMesh_ = meshes_->mesh(data);
+    }
+    const GpuMesh* mesh = lastMesh_;
     if (!mesh)
         return;
     const Mat4 model = object.transform().localToWorld();
@@ -214,12 +223,26 @@ void SceneItems::add(const GpuMesh* mesh, const Mat4& model, const Color& color,
 }
 
 int SceneItems::materialIndex(const Material* material) {
-    // A handful of materials per frame: a linear search beats a map and allocates nothing.
-    for (std::size_t i = 1; i < materials_.size(); ++i)
-        if (materials_[i].key == material)
-            return static_cast<int>(i);
+    if (slots_.size() < 2 * materials_.size() + 2) {
+        // Grown to twice what the frame holds, and filled again from the states made so far.
+        slots_.assign(std::bit_ceil(4 * materials_.size() + 4), {nullptr, -1});
+        for (std::size_t i = 1; i < materials_.size(); ++i) {
+            std::size_t at = std::hash<const Material*>{}(materials_[i].key) & (slots_.size() - 1);
+            while (slots_[at].second >= 0)
+                at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = {materials_[i].key, static_cast<int>(i)};
+        }
+    }
+    std::size_t at = std::hash<const Material*>{}(material) & (slots_.size() - 1);
+    while (slots_[at].second >= 0) {
+        if (slots_[at].first == material)
+            return slots_[at].second;
+        at = (at + 1) & (slots_.size() - 1);
+    }
     materials_.push_back(material ? stateOf(*material) : MaterialState{nullptr, false, false, white_->id()});
-    return static_cast<int>(materials_.size() - 1);
+    const int index = static_cast<int>(materials_.size() - 1);
+    slots_[at] = {material, index};
+    return index;
 }
 
 MaterialState SceneItems::stateOf(const Material& material) {

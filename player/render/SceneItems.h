@@ -83,6 +83,12 @@ private:
     const GpuTexture* black_;
     std::vector<DrawItem> items_;
     std::vector<MaterialState> materials_;
+    // Material -> index into materials_, open addressing over a power-of-two table that is only
+    // ever grown (a map would allocate its nodes anew every frame).
+    std::vector<std::pair<const Material*, int>> slots_;
+    // The last mesh data looked up, and what the cache gave for it (runs of one mesh are common).
+    const MeshData* lastData_ = nullptr;
+    const GpuMesh* lastMesh_ = nullptr;
     ReportOnce reported_; // bad data met while drawing, by object path and field
 };
 

@@ -4,7 +4,6 @@
 #include "engine/render/Light.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -50,9 +49,7 @@ void SceneLights::gather(Engine& engine, const Vec3& viewer) {
     };
     std::array<Ranked, kMax> kept{};
     int keptCount = 0;
-    for (Light* light : engine.world().findObjectsOfType<Light>()) {
-        if (!light->live())
-            continue;
+    for (const Light* light : engine.graphics().lights()) {
         const Transform& t = light->transform();
         const Vec3 color = Vec3(light->color) * light->intensity;
         if (!std::isfinite(color.x + color.y + color.z) || !isFinite(t.position()) || !isFinite(t.forward()))
