@@ -4,16 +4,90 @@
 
 #include <fmt/format.h>
 
-// The whole decoder, compiled here only; the engine reads lengths with it, the window's mixer
-// decodes for playback on its own.
-#include <stb_vorbis.h>
-
 #include <algorithm>
 #include <array>
+#include <cassert>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
+#include <vector>
+#ifdef __linux__
+#include <alloca.h>
+#endif
+
+namespace lantern {
+
+namespace {
+
+// stb_vorbis allocates what a file's headers ask for, and on some damaged files returns without
+// freeing what it took. Its allocations come here instead: an opening may take kVorbisBudget in
+// all (a real file's headers need well under 1 MiB), and what is left when it ends is freed.
+constexpr std::size_t kVorbisBudget = 32u << 20; // bytes
+
+struct VorbisHeap {
+    std::unordered_map<void*, std::size_t> blocks;
+    std::size_t used = 0;
+};
+thread_local VorbisHeap vorbisHeap;
+
+void* vorbisAllocate(std::size_t size) {
+    if (size == 0 || size > kVorbisBudget - vorbisHeap.used)
+        return nullptr; // the decoder reports it as out of memory
+    void* block = std::malloc(size);
+    if (block) {
+        vorbisHeap.blocks.emplace(block, size);
+        vorbisHeap.used += size;
+    }
+    return block;
+}
+
+void vorbisFree(void* block) {
+    const auto it = vorbisHeap.blocks.find(block);
+    if (it == vorbisHeap.blocks.end())
+        return;
+    vorbisHeap.used -= it->second;
+    vorbisHeap.blocks.erase(it);
+    std::free(block);
+}
+
+void* vorbisReallocate(void* block, std::size_t size) {
+    void* moved = vorbisAllocate(size);
+    if (moved && block) {
+        std::memcpy(moved, block, std::min(size, vorbisHeap.blocks.at(block)));
+        vorbisFree(block);
+    }
+    return moved;
+}
+
+// Frees what the decoder left behind, at the end of every opening.
+struct VorbisOpening {
+    ~VorbisOpening() {
+        for (const auto& [block, size] : vorbisHeap.blocks)
+            std::free(block);
+        vorbisHeap = VorbisHeap{};
+    }
+};
+
+} // namespace
+
+} // namespace lantern
+
+// The whole decoder, compiled here only (the engine reads lengths with it; the window's mixer
+// decodes for playback on its own), its allocations through the functions above. The C library
+// headers it includes are already in, so the names below are replaced in its own code only.
+#define malloc(size) ::lantern::vorbisAllocate(size)
+#define free(block) ::lantern::vorbisFree(block)
+#define realloc(block, size) ::lantern::vorbisReallocate(block, size)
+#include <stb_vorbis.h>
+#undef malloc
+#undef free
+#undef realloc
 
 namespace lantern {
 
@@ -175,12 +249,82 @@ std::string vorbisProblem(int code) {
     }
 }
 
+// The first `count` packets of an Ogg file, put together from its pages as the decoder reads
+// them: page after page, whatever their stream, and a segment cut short by the end of the file
+// read on as zeros. Fewer when the file ends first, the last of them then as far as it goes.
+std::vector<std::string> firstPackets(std::string_view bytes, std::size_t count) {
+    std::vector<std::string> packets(1); // the last one is being put together
+    std::size_t at = 0;
+    while (packets.size() <= count && bytes.size() - at >= 27 && bytes.substr(at, 4) == "OggS") {
+        const auto* page = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        const std::size_t segments = page[26];
+        std::size_t body = at + 27 + segments;
+        if (body > bytes.size())
+            break;
+        for (std::size_t i = 0; i < segments && packets.size() <= count; ++i) {
+            const std::size_t length = page[27 + i];
+            const std::size_t present = std::min(length, bytes.size() - body);
+            packets.back().append(bytes.substr(body, present)).append(length - present, '\0');
+            if (length < 255) // a lacing value under 255 ends a packet
+                packets.emplace_back();
+            body += present;
+        }
+        at = body;
+    }
+    if (packets.back().empty())
+        packets.pop_back();
+    return packets;
+}
+
+// stb_vorbis trusts the counts and lengths of the comment header: one larger than the packet makes
+// it allocate and fill gigabytes, or write past its list of comments, and a list it cannot
+// allocate makes it read through a null pointer. So they are checked first, and what they will
+// take must fit in half the decoder's budget.
+bool commentsFit(std::string_view packet) {
+    if (!packet.starts_with("\x03vorbis"))
+        return true; // not a comment header: the decoder refuses it before reading any count
+    std::size_t at = 7;
+    std::size_t need = 0; // bytes the decoder will allocate, each block rounded up to 8 as it does
+    const auto next = [&](std::uint32_t& value) {
+        if (packet.size() - at < 4)
+            return false;
+        value = le32(reinterpret_cast<const unsigned char*>(packet.data() + at));
+        at += 4;
+        return true;
+    };
+    const auto text = [&](std::uint32_t length) {
+        if (length > packet.size() - at)
+            return false;
+        at += length;
+        need += (std::size_t{length} + 8) & ~std::size_t{7};
+        return true;
+    };
+    std::uint32_t vendor = 0;
+    std::uint32_t comments = 0;
+    if (!next(vendor) || !text(vendor) || !next(comments) || comments > (packet.size() - at) / 4)
+        return false;
+    need += std::size_t{comments} * sizeof(char*);
+    for (std::uint32_t i = 0; i < comments; ++i) {
+        std::uint32_t length = 0;
+        if (!next(length) || !text(length))
+            return false;
+    }
+    return need <= kVorbisBudget / 2;
+}
+
 std::optional<float> oggLength(const std::filesystem::path& file, std::string& error) {
     const std::optional<std::string> bytes = readFileBytes(file);
     if (!bytes) {
         error = "cannot be read";
         return std::nullopt;
     }
+    const std::vector<std::string> headers = firstPackets(*bytes, 2);
+    if (headers.size() == 2 && !commentsFit(headers[1])) {
+        error =
+            "is an Ogg file that cannot be read as Ogg Vorbis (its comment header is damaged or too large)";
+        return std::nullopt;
+    }
+    const VorbisOpening opening;
     int code = 0;
     stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes->data()),
                                                 static_cast<int>(bytes->size()), &code, nullptr);

@@ -1,5 +1,6 @@
 #include "player/window/SoundBank.h"
 
+#include "engine/assets/SoundFile.h"
 #include "engine/core/Log.h"
 
 #include <SDL_mixer.h>
@@ -8,19 +9,36 @@
 
 namespace lantern {
 
+namespace {
+
+// The decoded samples of a file, or null with `error` set.
+SoundBank::Chunk decode(const std::string& path, std::string& error) {
+    // Only a file whose length can be read plays: what `lantern check` refuses stays silent here
+    // too, whatever the mixer's own decoders would make of it.
+    if (!soundFileLength(path, error))
+        return nullptr;
+    SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+    if (!stream) {
+        error = "cannot be opened";
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1); // closes the stream
+    if (!chunk) {
+        error = std::string("cannot be decoded (") + Mix_GetError() + ")";
+        return nullptr;
+    }
+    return SoundBank::Chunk(chunk, Mix_FreeChunk); // Mix_FreeChunk halts any channel still on it
+}
+
+} // namespace
+
 SoundBank::File& SoundBank::load(const std::string& path) {
     for (File& file : files_)
         if (file.path == path)
             return file;
     File file;
     file.path = path;
-    SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
-    if (!stream)
-        file.error = "cannot be opened";
-    else if (Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1)) // closes the stream
-        file.chunk = Chunk(chunk, Mix_FreeChunk);          // Mix_FreeChunk halts any channel still on it
-    else
-        file.error = std::string("cannot be decoded (") + Mix_GetError() + ")";
+    file.chunk = decode(path, file.error);
     files_.push_back(std::move(file));
     return files_.back();
 }

@@ -87,6 +87,9 @@ TEST(SoundFile, BrokenFilesOfEachKindAreRefusedWithWhatIsWrong) {
     std::string badAlign = fmtChunk(1, 2, 8000, 16);
     badAlign[8 + 12] = 3;
     const std::string wholeData = riffChunk("data", std::string(100, '\0'));
+    // A comment header whose vendor name claims 2 GB: the decoder would allocate and fill it.
+    std::string hugeVendor = ogg;
+    hugeVendor[hugeVendor.find("\x03vorbis") + 10] = '\x7F';
     const Case cases[] = {
         {"empty", "", "is empty"},
         {"text", "hello, world", "is neither a WAV nor an Ogg Vorbis file"},
@@ -120,6 +123,8 @@ TEST(SoundFile, BrokenFilesOfEachKindAreRefusedWithWhatIsWrong) {
          "is an Ogg file that cannot be read as Ogg Vorbis (its first page holds no Vorbis stream)"},
         {"Ogg cut inside its headers", ogg.substr(0, 200),
          "is an Ogg file that cannot be read as Ogg Vorbis (its Vorbis headers are damaged)"},
+        {"Ogg comment header too long", hugeVendor,
+         "is an Ogg file that cannot be read as Ogg Vorbis (its comment header is damaged or too large)"},
     };
     TempFolder dir;
     for (const Case& c : cases) {

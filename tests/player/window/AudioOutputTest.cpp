@@ -114,7 +114,7 @@ TEST_F(AudioOutputTest, ClipsPlayFromTheirFilesEachFileDecodedOnce) {
     ASSERT_EQ(warnings.size(), 2u) << "once per asset";
     EXPECT_EQ(warnings[0], "Audio: clip 'placeholder' has no sound file; it plays silent.");
     EXPECT_EQ(warnings[1], "Audio: clip 'gone': file '" + (dir.path() / "gone.wav").string() +
-                               "' cannot be opened; it plays silent.");
+                               "' cannot be read; it plays silent.");
 }
 
 TEST_F(AudioOutputTest, AFileIsLetGoOnceNoAssetNamesItAndNoVoicePlaysIt) {
@@ -234,10 +234,10 @@ TEST_F(AudioOutputTest, TheListenerVolumeAndTheMixerScaleEverySound) {
     source->play();
     source->playOneShot(clip("drone"), 0.5f);
     frame();
-    const AudioOutput::Voice* own = voiceOf(source, "hum");
-    const AudioOutput::Voice* oneShot = voiceOf(source, "drone");
-    ASSERT_TRUE(own && oneShot);
     const auto heard = [&](float ownGain, float oneShotGain, const char* step) {
+        const AudioOutput::Voice* own = voiceOf(source, "hum");
+        const AudioOutput::Voice* oneShot = voiceOf(source, "drone");
+        ASSERT_TRUE(own && oneShot) << step;
         EXPECT_NEAR(own->gain, ownGain, 1e-5f) << step;
         EXPECT_NEAR(oneShot->gain, oneShotGain, 1e-5f) << step;
         EXPECT_EQ(Mix_Volume(own->channel, -1), std::lround(ownGain * MIX_MAX_VOLUME)) << step;
