@@ -38,8 +38,8 @@ thread_local VorbisHeap vorbisHeap;
 
 void* vorbisAllocate(std::size_t size) {
     if (size == 0 || size > kVorbisBudget - vorbisHeap.used)
-        return nullptr; // the decoder reports it as out of memory
-    void* block = std::malloc(size);
+        return nullptr;                 // the decoder reports it as out of memory
+    void* block = std::calloc(1, size); // zeroed: on some damaged files it frees slots it never set
     if (block) {
         vorbisHeap.blocks.emplace(block, size);
         vorbisHeap.used += size;
@@ -249,30 +249,40 @@ std::string vorbisProblem(int code) {
     }
 }
 
-// The first `count` packets of an Ogg file, put together from its pages as the decoder reads
-// them: page after page, whatever their stream, and a segment cut short by the end of the file
-// read on as zeros. Fewer when the file ends first, the last of them then as far as it goes.
-std::vector<std::string> firstPackets(std::string_view bytes, std::size_t count) {
+// The first two packets of an Ogg file (Vorbis's identification and comment headers), put
+// together from its pages; none, with `problem` set, when those pages break the format (each
+// "OggS", version 0, one segment at least, all of it in the file). The decoder reads a page that
+// breaks it in ways of its own (an empty one through the previous page's segments), so the
+// comment header it read could differ from the one checked here.
+std::vector<std::string> headerPackets(std::string_view bytes, std::string& problem) {
     std::vector<std::string> packets(1); // the last one is being put together
     std::size_t at = 0;
-    while (packets.size() <= count && bytes.size() - at >= 27 && bytes.substr(at, 4) == "OggS") {
+    while (packets.size() <= 2) {
+        if (bytes.size() - at < 27) {
+            problem = "it ends early";
+            return {};
+        }
         const auto* page = reinterpret_cast<const unsigned char*>(bytes.data() + at);
         const std::size_t segments = page[26];
+        if (bytes.substr(at, 4) != "OggS" || page[4] != 0 || segments == 0) {
+            problem = "its first pages are damaged";
+            return {};
+        }
         std::size_t body = at + 27 + segments;
-        if (body > bytes.size())
-            break;
-        for (std::size_t i = 0; i < segments && packets.size() <= count; ++i) {
+        for (std::size_t i = 0; i < segments && packets.size() <= 2; ++i) {
             const std::size_t length = page[27 + i];
-            const std::size_t present = std::min(length, bytes.size() - body);
-            packets.back().append(bytes.substr(body, present)).append(length - present, '\0');
+            if (body > bytes.size() || length > bytes.size() - body) {
+                problem = "it ends early";
+                return {};
+            }
+            packets.back().append(bytes.substr(body, length));
             if (length < 255) // a lacing value under 255 ends a packet
                 packets.emplace_back();
-            body += present;
+            body += length;
         }
         at = body;
     }
-    if (packets.back().empty())
-        packets.pop_back();
+    packets.pop_back();
     return packets;
 }
 
@@ -318,10 +328,11 @@ std::optional<float> oggLength(const std::filesystem::path& file, std::string& e
         error = "cannot be read";
         return std::nullopt;
     }
-    const std::vector<std::string> headers = firstPackets(*bytes, 2);
-    if (headers.size() == 2 && !commentsFit(headers[1])) {
-        error =
-            "is an Ogg file that cannot be read as Ogg Vorbis (its comment header is damaged or too large)";
+    std::string problem;
+    const std::vector<std::string> headers = headerPackets(*bytes, problem);
+    if (headers.empty() || !commentsFit(headers[1])) {
+        error = "is an Ogg file that cannot be read as Ogg Vorbis (" +
+                (problem.empty() ? "its comment header is damaged or too large" : problem) + ")";
         return std::nullopt;
     }
     const VorbisOpening opening;

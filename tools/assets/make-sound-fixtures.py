@@ -5,7 +5,8 @@ A 440 Hz sine, mono, 22,050 Hz, 1.5 s (33,075 samples) at half scale, encoded at
 quality so the file stays a few kilobytes. The encoder is Debian's vorbis-tools (`oggenc`),
 needed only to run this script (`apt-get install vorbis-tools`); the build and CI read the
 committed file and need no encoder. A fixed serial number keeps the output the same run to run.
-WAV files the tests write themselves.
+WAV files the tests write themselves. The other .ogg files beside it are not made here: they are
+inputs that fuzzing the length reader found, kept byte for byte.
 
 Usage: python3 tools/assets/make-sound-fixtures.py
 """

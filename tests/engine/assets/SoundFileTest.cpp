@@ -13,8 +13,8 @@ using namespace lantern::test;
 
 namespace {
 
-const std::filesystem::path kToneOgg =
-    std::filesystem::path(LANTERN_SOURCE_DIR) / "tests/fixtures/sounds/tone.ogg";
+const std::filesystem::path kSounds = std::filesystem::path(LANTERN_SOURCE_DIR) / "tests/fixtures/sounds";
+const std::filesystem::path kToneOgg = kSounds / "tone.ogg";
 
 std::string fmtChunk(std::uint16_t encoding, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
     return riffChunk("fmt ", wavFormat(encoding, channels, rate, bits));
@@ -120,9 +120,22 @@ TEST(SoundFile, BrokenFilesOfEachKindAreRefusedWithWhatIsWrong) {
         {"over the length cap", wavFile(fmtChunk(1, 1, 1, 8) + riffChunk("data", std::string(601, '\0'))),
          "lasts 601.0 s; a clip may last at most 600 s"},
         {"Ogg page of zeros", "OggS" + std::string(60, '\0'),
+         "is an Ogg file that cannot be read as Ogg Vorbis (its first pages are damaged)"},
+        {"Ogg cut inside its first page", ogg.substr(0, 40),
+         "is an Ogg file that cannot be read as Ogg Vorbis (it ends early)"},
+        {"Ogg of a page only", ogg.substr(0, 58),
+         "is an Ogg file that cannot be read as Ogg Vorbis (it ends early)"},
+        {"Ogg first page's identification header damaged", ogg.substr(0, 30) + "x" + ogg.substr(31),
          "is an Ogg file that cannot be read as Ogg Vorbis (its first page holds no Vorbis stream)"},
         {"Ogg cut inside its headers", ogg.substr(0, 200),
          "is an Ogg file that cannot be read as Ogg Vorbis (its Vorbis headers are damaged)"},
+        // Found by fuzzing; unchecked, the decoder read its list of comments through a null pointer.
+        // The comment header goes on in a page of another stream, cut short:
+        {"Ogg comment list on a stray page", bytesOf(kSounds / "comment-list-on-a-stray-page.ogg"),
+         "is an Ogg file that cannot be read as Ogg Vorbis (its comment header is damaged or too large)"},
+        // An empty page, which the decoder reads through the first page's segments:
+        {"Ogg empty page before the comments", bytesOf(kSounds / "empty-page-before-the-comments.ogg"),
+         "is an Ogg file that cannot be read as Ogg Vorbis (its first pages are damaged)"},
         {"Ogg comment header too long", hugeVendor,
          "is an Ogg file that cannot be read as Ogg Vorbis (its comment header is damaged or too large)"},
     };
