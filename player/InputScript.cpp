@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MessageText.h"
+#include "player/HeadlessRun.h"
 #include "player/ScriptCommands.h"
 
 #include <charconv>
@@ -108,6 +109,10 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         if (!parseWhen(words[1], cmd)) {
             fail(
                 fmt::format("bad time '{}': a frame number from 1, or seconds like 2.5s", clipped(words[1])));
+            continue;
+        }
+        if (cmd.when == ScriptCommand::When::Frame && cmd.frame > kFrameCap) {
+            fail(fmt::format("frame {} can never run: a run ends by frame {}", cmd.frame, kFrameCap));
             continue;
         }
         cmd.words.assign(words.begin() + 2, words.end());

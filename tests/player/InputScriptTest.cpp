@@ -49,6 +49,10 @@ TEST(InputScript, ErrorsNameTheLine) {
         {"press Escape",
          "s.txt:1: expected 'at FRAME COMMAND ...', 'at SECONDSs COMMAND ...' or 'store ...'"},
         {"at 3 click \"open", "s.txt:1: unterminated quote"},
+        // Past the cap of every run, so it could never run.
+        {"at 50000001 log never", "s.txt:1: frame 50000001 can never run: a run ends by frame 50000000"},
+        {"at 9223372036854775807 log never",
+         "s.txt:1: frame 9223372036854775807 can never run: a run ends by frame 50000000"},
         {"at 9223372036854775808 log never",
          "s.txt:1: bad time '9223372036854775808': a frame number from 1, or seconds like 2.5s"},
         // Words from the file stay on one line of standard error.
