@@ -10,12 +10,15 @@ trap 'rm -f "$log"' EXIT
 
 suite_run() {
   bash tools/test.sh > "$log" 2>&1 || { tail -n 40 "$log"; echo "FAIL: the test command failed"; exit 1; }
-  local ran listed
+  local ran listed registered
   ran=$(sed -nE 's/.*tests passed, 0 tests failed out of ([0-9]+).*/\1/p' "$log")
   listed=$(./build/tests/lantern_tests --gtest_list_tests | grep -c '^  ')
-  if [ -z "$ran" ] || [ "$ran" -eq 0 ] || [ "$ran" -ne "$listed" ]; then
+  # Every test ctest knows (the test binary's and the few that are not in it, such as the asset
+  # fixtures' check) must have run, and the test binary's must all be among them.
+  registered=$(ctest --test-dir build -N | sed -nE 's/^Total Tests: ([0-9]+)/\1/p')
+  if [ -z "$ran" ] || [ "$ran" -eq 0 ] || [ "$ran" -ne "$registered" ] || [ "$ran" -lt "$listed" ]; then
     tail -n 20 "$log"
-    echo "FAIL: the test command ran ${ran:-no} tests; the test binary holds $listed"
+    echo "FAIL: the test command ran ${ran:-no} tests; ctest holds ${registered:-none}, the test binary $listed"
     exit 1
   fi
   echo "the test command ran all $ran tests"
