@@ -64,11 +64,13 @@ TEST_F(Screenshot, ShowsTheCrosshairTheBatteryLabelAndTheFlashlightsCone) {
     ASSERT_EQ(shot.width, 1920); // the demo's screen
     ASSERT_EQ(shot.height, 1080);
 
-    // The 32-pixel crosshair at the centre: its bars are white, the ground between them is not.
-    EXPECT_TRUE(shot.white(960, 530));
-    EXPECT_TRUE(shot.white(970, 540));
-    EXPECT_FALSE(shot.white(950, 530));
-    EXPECT_FALSE(shot.white(960, 580)); // beyond its 16-pixel arm
+    // The 32-pixel crosshair at the centre: its ring (7 pixels out) and dot are white, the dark
+    // halo between them is not, nor the ground beyond it.
+    EXPECT_TRUE(shot.white(960, 533));
+    EXPECT_TRUE(shot.white(967, 540));
+    EXPECT_TRUE(shot.white(960, 540));
+    EXPECT_FALSE(shot.white(960, 536));
+    EXPECT_FALSE(shot.white(960, 580));
 
     // The battery label ("3 / 5") at the top left, right of the battery picture.
     int ink = 0;
