@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
     bool unpaced = false;
     playCommand->add_flag("--unpaced", unpaced, "run frames back to back, without waiting for real time");
     playCommand->add_flag("--mouse-touch", window.mouseAsTouch, "the left mouse button acts as a finger");
+    playCommand->add_flag("--inspect", window.inspect,
+                          "open the inspector with the window (F12 opens and closes it)");
     std::string checkProject;
     CLI::App* checkCommand = app.add_subcommand("check", "validate the project's manifest and scenes");
     checkCommand->add_option("PROJECT", checkProject, "the game project folder")->required();

@@ -193,6 +193,7 @@ void Engine::frame(double realSeconds) {
         editFrame();
         return;
     }
+    enterPhase(FramePhase::Input);
     p.time.beginFrame(realSeconds);
     log_->setStamp(p.time.frameCount(), p.time.gameTime());
     p.scheduler.setClock(p.time.gameTime(), p.time.frameCount());
@@ -202,23 +203,29 @@ void Engine::frame(double realSeconds) {
 
     p.world.runFirstFrames();
     p.events.update();
+    enterPhase(FramePhase::Physics);
     runPhysicsSteps();
+    enterPhase(FramePhase::Ticks);
     p.world.runFrame(p.time.deltaTime());
     p.navigation.update(p.time.deltaTime());
     p.animation.update(p.time.deltaTime());
+    enterPhase(FramePhase::Routines);
     p.scheduler.runDue();
     ads().update();
     p.world.runAfterFrame(p.time.deltaTime());
+    enterPhase(FramePhase::Rendering);
     p.graphics.setFrame(p.time.frameCount());
     p.graphics.renderFrame();
     p.world.runOverlay();
 
+    enterPhase(FramePhase::EndOfFrame);
     p.world.endOfFrame();
     if (p.scenes.loadPending())
         p.navigation.clear(); // the mesh belongs to the scene being left
     p.scenes.applyPending();
     p.world.endOfFrame(); // frees what the scene change destroyed
     p.retiredAds.clear();
+    enterPhase(FramePhase::Done);
 }
 
 // Time stands still and nothing simulates; edit-mode types tick with a frame time of 0 and the

@@ -2,6 +2,8 @@
 
 #include "engine/core/Value.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -32,6 +34,12 @@ class Time;
 class TypeRegistry;
 class UiSystem;
 class World;
+
+// The parts of a playing frame in their order, for a profiler that times them (the inspector's
+// frame graph): input and the UI's pointers (steps 1 and 2 below), physics (3), ticks (4, 5),
+// routines, ads and after-frame ticks (6 to 8), rendering (9), the end of frame (10). Done marks
+// the frame's end.
+enum class FramePhase : std::uint8_t { Input, Physics, Ticks, Routines, Rendering, EndOfFrame, Done };
 
 // The engine: its services and the frame loop. The log and the settings store are injected so
 // that tests and the player own them.
@@ -109,6 +117,9 @@ public:
 
     // Runs one frame that took realSeconds of real time.
     void frame(double realSeconds);
+    // Called as each phase of a playing frame starts, and with Done as it ends; the engine keeps
+    // no clock of its own for this, so timing stays with the caller. Empty: nothing is called.
+    void setPhaseListener(std::function<void(FramePhase)> listener) { phaseListener_ = std::move(listener); }
 
 private:
     struct Parts;
@@ -116,11 +127,16 @@ private:
     void provideServices();
     void runPhysicsSteps();
     void editFrame();
+    void enterPhase(FramePhase phase) const {
+        if (phaseListener_)
+            phaseListener_(phase);
+    }
 
     Log* log_;
     SettingsStore* store_;
     std::unique_ptr<Parts> parts_;
     Value projectSettings_;
+    std::function<void(FramePhase)> phaseListener_;
 };
 
 } // namespace lantern

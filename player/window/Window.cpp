@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 
 #include "player/ScriptedSession.h"
+#include "player/inspector/Inspector.h"
 #include "player/render/FrameRenderer.h"
 #include "player/render/Screenshot.h"
 #include "player/render/gl/ReadPixels.h"
@@ -126,10 +127,17 @@ void Window::takeSize(Engine& engine, InputMapper& input) {
     input.setWindowSize(width, height, pixelWidth_, pixelHeight_);
 }
 
-bool Window::pollEvents(Engine& engine, InputMapper& input) {
+bool Window::pollEvents(Engine& engine, InputMapper& input, Inspector* inspector) {
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (inspector && event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F12) {
+            if (event.key.repeat == 0)
+                inspector->setVisible(!inspector->visible());
+            continue;
+        }
+        if (inspector && inspector->handle(event))
+            continue;
         if (event.type == SDL_QUIT) {
             open = false;
         } else if (event.type == SDL_WINDOWEVENT) {
@@ -210,6 +218,13 @@ int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err
         err << "error: the window cannot draw: " << why << '\n';
         return 1;
     }
+    std::unique_ptr<Inspector> inspector = Inspector::create(engine, why);
+    if (inspector) {
+        inspector->attachWindow(window->sdlWindow());
+        inspector->setVisible(settings.inspect);
+    } else {
+        err << "lantern: no inspector (" << why << ")\n";
+    }
     if (!run->session().start())
         return 1;
     // From here: the first frame's time does not include loading the first scene.
@@ -217,22 +232,36 @@ int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err
     pacer.setPaced(settings.paced);
 
     // Without a frame count the window runs until it is closed or the game quits; a script's
-    // last command does not close it (someone is playing), its `end` does.
+    // last command does not close it (someone is playing), its `end` does. While the inspector
+    // pauses, the window keeps drawing the same frame and counts none.
     const std::int64_t limit = options.frames ? *options.frames : INT64_MAX;
     bool screenshotTried = false;
     bool screenshotWritten = false;
-    for (std::int64_t frame = 1; frame <= limit; ++frame) {
-        if (!window->pollEvents(engine, input))
+    std::int64_t frame = 0;
+    while (frame < limit) {
+        if (!window->pollEvents(engine, input, inspector.get()))
             break;
-        run->beforeFrame(frame);
-        engine.frame(pacer.elapsed());
-        run->afterFrame(frame);
-        const bool last = frame == limit || engine.app().quitRequested() || run->scriptEnded();
-        window->followScreen(engine, input);
+        const double elapsed = pacer.elapsed();
+        const bool runs = !inspector || inspector->takeFrame();
+        bool last = false;
+        if (runs) {
+            ++frame;
+            run->beforeFrame(frame);
+            engine.frame(elapsed);
+            run->afterFrame(frame);
+            last = frame == limit || engine.app().quitRequested() || run->scriptEnded();
+            window->followScreen(engine, input);
+        }
 
+        const double drawStart = inspector ? inspector->times().now() : 0.0;
         view->draw(0, window->pixelWidth(), window->pixelHeight());
+        if (inspector && runs)
+            inspector->times().addDrawing(inspector->times().now() - drawStart);
+        if (inspector)
+            inspector->draw(window->pixelWidth(), window->pixelHeight(), elapsed);
         // Read before presenting: afterwards the renderer's pixels are undefined.
-        if (options.screenshot && (options.screenshotFrame ? frame == *options.screenshotFrame : last)) {
+        if (runs && options.screenshot &&
+            (options.screenshotFrame ? frame == *options.screenshotFrame : last)) {
             screenshotTried = true;
             screenshotWritten = screenshot(*window, *options.screenshot, err);
         }

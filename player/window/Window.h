@@ -16,11 +16,13 @@ namespace lantern {
 
 class Engine;
 class InputMapper;
+class Inspector;
 
 // What `lantern play` adds to the options of `lantern run`.
 struct WindowOptions {
     bool paced = true;         // false: frames follow one another at once (tests, measurements)
     bool mouseAsTouch = false; // the left mouse button is finger 0
+    bool inspect = false;      // the inspector is open from the start (F12 opens and closes it)
 };
 
 // `lantern play`: the project in a desktop window, played with the keyboard and mouse, gamepads
@@ -48,12 +50,14 @@ public:
     // screen (and `input`'s scale) to the size the window really got. Unpaced, presenting never
     // waits for the display.
     void show(Engine& engine, InputMapper& input, const std::string& title, bool paced);
-    // Feeds the waiting events to `input` and the screen; false once the window was closed.
-    bool pollEvents(Engine& engine, InputMapper& input);
+    // Feeds the waiting events to `input` and the screen; false once the window was closed. With
+    // an inspector, F12 opens and closes it, and what its panels use does not reach the game.
+    bool pollEvents(Engine& engine, InputMapper& input, Inspector* inspector = nullptr);
     // After a frame: what the game asked of the display (size, full screen, cursor, vsync).
     void followScreen(Engine& engine, InputMapper& input);
 
     WindowContext& context() const { return *context_; }
+    SDL_Window* sdlWindow() const { return window_; }
     int pixelWidth() const { return pixelWidth_; }
     int pixelHeight() const { return pixelHeight_; }
     // Whether presenting waits for the display, so the loop need not pace itself.
