@@ -56,10 +56,13 @@ void vorbisFree(void* block) {
     std::free(block);
 }
 
+// Only its whole-file decoding, which the engine does not call, reallocates.
 void* vorbisReallocate(void* block, std::size_t size) {
+    const auto it = vorbisHeap.blocks.find(block);
+    const std::size_t had = it == vorbisHeap.blocks.end() ? 0 : it->second;
     void* moved = vorbisAllocate(size);
-    if (moved && block) {
-        std::memcpy(moved, block, std::min(size, vorbisHeap.blocks.at(block)));
+    if (moved && had > 0) {
+        std::memcpy(moved, block, std::min(size, had));
         vorbisFree(block);
     }
     return moved;

@@ -52,72 +52,72 @@ public:
 
     // The JSON document, its buffer in the file `bufferUri`, or, with "", the binary chunk of a .glb.
     std::string json(std::string_view bufferUri) const {
-        std::string out = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"lantern fixtures\"}";
-        out += ",\"scene\":0,\"scenes\":[{\"nodes\":" + list(roots_) + "}]";
-        out += ",\"nodes\":[";
+        std::string out;
+        add(out, "{\"asset\":{\"version\":\"2.0\",\"generator\":\"lantern fixtures\"}",
+            ",\"scene\":0,\"scenes\":[{\"nodes\":", list(roots_), "}],\"nodes\":[");
         for (std::size_t i = 0; i < nodes_.size(); ++i) {
             const GltfNode& n = nodes_[i];
-            out += (i ? ",{" : "{") + quote("name") + ":" + quote(n.name);
+            add(out, i ? ",{" : "{", "\"name\":", quote(n.name));
             if (n.mesh >= 0)
-                out += ",\"mesh\":" + std::to_string(n.mesh);
+                add(out, ",\"mesh\":", std::to_string(n.mesh));
             if (!n.children.empty())
-                out += ",\"children\":" + list(n.children);
-            out += ",\"translation\":" + numbers(n.translation.data(), 3) +
-                   ",\"rotation\":" + numbers(n.rotation.data(), 4) +
-                   ",\"scale\":" + numbers(n.scale.data(), 3) + "}";
+                add(out, ",\"children\":", list(n.children));
+            add(out, ",\"translation\":", numbers(n.translation.data(), 3),
+                ",\"rotation\":", numbers(n.rotation.data(), 4), ",\"scale\":", numbers(n.scale.data(), 3),
+                "}");
         }
-        out += "],\"meshes\":[";
+        add(out, "],\"meshes\":[");
         for (std::size_t i = 0; i < meshes_.size(); ++i) {
-            out += (i ? ",{" : "{") + quote("name") + ":" + quote(meshes_[i].name) + ",\"primitives\":[";
+            add(out, i ? ",{" : "{", "\"name\":", quote(meshes_[i].name), ",\"primitives\":[");
             for (std::size_t k = 0; k < meshes_[i].primitives.size(); ++k) {
                 const Primitive& p = meshes_[i].primitives[k];
-                out += (k ? ",{" : "{") + std::string("\"attributes\":{\"POSITION\":") +
-                       std::to_string(p.position);
+                add(out, k ? ",{" : "{", "\"attributes\":{\"POSITION\":", std::to_string(p.position));
                 if (p.normal >= 0)
-                    out += ",\"NORMAL\":" + std::to_string(p.normal);
+                    add(out, ",\"NORMAL\":", std::to_string(p.normal));
                 if (p.uv >= 0)
-                    out += ",\"TEXCOORD_0\":" + std::to_string(p.uv);
-                out += "},\"indices\":" + std::to_string(p.indices) + ",\"mode\":4";
+                    add(out, ",\"TEXCOORD_0\":", std::to_string(p.uv));
+                add(out, "},\"indices\":", std::to_string(p.indices), ",\"mode\":4");
                 if (p.material >= 0)
-                    out += ",\"material\":" + std::to_string(p.material);
-                out += "}";
+                    add(out, ",\"material\":", std::to_string(p.material));
+                add(out, "}");
             }
-            out += "]}";
+            add(out, "]}");
         }
-        out += "]";
+        add(out, "]");
         if (!materials_.empty()) {
-            out += ",\"materials\":[";
+            add(out, ",\"materials\":[");
             for (std::size_t i = 0; i < materials_.size(); ++i) {
-                out += (i ? ",{" : "{") + quote("name") + ":" + quote(materials_[i].name) +
-                       ",\"pbrMetallicRoughness\":{\"metallicFactor\":0";
+                add(out, i ? ",{" : "{", "\"name\":", quote(materials_[i].name),
+                    ",\"pbrMetallicRoughness\":{\"metallicFactor\":0");
                 if (materials_[i].image >= 0)
-                    out += ",\"baseColorTexture\":{\"index\":" + std::to_string(materials_[i].image) + "}";
-                out += "}}";
+                    add(out, ",\"baseColorTexture\":{\"index\":", std::to_string(materials_[i].image), "}");
+                add(out, "}}");
             }
-            out += "]";
+            add(out, "]");
         }
         if (!images_.empty()) {
             // One texture per image, so a texture's index is its image's.
-            out += ",\"images\":[";
+            add(out, ",\"images\":[");
             for (std::size_t i = 0; i < images_.size(); ++i)
-                out += (i ? ",{" : "{") + quote("uri") + ":" + quote(images_[i]) + "}";
-            out += "],\"textures\":[";
+                add(out, i ? ",{" : "{", "\"uri\":", quote(images_[i]), "}");
+            add(out, "],\"textures\":[");
             for (std::size_t i = 0; i < images_.size(); ++i)
-                out += (i ? ",{" : "{") + std::string("\"source\":") + std::to_string(i) + "}";
-            out += "]";
+                add(out, i ? ",{" : "{", "\"source\":", std::to_string(i), "}");
+            add(out, "]");
         }
-        out += ",\"buffers\":[{\"byteLength\":" + std::to_string(buffer_.size());
+        add(out, ",\"buffers\":[{\"byteLength\":", std::to_string(buffer_.size()));
         if (!bufferUri.empty())
-            out += ",\"uri\":" + quote(bufferUri);
-        out += "}],\"bufferViews\":[";
+            add(out, ",\"uri\":", quote(bufferUri));
+        add(out, "}],\"bufferViews\":[");
         for (std::size_t i = 0; i < views_.size(); ++i)
-            out += (i ? ",{" : "{") + std::string("\"buffer\":0,\"byteOffset\":") +
-                   std::to_string(views_[i].offset) + ",\"byteLength\":" + std::to_string(views_[i].length) +
-                   ",\"target\":" + std::to_string(views_[i].target) + "}";
-        out += "],\"accessors\":[";
+            add(out, i ? ",{" : "{", "\"buffer\":0,\"byteOffset\":", std::to_string(views_[i].offset),
+                ",\"byteLength\":", std::to_string(views_[i].length),
+                ",\"target\":", std::to_string(views_[i].target), "}");
+        add(out, "],\"accessors\":[");
         for (std::size_t i = 0; i < accessors_.size(); ++i)
-            out += (i ? "," : "") + accessors_[i];
-        return out + "]}\n";
+            add(out, i ? "," : "", accessors_[i]);
+        add(out, "]}\n");
+        return out;
     }
 
     // The model as one binary .glb file: the JSON chunk, then the buffer as the binary chunk.
@@ -130,7 +130,7 @@ public:
         word(out, 2);
         word(out, static_cast<std::uint32_t>(12 + 8 + text.size() + 8 + binary.size()));
         word(out, static_cast<std::uint32_t>(text.size()));
-        out += "JSON" + text;
+        add(out, "JSON", text);
         word(out, static_cast<std::uint32_t>(binary.size()));
         out += std::string("BIN\0", 4) + binary;
         return out;
@@ -170,10 +170,24 @@ private:
         return out + "\"";
     }
 
+    // Appends each piece in turn. (Appending in steps, never "literal" + std::string, also keeps
+    // GCC 12 at -O3 from a false overlap warning.)
+    template <class... Pieces> static void add(std::string& out, const Pieces&... pieces) {
+        (out.append(pieces), ...);
+    }
+
+    // A ',' before every item but the first.
+    static void separate(std::string& out, std::size_t i) {
+        if (i > 0)
+            out += ',';
+    }
+
     static std::string list(const std::vector<int>& items) {
         std::string out = "[";
-        for (std::size_t i = 0; i < items.size(); ++i)
-            out += (i ? "," : "") + std::to_string(items[i]);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            separate(out, i);
+            out += std::to_string(items[i]);
+        }
         return out + "]";
     }
 
@@ -185,8 +199,10 @@ private:
 
     static std::string numbers(const float* values, int count) {
         std::string out = "[";
-        for (int i = 0; i < count; ++i)
-            out += (i ? "," : "") + number(values[i]);
+        for (int i = 0; i < count; ++i) {
+            separate(out, static_cast<std::size_t>(i));
+            out += number(values[i]);
+        }
         return out + "]";
     }
 
@@ -201,9 +217,10 @@ private:
     template <std::size_t N> int addFloats(const std::vector<std::array<float, N>>& items, bool bounds) {
         constexpr int kArrayBuffer = 34962;
         const int view = addView(items.data(), items.size() * sizeof(items[0]), kArrayBuffer);
-        std::string a = "{\"bufferView\":" + std::to_string(view) +
-                        ",\"componentType\":5126,\"count\":" + std::to_string(items.size()) + ",\"type\":\"" +
-                        (N == 3 ? "VEC3" : "VEC2") + "\"";
+        std::string a;
+        add(a, "{\"bufferView\":", std::to_string(view),
+            ",\"componentType\":5126,\"count\":", std::to_string(items.size()), ",\"type\":\"",
+            N == 3 ? "VEC3" : "VEC2", "\"");
         if (bounds && !items.empty()) {
             std::array<float, N> low = items[0], high = items[0];
             for (const auto& item : items)
@@ -211,9 +228,10 @@ private:
                     low[k] = std::min(low[k], item[k]);
                     high[k] = std::max(high[k], item[k]);
                 }
-            a += ",\"min\":" + numbers(low.data(), N) + ",\"max\":" + numbers(high.data(), N);
+            add(a, ",\"min\":", numbers(low.data(), N), ",\"max\":", numbers(high.data(), N));
         }
-        return push(accessors_, a + "}");
+        add(a, "}");
+        return push(accessors_, std::move(a));
     }
 
     Primitive addPrimitive(const GltfPrimitive& p) {
@@ -226,10 +244,10 @@ private:
             out.uv = addFloats(p.uvs, false);
         const int view =
             addView(p.indices.data(), p.indices.size() * sizeof(std::uint32_t), kElementArrayBuffer);
-        out.indices =
-            push(accessors_, "{\"bufferView\":" + std::to_string(view) +
-                                 ",\"componentType\":5125,\"count\":" + std::to_string(p.indices.size()) +
-                                 ",\"type\":\"SCALAR\"}");
+        std::string a;
+        add(a, "{\"bufferView\":", std::to_string(view),
+            ",\"componentType\":5125,\"count\":", std::to_string(p.indices.size()), ",\"type\":\"SCALAR\"}");
+        out.indices = push(accessors_, std::move(a));
         out.material = p.material;
         return out;
     }

@@ -230,8 +230,9 @@ std::vector<AssetInfo> readAssets(const Value& v, const fs::path& folder, FilePr
         return assets;
     }
     for (const auto& [key, member] : v.asObject()) {
+        const std::string_view name = key; // clang 14 lambdas cannot capture a structured binding
         const auto form =
-            std::find_if(kKinds.begin(), kKinds.end(), [&](const KindForm& k) { return k.key == key; });
+            std::find_if(kKinds.begin(), kKinds.end(), [name](const KindForm& k) { return k.key == name; });
         if (form != kKinds.end())
             readKind(*form, member, folder, assets, problems);
         else

@@ -1,5 +1,8 @@
 #include "player/render/ui/FontLibrary.h"
 
+#include "engine/assets/AssetFile.h"
+#include "engine/assets/FontFile.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -56,7 +59,7 @@ FontLibrary::FontLibrary() : system_(findDefaultFont()) {
     const std::string* error = nullptr;
     if (system_.empty())
         problem_ = "no DejaVu Sans font was found (install fonts-dejavu-core)";
-    else if (!atlas("", 14, FontStyle::Regular, &error))
+    else if (!atlas(nullptr, 14, FontStyle::Regular, &error))
         problem_ = *error;
 }
 
@@ -66,14 +69,26 @@ FontLibrary::~FontLibrary() {
         TTF_Quit();
 }
 
-GlyphAtlas* FontLibrary::atlas(std::string_view file, int pixelSize, FontStyle style,
+GlyphAtlas* FontLibrary::atlas(const AssetInfo* font, int pixelSize, FontStyle style,
                                const std::string** error) {
     pixelSize = std::clamp(pixelSize, 1, kLargestSize);
+    const std::string_view file = font ? std::string_view(font->file) : std::string_view();
     auto it = atlases_.find(KeyView{file, pixelSize, style});
     if (it == atlases_.end()) {
         Entry entry;
-        if (TTF_Font* font = open(file, pixelSize, style, entry.error))
-            entry.atlas = std::make_unique<GlyphAtlas>(font);
+        TTF_Font* opened = nullptr;
+        if (!ttfReady_)
+            entry.error = problem_;
+        else if (font)
+            opened = openAsset(*font, pixelSize, entry.error);
+        else
+            opened = openSystem(pixelSize, style, entry.error);
+        if (opened) {
+            // The system font has faces of its own for the styles; others are styled by SDL_ttf.
+            if (font)
+                TTF_SetFontStyle(opened, ttfStyle(style));
+            entry.atlas = std::make_unique<GlyphAtlas>(opened);
+        }
         it = atlases_.emplace(Key{std::string(file), pixelSize, style}, std::move(entry)).first;
     }
     if (error)
@@ -81,23 +96,15 @@ GlyphAtlas* FontLibrary::atlas(std::string_view file, int pixelSize, FontStyle s
     return it->second.atlas.get();
 }
 
-TTF_Font* FontLibrary::open(std::string_view file, int pixelSize, FontStyle style, std::string& error) const {
-    if (!ttfReady_) {
+TTF_Font* FontLibrary::openSystem(int pixelSize, FontStyle style, std::string& error) const {
+    if (system_.empty()) {
         error = problem_;
         return nullptr;
     }
-    std::filesystem::path path(file);
-    bool ownFace = false;
-    if (file.empty()) {
-        if (system_.empty()) {
-            error = problem_;
-            return nullptr;
-        }
-        const std::filesystem::path face = system_.parent_path() / kSystemFaces[static_cast<int>(style)];
-        std::error_code ec;
-        ownFace = system_.filename() == kSystemFaces[0] && std::filesystem::exists(face, ec);
-        path = ownFace ? face : system_;
-    }
+    const std::filesystem::path face = system_.parent_path() / kSystemFaces[static_cast<int>(style)];
+    std::error_code ec;
+    const bool ownFace = system_.filename() == kSystemFaces[0] && std::filesystem::exists(face, ec);
+    const std::filesystem::path path = ownFace ? face : system_;
     // At 72 dots per inch a point is a pixel, so the size is the em's height in pixels.
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (!font) {
@@ -107,6 +114,29 @@ TTF_Font* FontLibrary::open(std::string_view file, int pixelSize, FontStyle styl
     if (!ownFace)
         TTF_SetFontStyle(font, ttfStyle(style));
     return font;
+}
+
+TTF_Font* FontLibrary::openAsset(const AssetInfo& font, int pixelSize, std::string& error) {
+    auto it = files_.find(font.file);
+    if (it == files_.end()) {
+        FontBytes read;
+        if (std::optional<std::string> bytes =
+                AssetFile::readBytes(font.root, font.file, kMaxFontFileBytes, read.error))
+            read.bytes = std::move(*bytes);
+        else
+            read.error = "the file '" + font.file + "' " + read.error;
+        it = files_.emplace(font.file, std::move(read)).first;
+    }
+    if (!it->second.error.empty()) {
+        error = it->second.error;
+        return nullptr;
+    }
+    const std::string& bytes = it->second.bytes;
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* opened = source ? TTF_OpenFontRW(source, 1, pixelSize) : nullptr;
+    if (!opened)
+        error = "the file '" + font.file + "' is not a font SDL_ttf can read (" + TTF_GetError() + ")";
+    return opened;
 }
 
 } // namespace lantern

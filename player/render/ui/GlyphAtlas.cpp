@@ -8,7 +8,7 @@ namespace lantern {
 
 namespace {
 
-constexpr int kPadding = 1;        // pixels kept clear around a glyph, so smooth sampling never bleeds
+constexpr int kPadding = 1;        // pixels kept clear around a glyph, so no sampling reaches the next
 constexpr int kLargestSide = 2048; // pixels: every OpenGL ES 3 device takes textures this large
 
 int side(int pixels) {

@@ -65,36 +65,36 @@ float TextLayout::leadOf(const Item& item) {
 
 namespace {} // namespace
 
-void TextLayout::layout(std::string_view text, std::span<const TextRun> runs, std::string_view fontFile,
+void TextLayout::layout(std::string_view text, std::span<const TextRun> runs, const AssetInfo* font,
                         const Rect& box, TextAnchor alignment, bool wrap) {
     items_.clear();
     lines_.clear();
     placed_.clear();
     fontProblem_ = nullptr;
-    gather(text, runs, fontFile);
+    gather(text, runs, font);
     breakLines(box.width, wrap);
     place(box, alignment);
 }
 
-GlyphAtlas* TextLayout::atlasFor(const TextStyle& style, std::string_view fontFile, float& scale) {
+GlyphAtlas* TextLayout::atlasFor(const TextStyle& style, const AssetInfo* font, float& scale) {
     const float size = std::isfinite(style.size) ? std::max(style.size, 1.0f) : 1.0f;
     const int pixels =
         static_cast<int>(std::lround(std::min(size, static_cast<float>(FontLibrary::kLargestSize))));
     scale = size > static_cast<float>(FontLibrary::kLargestSize) ? size / static_cast<float>(pixels) : 1.0f;
     const std::string* error = nullptr;
-    if (GlyphAtlas* atlas = fonts_->atlas(fontFile, pixels, style.font, &error))
+    if (GlyphAtlas* atlas = fonts_->atlas(font, pixels, style.font, &error))
         return atlas;
-    if (fontFile.empty())
+    if (!font)
         return nullptr;
     fontProblem_ = error;
-    return fonts_->atlas("", pixels, style.font);
+    return fonts_->atlas(nullptr, pixels, style.font);
 }
 
-void TextLayout::gather(std::string_view text, std::span<const TextRun> runs, std::string_view fontFile) {
+void TextLayout::gather(std::string_view text, std::span<const TextRun> runs, const AssetInfo* font) {
     float pen = 0.0f;
     for (const TextRun& run : runs) {
         float scale = 1.0f;
-        GlyphAtlas* atlas = atlasFor(run.style, fontFile, scale);
+        GlyphAtlas* atlas = atlasFor(run.style, font, scale);
         if (!atlas)
             continue;
         char32_t previous = 0;

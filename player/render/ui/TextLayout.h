@@ -29,10 +29,10 @@ class TextLayout {
 public:
     explicit TextLayout(FontLibrary& fonts) : fonts_(&fonts) {}
 
-    // `fontFile` "" is the system font; a file that cannot be opened falls back to it, and
+    // `font` null is the system font; a font whose file cannot be opened falls back to it, and
     // fontProblem() says why until the next layout (null while the font opens).
-    void layout(std::string_view text, std::span<const TextRun> runs, std::string_view fontFile,
-                const Rect& box, TextAnchor alignment, bool wrap);
+    void layout(std::string_view text, std::span<const TextRun> runs, const AssetInfo* font, const Rect& box,
+                TextAnchor alignment, bool wrap);
 
     const std::vector<PlacedGlyph>& glyphs() const { return placed_; }
     int lineCount() const { return static_cast<int>(lines_.size()); }
@@ -58,8 +58,8 @@ private:
 
     static float rightOf(const Item& item);
     static float leadOf(const Item& item);
-    GlyphAtlas* atlasFor(const TextStyle& style, std::string_view fontFile, float& scale);
-    void gather(std::string_view text, std::span<const TextRun> runs, std::string_view fontFile);
+    GlyphAtlas* atlasFor(const TextStyle& style, const AssetInfo* font, float& scale);
+    void gather(std::string_view text, std::span<const TextRun> runs, const AssetInfo* font);
     void breakLines(float width, bool wrap);
     void endLine(std::size_t begin, std::size_t end);
     void place(const Rect& box, TextAnchor alignment);

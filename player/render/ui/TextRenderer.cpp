@@ -4,13 +4,17 @@
 
 namespace lantern {
 
-std::string_view TextRenderer::fileOf(const FontAsset* font) {
+// The font to lay a text out in: null for the system font, which also stands in for a font asset
+// with no file.
+const AssetInfo* TextRenderer::fontOf(const FontAsset* font) {
     if (!font || !*font)
-        return {};
+        return nullptr;
     const AssetInfo& info = *font->info();
-    if (info.file.empty() && reported_.first(info.name))
+    if (!info.file.empty())
+        return &info;
+    if (reported_.first(info.name))
         log_->warning("Font '{}' has no file; its texts are drawn in the system font.", info.name);
-    return info.file;
+    return nullptr;
 }
 
 const GpuTexture& TextRenderer::textureOf(SpriteBatch& batch, GlyphAtlas& atlas) {
@@ -19,7 +23,9 @@ const GpuTexture& TextRenderer::textureOf(SpriteBatch& batch, GlyphAtlas& atlas)
         // Quads already given may use this texture with the atlas's old size: they go first.
         batch.end();
         const ImageData& image = atlas.image();
-        entry.texture = GpuTexture::fromPixels(image.width, image.height, image.rgba.data(), true);
+        // Glyphs are drawn texel for pixel on whole pixels, so the nearest texel is exact (and needs
+        // no mip-maps, which llvmpipe takes a tenth of a second to build the first time).
+        entry.texture = GpuTexture::fromPixels(image.width, image.height, image.rgba.data(), false);
         entry.version = atlas.version();
     }
     return entry.texture;
@@ -33,8 +39,7 @@ void TextRenderer::draw(SpriteBatch& batch, std::string_view text, const TextSet
         parseRichText(text, settings.style, runs_);
     else
         plainText(text, settings.style, runs_);
-    const std::string_view file = fileOf(settings.font);
-    layout_.layout(text, runs_, file, box, settings.alignment, settings.wrap);
+    layout_.layout(text, runs_, fontOf(settings.font), box, settings.alignment, settings.wrap);
     if (const std::string* problem = layout_.fontProblem(); problem && reported_.first(settings.font->name()))
         log_->warning("Font '{}': {}; its texts are drawn in the system font.", settings.font->name(),
                       *problem);

@@ -43,7 +43,7 @@ private:
         int version = -1;
     };
 
-    std::string_view fileOf(const FontAsset* font);
+    const AssetInfo* fontOf(const FontAsset* font);
     const GpuTexture& textureOf(SpriteBatch& batch, GlyphAtlas& atlas);
 
     Log* log_;

@@ -80,7 +80,13 @@ GpuTexture makeArrow() {
             rgba[(static_cast<std::size_t>(y) * w + x) * 4 + 3] =
                 static_cast<std::uint8_t>(inside * 255 / 16);
         }
-    return GpuTexture::fromPixels(w, h, rgba.data(), true);
+    // Linear filtering without mip-maps: it is never drawn much smaller, and llvmpipe takes a tenth
+    // of a second to build its first mip-map chain.
+    GpuTexture arrow = GpuTexture::fromPixels(w, h, rgba.data(), false);
+    glBindTexture(GL_TEXTURE_2D, arrow.id());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return arrow;
 }
 
 } // namespace

@@ -2,7 +2,12 @@
 // borders, meshes, clip lengths, fonts; and every kind of bad file named with the asset.
 #include "engine/assets/Assets.h"
 #include "engine/assets/MeshData.h"
+#include "engine/core/Log.h"
 #include "engine/files/Project.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 
 #include "tests/engine/assets/AssetFixtures.h"
 #include "tests/engine/files/FilesFixture.h"
@@ -193,6 +198,34 @@ TEST(ProjectAssets, AssetsWithUnusableFilesStayListed) {
     const AssetInfo* broken = t.engine.assets().find(AssetKind::Mesh, "broken");
     ASSERT_TRUE(broken);
     EXPECT_EQ(broken->mesh, nullptr);
+}
+
+// A mesh filter names a preset first, then a mesh asset; what it draws and what game code reads
+// are that asset's.
+TEST(ProjectAssets, MeshFiltersNameAPresetOrAMeshAsset) {
+    AssetProject p(R"({"meshes": {"door": {"file": "models/two-parts.gltf", "node": "Door"}}})");
+    p.folder.write("P/scenes/S.json", R"({"objects": [
+        {"name": "Door", "components": [{"type": "MeshFilter", "fields": {"mesh": "door"}}, {"type": "Renderer"}]},
+        {"name": "Ball", "components": [{"type": "MeshFilter", "fields": {"mesh": "Sphere"}}]},
+        {"name": "Typo", "components": [{"type": "MeshFilter", "fields": {"mesh": "dor"}}]}]})");
+    test::TestEngine t;
+    auto project = Project::open(p.root, [](const Problem& problem) { ADD_FAILURE() << problem.text; });
+    ASSERT_TRUE(project);
+    project->apply(t.engine);
+    ASSERT_TRUE(t.engine.scenes().loadNow(0));
+    EXPECT_EQ(t.log.texts(LogLevel::Error),
+              std::vector<std::string>{"scenes/S.json: Typo: MeshFilter.mesh: unknown mesh 'dor'"});
+
+    const auto* door = t.world().findByPath("Door")->getComponent<MeshFilter>();
+    EXPECT_EQ(door->meshData()->positions.size(), 4u);
+    EXPECT_EQ(door->meshNormals().front(), Vec3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(FieldCodec<MeshSource>::format(door->mesh), "\"door\"");
+    const auto* renderer = t.world().findByPath("Door")->getComponent<Renderer>();
+    EXPECT_EQ(renderer->localBounds().max, Vec3(0.5f, 0.5f, 0.0f));
+    const auto* ball = t.world().findByPath("Ball")->getComponent<MeshFilter>();
+    EXPECT_EQ(ball->meshData(), presetMesh(MeshPreset::Sphere));
+    EXPECT_EQ(FieldCodec<MeshSource>::format(ball->mesh), "Sphere");
+    EXPECT_TRUE(t.world().findByPath("Typo")->getComponent<MeshFilter>()->meshData()->indices.empty());
 }
 
 } // namespace

@@ -36,7 +36,7 @@ protected:
             parseRichText(source, style, runs);
         else
             plainText(source, style, runs);
-        layout.layout(source, runs, "", box, alignment, wrap);
+        layout.layout(source, runs, nullptr, box, alignment, wrap);
         return layout.glyphs();
     }
     Ink ink() const {
@@ -174,9 +174,13 @@ TEST_F(TextLayoutTest, AFontFileSetsTheTextInItsOwnGlyphs) {
     ASSERT_TRUE(std::filesystem::exists(mono)) << mono;
     source = "iiii";
     plainText(source, {FontStyle::Regular, colors::white, 20.0f}, runs);
-    layout.layout(source, runs, "", {0, 0, 300, 50}, TextAnchor::UpperLeft, true);
+    layout.layout(source, runs, nullptr, {0, 0, 300, 50}, TextAnchor::UpperLeft, true);
     const float proportional = ink().right - ink().left;
-    layout.layout(source, runs, mono.string(), {0, 0, 300, 50}, TextAnchor::UpperLeft, true);
+    AssetInfo font;
+    font.kind = AssetKind::Font;
+    font.file = mono.string();
+    font.root = mono.parent_path().string();
+    layout.layout(source, runs, &font, {0, 0, 300, 50}, TextAnchor::UpperLeft, true);
     EXPECT_EQ(layout.fontProblem(), nullptr);
     EXPECT_GT(ink().right - ink().left, proportional * 1.5f);
 }
@@ -184,10 +188,26 @@ TEST_F(TextLayoutTest, AFontFileSetsTheTextInItsOwnGlyphs) {
 TEST_F(TextLayoutTest, AFontThatCannotBeOpenedFallsBackToTheSystemFont) {
     source = "Hi";
     plainText(source, {}, runs);
-    layout.layout(source, runs, "/nonexistent/title.ttf", {0, 0, 100, 50}, TextAnchor::UpperLeft, true);
-    EXPECT_EQ(layout.glyphs().size(), 2u);
-    ASSERT_NE(layout.fontProblem(), nullptr);
-    EXPECT_NE(layout.fontProblem()->find("/nonexistent/title.ttf"), std::string::npos);
+    struct Case {
+        const char* file;
+        const char* root;
+        const char* problem;
+    };
+    const std::string system = FontLibrary::findDefaultFont().string();
+    const Case cases[] = {
+        {"/nonexistent/title.ttf", "/nonexistent", "the file '/nonexistent/title.ttf' is not found"},
+        {system.c_str(), "/nonexistent", "resolves outside the project folder"},
+    };
+    for (const Case& c : cases) {
+        AssetInfo font;
+        font.kind = AssetKind::Font;
+        font.file = c.file;
+        font.root = c.root;
+        layout.layout(source, runs, &font, {0, 0, 100, 50}, TextAnchor::UpperLeft, true);
+        EXPECT_EQ(layout.glyphs().size(), 2u) << c.file;
+        ASSERT_NE(layout.fontProblem(), nullptr) << c.file;
+        EXPECT_NE(layout.fontProblem()->find(c.problem), std::string::npos) << *layout.fontProblem();
+    }
 }
 
 } // namespace

@@ -4,11 +4,10 @@
 #include "engine/render/Overlay.h"
 #include "engine/ui/RichLabel.h"
 #include "engine/ui/Text.h"
+#include "player/render/Screenshot.h"
 #include "tests/player/render/OffscreenTarget.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiScene.h"
-
-#include <stb_image_write.h>
 
 #include <gtest/gtest.h>
 
@@ -61,7 +60,8 @@ protected:
                 rgba.insert(rgba.end(), {static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]),
                                          static_cast<std::uint8_t>(c[2]), 255});
         const std::filesystem::path file = dir.path() / (name + ".png");
-        ASSERT_NE(stbi_write_png(file.c_str(), w, h, 4, rgba.data(), w * 4), 0);
+        std::string error;
+        ASSERT_TRUE(writePng(file, w, h, rgba, error)) << error;
         AssetInfo info;
         info.kind = kind;
         info.name = name;
