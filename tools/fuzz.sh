@@ -56,8 +56,8 @@ printf '{"objects": [{"name": "%s"}]}\n' "$big" > "$seeds/scene/one-megabyte-lin
 printf '{"name": "%s", "scenes": ["Main Menu"]}\n' "$big" > "$seeds/manifest/one-megabyte-line.json"
 printf 'at 1 log %s\n' "$big" > "$seeds/script/one-megabyte-line.txt"
 printf 'TITLE=%s\r\n' "$big" > "$seeds/language/one-megabyte-line.txt"
-# The asset fixtures: images and models, whole and broken.
-find tests/fixtures/assets -type f -exec cp {} "$seeds/asset/" \;
+# The asset fixtures: images, models and sounds, whole and broken.
+find tests/fixtures/assets tests/fixtures/sounds -type f -exec cp {} "$seeds/asset/" \;
 
 failed=()
 for t in $targets; do

@@ -119,10 +119,13 @@ bool AssetFile::skip(long long count) {
     const auto distance = static_cast<std::uintmax_t>(back ? -count : count);
     if (back ? distance > position_ : position_ + distance > size_)
         return false;
-    const std::uintmax_t target = back ? position_ - distance : position_ + distance;
-    if (::lseek(fd_, static_cast<off_t>(target), SEEK_SET) < 0)
+    return seek(back ? position_ - distance : position_ + distance);
+}
+
+bool AssetFile::seek(std::uintmax_t at) {
+    if (at > size_ || ::lseek(fd_, static_cast<off_t>(at), SEEK_SET) < 0)
         return false;
-    position_ = target;
+    position_ = at;
     return true;
 }
 

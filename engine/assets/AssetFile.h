@@ -35,6 +35,8 @@ public:
     std::size_t read(void* into, std::size_t count);
     // Moves the position by `count` bytes (negative: back); false when that leaves the file.
     bool skip(long long count);
+    // Moves the position to byte `at`; false past the end.
+    bool seek(std::uintmax_t at);
     bool atEnd() const { return position_ >= size_; }
     // The whole file, from its start; nullopt with `error` set when a read fails.
     std::optional<std::string> readAll(std::string& error);

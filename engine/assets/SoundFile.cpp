@@ -1,6 +1,6 @@
 #include "engine/assets/SoundFile.h"
 
-#include "engine/core/FilePaths.h"
+#include "engine/assets/AssetFile.h"
 
 #include <fmt/format.h>
 
@@ -12,9 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <functional>
 #include <string_view>
-#include <system_error>
 #include <unordered_map>
 #include <vector>
 #ifdef __linux__
@@ -125,12 +124,8 @@ std::string chunkName(const unsigned char* id) {
     return name;
 }
 
-bool readAt(std::ifstream& in, std::uintmax_t at, unsigned char* out, std::size_t count) {
-    in.clear(); // an earlier short read leaves the stream failed
-    in.seekg(static_cast<std::streamoff>(at));
-    in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(count));
-    return in.gcount() == static_cast<std::streamsize>(count);
-}
+// Reads `count` bytes at offset `at` of a sound's bytes, in a file or in memory; false on a short read.
+using ReadAt = std::function<bool(std::uintmax_t at, unsigned char* out, std::size_t count)>;
 
 struct WavFormat {
     std::uint16_t encoding = 0;
@@ -182,7 +177,7 @@ std::string formatProblem(const WavFormat& f) {
 
 // Walks the chunks inside the RIFF size and the file, each checked against what is left, odd
 // sizes padded to even, until both the format and the data are found.
-std::optional<float> wavLength(std::ifstream& in, std::uintmax_t fileSize, std::uint32_t riffSize,
+std::optional<float> wavLength(const ReadAt& readAt, std::uintmax_t fileSize, std::uint32_t riffSize,
                                std::string& error) {
     const std::uintmax_t end = std::min<std::uintmax_t>(fileSize, std::uintmax_t{riffSize} + 8);
     std::optional<WavFormat> format;
@@ -194,7 +189,7 @@ std::optional<float> wavLength(std::ifstream& in, std::uintmax_t fileSize, std::
             return std::nullopt;
         }
         unsigned char header[8];
-        if (!readAt(in, at, header, sizeof header)) {
+        if (!readAt(at, header, sizeof header)) {
             error = "cannot be read";
             return std::nullopt;
         }
@@ -207,7 +202,7 @@ std::optional<float> wavLength(std::ifstream& in, std::uintmax_t fileSize, std::
         const std::string_view id(reinterpret_cast<const char*>(header), 4);
         if (id == "fmt " && !format) {
             unsigned char bytes[40] = {};
-            if (!readAt(in, at + 8, bytes, std::min<std::size_t>(size, sizeof bytes))) {
+            if (!readAt(at + 8, bytes, std::min<std::size_t>(size, sizeof bytes))) {
                 error = "cannot be read";
                 return std::nullopt;
             }
@@ -325,14 +320,9 @@ bool commentsFit(std::string_view packet) {
     return need <= kVorbisBudget / 2;
 }
 
-std::optional<float> oggLength(const std::filesystem::path& file, std::string& error) {
-    const std::optional<std::string> bytes = readFileBytes(file);
-    if (!bytes) {
-        error = "cannot be read";
-        return std::nullopt;
-    }
+std::optional<float> oggLength(std::string_view bytes, std::string& error) {
     std::string problem;
-    const std::vector<std::string> headers = headerPackets(*bytes, problem);
+    const std::vector<std::string> headers = headerPackets(bytes, problem);
     if (headers.empty() || !commentsFit(headers[1])) {
         error = "is an Ogg file that cannot be read as Ogg Vorbis (" +
                 (problem.empty() ? "its comment header is damaged or too large" : problem) + ")";
@@ -340,8 +330,8 @@ std::optional<float> oggLength(const std::filesystem::path& file, std::string& e
     }
     const VorbisOpening opening;
     int code = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes->data()),
-                                                static_cast<int>(bytes->size()), &code, nullptr);
+    stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                static_cast<int>(bytes.size()), &code, nullptr);
     if (!vorbis) {
         error = "is an Ogg file that cannot be read as Ogg Vorbis (" + vorbisProblem(code) + ")";
         return std::nullopt;
@@ -358,29 +348,32 @@ std::optional<float> oggLength(const std::filesystem::path& file, std::string& e
     return static_cast<float>(static_cast<double>(samples) / info.sample_rate);
 }
 
-} // namespace
+// The length of a sound of `size` bytes, told apart by its first bytes: a WAV file by its chunk
+// headers alone, an Ogg file from all its bytes, which `whole` gives (kept in its first argument
+// when they must be read).
+using WholeBytes = std::function<std::optional<std::string_view>(std::string& storage, std::string& error)>;
 
-std::optional<float> soundFileLength(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    std::ifstream in(file, std::ios::binary);
-    if (ec || !in) {
-        error = "cannot be read";
-        return std::nullopt;
-    }
+std::optional<float> lengthOf(std::uintmax_t size, const ReadAt& readAt, const WholeBytes& whole,
+                              std::string& error) {
     if (size > kMaxSoundFileBytes) {
-        error = fmt::format("is over {} MiB, the most a sound file may hold", kMaxSoundFileBytes >> 20);
+        error =
+            fmt::format("is {}, over the limit of {}", formatBytes(size), formatBytes(kMaxSoundFileBytes));
         return std::nullopt;
     }
     unsigned char head[12] = {};
-    in.read(reinterpret_cast<char*>(head), sizeof head);
-    const std::string_view magic(reinterpret_cast<const char*>(head), static_cast<std::size_t>(in.gcount()));
+    const std::size_t got = static_cast<std::size_t>(std::min<std::uintmax_t>(size, sizeof head));
+    if (got > 0 && !readAt(0, head, got)) {
+        error = "cannot be read (it ended early: was it changed while being read?)";
+        return std::nullopt;
+    }
+    const std::string_view magic(reinterpret_cast<const char*>(head), got);
     std::optional<float> seconds;
     if (magic.size() == 12 && magic.starts_with("RIFF") && magic.substr(8) == "WAVE") {
-        seconds = wavLength(in, size, le32(head + 4), error);
+        seconds = wavLength(readAt, size, le32(head + 4), error);
     } else if (magic.starts_with("OggS")) {
-        in.close();
-        seconds = oggLength(file, error);
+        std::string storage;
+        const std::optional<std::string_view> bytes = whole(storage, error);
+        seconds = bytes ? oggLength(*bytes, error) : std::nullopt;
     } else {
         error = magic.empty() ? "is empty" : "is neither a WAV nor an Ogg Vorbis file";
         return std::nullopt;
@@ -390,6 +383,43 @@ std::optional<float> soundFileLength(const std::filesystem::path& file, std::str
         return std::nullopt;
     }
     return seconds;
+}
+
+} // namespace
+
+std::optional<float> soundFileLength(const std::filesystem::path& root, const std::filesystem::path& file,
+                                     std::string& error) {
+    std::optional<AssetFile> opened = AssetFile::open(root, file, kMaxSoundFileBytes, error);
+    if (!opened)
+        return std::nullopt;
+    const ReadAt readAt = [&](std::uintmax_t at, unsigned char* out, std::size_t count) {
+        return opened->seek(at) && opened->read(out, count) == count;
+    };
+    const WholeBytes whole = [&](std::string& storage, std::string& why) -> std::optional<std::string_view> {
+        std::optional<std::string> bytes = opened->readAll(why);
+        if (!bytes)
+            return std::nullopt;
+        storage = std::move(*bytes);
+        return storage;
+    };
+    return lengthOf(opened->size(), readAt, whole, error);
+}
+
+std::optional<float> soundFileLength(const std::filesystem::path& file, std::string& error) {
+    return soundFileLength("/", file, error); // any folder will do: the file is not one of a project's
+}
+
+std::optional<float> soundLength(std::string_view bytes, std::string& error) {
+    const ReadAt readAt = [bytes](std::uintmax_t at, unsigned char* out, std::size_t count) {
+        if (at > bytes.size() || count > bytes.size() - at)
+            return false;
+        std::memcpy(out, bytes.data() + at, count);
+        return true;
+    };
+    const WholeBytes whole = [bytes](std::string&, std::string&) {
+        return std::optional<std::string_view>(bytes);
+    };
+    return lengthOf(bytes.size(), readAt, whole, error);
 }
 
 } // namespace lantern

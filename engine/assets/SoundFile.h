@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace lantern {
 
@@ -14,9 +15,16 @@ inline constexpr float kMaxSoundSeconds = 600.0f;
 
 // The length in seconds of a WAV file (PCM or IEEE float samples) or an Ogg Vorbis file, told
 // apart by their first bytes, not their names. A WAV file is read by its chunk headers only; an
-// Ogg file's length is the last page's sample position. Nullopt, with `error` saying what is
-// wrong without naming the file (the caller names it and the asset), when the file cannot be
-// read, is of another kind, is damaged, or is over the caps.
+// Ogg file's length is the last page's sample position. The file is opened as every asset file is
+// (AssetFile: a regular file inside `root`, within kMaxSoundFileBytes). Nullopt, with `error`
+// saying what is wrong without naming the file (the caller names it and the asset: "is not
+// found", "is a WAV file with no 'data' chunk"), when the file cannot be read, is of another kind,
+// is damaged, or is over the caps.
+std::optional<float> soundFileLength(const std::filesystem::path& root, const std::filesystem::path& file,
+                                     std::string& error);
+// The same for a file that is not one of a project's.
 std::optional<float> soundFileLength(const std::filesystem::path& file, std::string& error);
+// The same for a sound file's bytes already read.
+std::optional<float> soundLength(std::string_view bytes, std::string& error);
 
 } // namespace lantern

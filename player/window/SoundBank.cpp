@@ -1,28 +1,36 @@
 #include "player/window/SoundBank.h"
 
+#include "engine/assets/AssetFile.h"
 #include "engine/assets/SoundFile.h"
 #include "engine/core/Log.h"
 
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 
 namespace lantern {
 
 namespace {
 
-// The decoded samples of a file, or null with `error` set.
-SoundBank::Chunk decode(const std::string& path, std::string& error) {
+// The decoded samples of a clip's file, or null with `error` set. The file is read once, through
+// the checked open of every asset file, and the mixer decodes those very bytes.
+SoundBank::Chunk decode(const AssetInfo& clip, std::string& error) {
+    // Any folder will do for a clip made by code, whose file is not one of a project's.
+    const std::filesystem::path root =
+        clip.root.empty() ? std::filesystem::path("/") : std::filesystem::path(clip.root);
+    const std::optional<std::string> bytes = AssetFile::readBytes(root, clip.file, kMaxSoundFileBytes, error);
     // Only a file whose length can be read plays: what `lantern check` refuses stays silent here
     // too, whatever the mixer's own decoders would make of it.
-    if (!soundFileLength(path, error))
+    if (!bytes || !soundLength(*bytes, error))
         return nullptr;
-    SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     if (!stream) {
-        error = "cannot be opened";
+        error = std::string("cannot be opened (") + SDL_GetError() + ")";
         return nullptr;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1); // closes the stream
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1); // decodes into a buffer of its own; closes the stream
     if (!chunk) {
         error = std::string("cannot be decoded (") + Mix_GetError() + ")";
         return nullptr;
@@ -32,13 +40,13 @@ SoundBank::Chunk decode(const std::string& path, std::string& error) {
 
 } // namespace
 
-SoundBank::File& SoundBank::load(const std::string& path) {
+SoundBank::File& SoundBank::load(const AssetInfo& clip) {
     for (File& file : files_)
-        if (file.path == path)
+        if (file.path == clip.file)
             return file;
     File file;
-    file.path = path;
-    file.chunk = decode(path, file.error);
+    file.path = clip.file;
+    file.chunk = decode(clip, file.error);
     files_.push_back(std::move(file));
     return files_.back();
 }
@@ -49,7 +57,7 @@ SoundBank::Chunk SoundBank::get(const std::shared_ptr<const AssetInfo>& clip, Lo
             log.warning("Audio: clip '{}' has no sound file; it plays silent.", clip->name);
         return nullptr;
     }
-    File& file = load(clip->file);
+    File& file = load(*clip);
     const bool known = std::any_of(file.assets.begin(), file.assets.end(),
                                    [&](const std::weak_ptr<const AssetInfo>& a) { return a.lock() == clip; });
     if (!known)

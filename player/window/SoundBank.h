@@ -34,10 +34,10 @@ private:
     struct File {
         std::string path;
         Chunk chunk;       // null: it could not be decoded, and is not tried again
-        std::string error; // the mixer's reason, when it could not
+        std::string error; // why, when it could not
         std::vector<std::weak_ptr<const AssetInfo>> assets;
     };
-    File& load(const std::string& path);
+    File& load(const AssetInfo& clip);
 
     std::vector<File> files_;
     ReportOnce warned_; // by asset name

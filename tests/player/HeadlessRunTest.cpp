@@ -1,4 +1,5 @@
 #include "player/HeadlessRun.h"
+#include "tests/engine/assets/AssetFixtures.h"
 #include "tests/player/RunOutput.h"
 #include "tests/support/TempFolder.h"
 
@@ -7,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 using namespace lantern;
 
@@ -113,4 +117,77 @@ TEST(HeadlessRun, CheckPassesOnTheDemo) {
     std::ostringstream err;
     EXPECT_EQ(checkProject(kDemo, out, err), 0) << out.str() << err.str();
     EXPECT_NE(out.str().find("Lantern Demo: 5 scenes, 0 errors, 0 warnings"), std::string::npos) << out.str();
+}
+
+// Each asset file that cannot be used is one warning naming the asset and its path, whatever the
+// kind and whatever is wrong with it; the project still passes, as the game runs on stand-ins.
+TEST(HeadlessRun, CheckNamesEveryAssetFileThatCannotBeUsed) {
+    test::TempFolder dir;
+    dir.write("P/project.json", R"({"name": "P", "scenes": ["S"], "assets": {
+        "textures": {"gone": "t/gone.png", "folder": "t/folder.png", "bmp": "t/a.bmp", "big": "t/big.png",
+                     "locked": "t/locked.png", "fine": "t/fine.png"},
+        "meshes": {"gone": "m/gone.glb", "obj": "m/a.obj", "big": "m/big.glb"},
+        "clips": {"gone": "s/gone.ogg", "mp3": "s/a.mp3", "big": "s/big.wav"},
+        "fonts": {"gone": "f/gone.ttf", "big": "f/big.ttf"}}})");
+    dir.write("P/scenes/S.json", R"({"objects": []})");
+    const std::filesystem::path assets = dir.path() / "P/assets";
+    dir.write("P/assets/t/fine.png", test::fixtureBytes("textures/corners.png"));
+    std::filesystem::create_directories(assets / "t/folder.png");
+    dir.write("P/assets/t/a.bmp", "BM");
+    dir.write("P/assets/t/locked.png", test::fixtureBytes("textures/corners.png"));
+    std::filesystem::permissions(assets / "t/locked.png", std::filesystem::perms::none);
+    dir.write("P/assets/m/a.obj", "v 0 0 0\n");
+    dir.write("P/assets/s/a.mp3", "ID3");
+    // Sparse files: over their kind's cap, taking no room on the disk.
+    for (const auto& [file, bytes] :
+         std::vector<std::pair<std::string, std::uintmax_t>>{{"t/big.png", 40u << 20},
+                                                             {"m/big.glb", 65u << 20},
+                                                             {"s/big.wav", 129u << 20},
+                                                             {"f/big.ttf", 65u << 20}}) {
+        dir.write("P/assets/" + file, "x");
+        std::filesystem::resize_file(assets / file, bytes);
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(checkProject(dir.path() / "P", out, err), 0) << out.str() << err.str();
+
+    const std::string at = "warning: project.json: assets.";
+    std::vector<std::string> expected = {
+        at + "textures.gone.file: 'assets/t/gone.png' is not found; it is drawn as a checker pattern",
+        at + "textures.folder.file: 'assets/t/folder.png' is not a regular file; it is drawn as a checker "
+             "pattern",
+        at + "textures.bmp.file: 'assets/t/a.bmp' is not supported: textures and sprites are PNG or JPEG "
+             "files "
+             "(.png, .jpg or .jpeg); it is drawn as a checker pattern",
+        at +
+            "textures.big.file: 'assets/t/big.png' is 40.0 MiB, over the limit of 32.0 MiB; it is drawn as a "
+            "checker pattern",
+        at + "meshes.gone.file: 'assets/m/gone.glb' is not found; a cube is drawn in its place",
+        at + "meshes.obj.file: 'assets/m/a.obj' is not supported: meshes are glTF 2.0 files (.gltf or .glb); "
+             "a cube is drawn in its place",
+        at + "meshes.big.file: 'assets/m/big.glb' is 65.0 MiB, over the limit of 64.0 MiB; a cube is drawn "
+             "in its "
+             "place",
+        at + "clips.gone.file: 'assets/s/gone.ogg' is not found; it stays silent",
+        at + "clips.mp3.file: 'assets/s/a.mp3' is neither a WAV nor an Ogg Vorbis file; it stays silent",
+        at + "clips.big.file: 'assets/s/big.wav' is 129.0 MiB, over the limit of 128.0 MiB; it stays silent",
+        at + "fonts.gone.file: 'assets/f/gone.ttf' is not found; the default font is used in its place",
+        at +
+            "fonts.big.file: 'assets/f/big.ttf' is 65.0 MiB, over the limit of 64.0 MiB; the default font is "
+            "used in its place",
+    };
+    // A file without read permission is unreadable to all but the superuser.
+    if (::geteuid() != 0)
+        expected.insert(expected.begin() + 4,
+                        at + "textures.locked.file: 'assets/t/locked.png' cannot be read "
+                             "(Permission denied); it is drawn as a checker pattern");
+    std::istringstream lines(out.str());
+    std::vector<std::string> warnings;
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("warning: "))
+            warnings.push_back(line);
+    EXPECT_EQ(warnings, expected);
+    EXPECT_NE(out.str().find("P: 1 scenes, 0 errors, " + std::to_string(expected.size()) + " warnings"),
+              std::string::npos)
+        << out.str();
 }

@@ -88,12 +88,7 @@ void readMeshFile(AssetEntry& entry, const fs::path& folder, FileProblems& probl
 
 void readClipFile(AssetEntry& entry, const fs::path& folder, FileProblems& problems) {
     std::string why;
-    std::optional<float> length;
-    // The reader opens the file by its path: checked here just before, as at every open.
-    if (!resolvesInside(folder, entry.info.file))
-        why = "resolves outside the project folder";
-    else
-        length = soundFileLength(entry.info.file, why);
+    const std::optional<float> length = soundFileLength(folder, entry.info.file, why);
     if (!length) {
         fileProblem(entry, why, problems);
         entry.info.length = entry.length.value_or(0.0f);

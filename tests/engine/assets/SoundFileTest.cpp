@@ -144,22 +144,36 @@ TEST(SoundFile, BrokenFilesOfEachKindAreRefusedWithWhatIsWrong) {
         std::string error;
         EXPECT_FALSE(soundFileLength(dir.write("clip.snd", c.bytes), error)) << c.name;
         EXPECT_EQ(error, c.expected) << c.name;
+        // The window reads a file's bytes once and asks the same of them.
+        error.clear();
+        EXPECT_FALSE(soundLength(c.bytes, error)) << c.name;
+        EXPECT_EQ(error, c.expected) << c.name;
     }
 }
 
 TEST(SoundFile, FilesThatCannotBeOpenedOrAreTooLargeAreRefusedUnread) {
     TempFolder dir;
-    std::string error;
-    EXPECT_FALSE(soundFileLength(dir.path() / "missing.wav", error));
-    EXPECT_EQ(error, "cannot be read");
-    EXPECT_FALSE(soundFileLength(dir.path(), error));
-    EXPECT_EQ(error, "cannot be read");
-
+    const auto clip = dir.write("P/clip.wav", wavFile(fmtChunk(1, 1, 8000, 16)));
     // Sparse: a size over the cap takes no room on the disk.
-    const auto big = dir.write("big.wav", wavFile(fmtChunk(1, 1, 8000, 16)));
-    std::filesystem::resize_file(big, kMaxSoundFileBytes + 1);
-    EXPECT_FALSE(soundFileLength(big, error));
-    EXPECT_EQ(error, "is over 128 MiB, the most a sound file may hold");
+    const auto big = dir.write("P/big.wav", wavFile(fmtChunk(1, 1, 8000, 16)));
+    std::filesystem::resize_file(big, kMaxSoundFileBytes + (1u << 20));
+    const struct {
+        std::filesystem::path root, file;
+        const char* expected;
+    } cases[] = {
+        {dir.path(), dir.path() / "missing.wav", "is not found"},
+        {dir.path(), dir.path() / "P", "is not a regular file"},
+        {dir.path() / "P" / "sub", clip, "resolves outside the project folder"},
+        {dir.path(), big, "is 129.0 MiB, over the limit of 128.0 MiB"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(soundFileLength(c.root, c.file, error)) << c.file;
+        EXPECT_EQ(error, c.expected) << c.file;
+    }
+    std::string error;
+    EXPECT_FALSE(soundLength(std::string(kMaxSoundFileBytes + 1, '\0'), error));
+    EXPECT_EQ(error, "is 128.0 MiB, over the limit of 128.0 MiB");
 }
 
 } // namespace

@@ -160,7 +160,7 @@ TEST(ProjectAssets, BadFilesAndMembersAreReportedWithTheAssetAndTheFile) {
         {S::Warning,
          "assets.meshes.window.file: 'assets/models/two-parts.gltf' has no node 'Window'; a cube is "
          "drawn in its place"},
-        {S::Warning, "assets.clips.quiet.file: 'assets/sounds/none.ogg' cannot be read; it stays silent"},
+        {S::Warning, "assets.clips.quiet.file: 'assets/sounds/none.ogg' is not found; it stays silent"},
         {S::Warning,
          "assets.clips.long.length: 3 is written, but 'assets/sounds/tone.ogg' gives 1.5; using the file's"},
         {S::Warning,

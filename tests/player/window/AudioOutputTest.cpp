@@ -114,7 +114,7 @@ TEST_F(AudioOutputTest, ClipsPlayFromTheirFilesEachFileDecodedOnce) {
     ASSERT_EQ(warnings.size(), 2u) << "once per asset";
     EXPECT_EQ(warnings[0], "Audio: clip 'placeholder' has no sound file; it plays silent.");
     EXPECT_EQ(warnings[1], "Audio: clip 'gone': file '" + (dir.path() / "gone.wav").string() +
-                               "' cannot be read; it plays silent.");
+                               "' is not found; it plays silent.");
 }
 
 TEST_F(AudioOutputTest, AFileIsLetGoOnceNoAssetNamesItAndNoVoicePlaysIt) {
