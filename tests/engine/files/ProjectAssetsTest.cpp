@@ -30,8 +30,9 @@ struct AssetProject {
         folder.write("P/project.json", R"({"name": "P", "scenes": ["S"], "assets": )" + assets + "}");
         folder.write("P/scenes/S.json", R"({"objects": []})");
         test::copyFixtures(root, {"textures/corners.png", "textures/photo.jpg", "ui/atlas.png",
-                                  "models/two-parts.gltf", "models/two-parts.bin", "models/crate.glb",
-                                  "broken/huge.png", "broken/not-an-image.png", "broken/truncated.glb"});
+                                  "models/two-parts.gltf", "models/two-parts.bin", "models/two-parts.png",
+                                  "models/crate.glb", "broken/huge.png", "broken/not-an-image.png",
+                                  "broken/truncated.glb"});
         std::string font(64, '\0'); // a TrueType font's first four bytes, 0 1 0 0
         font[1] = '\1';
         folder.write("P/assets/fonts/ui.ttf", font);
@@ -46,6 +47,7 @@ struct AssetProject {
 TEST(ProjectAssets, SizesRectanglesMeshesAndLengthsComeFromTheFiles) {
     AssetProject p(R"({
         "textures": {"corners": "textures/corners.png", "photo": {"file": "textures/photo.jpg", "width": 16},
+                     "stone": "models/two-parts.png",
                      "crosshair": {"width": 32, "height": 32}},
         "sprites": {"atlas": "ui/atlas.png", "button": {"file": "ui/atlas.png", "rect": [32, 0, 32, 32],
                     "border": [8, 8, 8, 8], "width": 32}, "battery": {"width": 64, "height": 32, "border": [4, 0, 4, 0]}},
@@ -84,6 +86,8 @@ TEST(ProjectAssets, SizesRectanglesMeshesAndLengthsComeFromTheFiles) {
     const AssetInfo* house = assets.find(AssetKind::Mesh, "house");
     ASSERT_TRUE(house->mesh);
     EXPECT_EQ(house->mesh->subMeshes.size(), 2u);
+    // The model's texture, beside it, for the material of its first part.
+    EXPECT_EQ(assets.find(AssetKind::Texture, "stone")->width, 4);
     ASSERT_TRUE(assets.find(AssetKind::Mesh, "door")->mesh);
     EXPECT_EQ(assets.find(AssetKind::Mesh, "door")->mesh->positions.size(), 4u);
     EXPECT_EQ(assets.find(AssetKind::Mesh, "crate")->mesh->bounds.max, Vec3(0.5f));
