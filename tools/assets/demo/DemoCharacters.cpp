@@ -21,7 +21,8 @@ std::string chaser() {
         skin.box({x, 0.3f, 0}, {0.18f, 0.6f, 0.22f});
     skin.place({0, 0.55f, 0}, {18, 0, 0});
     skin.cylinder({0, 0, 0}, 0.3f, 0.8f, 6, 0.4f);
-    skin.sphere({0, 1.35f - 0.55f, 0.25f}, 0.2f, 4, 6);
+    skin.place({0, 0, 0});
+    skin.sphere({0, 1.5f, 0.32f}, 0.2f, 4, 6);
     for (float x : {-0.45f, 0.45f}) {
         skin.place({x, 1.15f, 0.2f}, {-70, 0, 0});
         skin.box({0, -0.3f, 0}, {0.13f, 0.65f, 0.13f});
@@ -29,7 +30,7 @@ std::string chaser() {
     MeshBuilder& claw = m.with("Claw", 0.25f);
     for (float x : {-0.45f, 0.45f})
         for (float spread : {-0.05f, 0.05f}) {
-            claw.place({x + spread, 1.27f, 0.82f}, {80, 0, 0});
+            claw.place({x + spread, 0.94f, 0.76f}, {90, 0, 0}); // at the hands, pointing ahead
             claw.cylinder({0, 0, 0}, 0.03f, 0.2f, 4, 0.0f);
         }
     for (float x : {-0.12f, 0.12f}) {

@@ -36,7 +36,7 @@ std::string stone() {
         const float g = grain.fractal(x / size * 16, y / size * 16, 3);
         Rgba c = shadeBetween({0.30f, 0.29f, 0.27f, 1}, {0.58f, 0.56f, 0.52f, 1},
                               0.35f + 0.4f * own + 0.5f * (g - 0.5f));
-        if (edge < 3.0f + 2.0f * slabs.at(x / size * 4, y / size * 4))
+        if (edge < 1.2f + 1.5f * slabs.at(x / size * 4, y / size * 4))
             c = {0.16f, 0.15f, 0.14f, 1};
         return c;
     });
@@ -51,9 +51,9 @@ std::string moss() {
     r.shadeAll([&](float x, float y) {
         const float p = patches.fractal(x / size * 8, y / size * 8, 3);
         const float g = grain.at(x / size * 64, y / size * 64);
-        const Rgba soil = shadeBetween({0.16f, 0.12f, 0.08f, 1}, {0.30f, 0.24f, 0.16f, 1}, g);
-        const Rgba green = shadeBetween({0.14f, 0.30f, 0.10f, 1}, {0.32f, 0.52f, 0.18f, 1}, g);
-        return mix(soil, green, std::clamp((p - 0.42f) * 5.0f, 0.0f, 1.0f));
+        const Rgba soil = shadeBetween({0.30f, 0.24f, 0.16f, 1}, {0.44f, 0.36f, 0.24f, 1}, g);
+        const Rgba green = shadeBetween({0.22f, 0.40f, 0.14f, 1}, {0.40f, 0.60f, 0.24f, 1}, g);
+        return mix(soil, green, std::clamp((p - 0.40f) * 3.0f, 0.0f, 1.0f));
     });
     return r.png();
 }
@@ -153,8 +153,8 @@ std::string rock() {
     r.shadeAll([&](float x, float y) {
         const float l = lumps.fractal(x / size * 8, y / size * 8, 4);
         const float c = cracks.fractal(x / size * 16, y / size * 16, 2);
-        Rgba colour = shadeBetween({0.14f, 0.13f, 0.14f, 1}, {0.42f, 0.40f, 0.38f, 1}, l * 1.3f - 0.15f);
-        if (std::abs(c - 0.5f) < 0.02f)
+        Rgba colour = shadeBetween({0.30f, 0.28f, 0.27f, 1}, {0.62f, 0.58f, 0.54f, 1}, l * 1.3f - 0.15f);
+        if (std::abs(c - 0.5f) < 0.008f)
             colour = scaled(colour, 0.45f);
         return colour;
     });

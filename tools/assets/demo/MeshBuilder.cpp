@@ -1,5 +1,6 @@
 #include "tools/assets/demo/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lantern::tools {
@@ -62,10 +63,73 @@ V3 MeshBuilder::apply(V3 p) const {
 }
 
 void MeshBuilder::face(const std::vector<V3>& local) {
+    if (local.size() < 3)
+        return;
+    // Texture coordinates from the face's plane before placing, so a placement's scale that undoes
+    // the object's keeps the texture's size in metres: u along the first edge, v across it.
+    const V3 u = unit(sub(local[1], local[0]));
+    const V3 v = cross(unit(cross(sub(local[1], local[0]), sub(local[2], local[0]))), u);
+    std::vector<Uv> uvs;
+    Uv low{1e9f, 1e9f}, high{-1e9f, -1e9f};
+    for (const V3& p : local) {
+        const V3 d = sub(p, local[0]);
+        const Uv uv{dot(d, u) / uvScale_, -dot(d, v) / uvScale_};
+        uvs.push_back(uv);
+        for (int k = 0; k < 2; ++k) {
+            low[k] = std::min(low[k], uv[k]);
+            high[k] = std::max(high[k], uv[k]);
+        }
+    }
+    const bool parallelogram =
+        local.size() == 4 && std::abs(dot(sub(add(local[0], local[2]), add(local[1], local[3])),
+                                          sub(add(local[0], local[2]), add(local[1], local[3])))) < 1e-10f;
+    if (parallelogram && (high[0] - low[0] > 1.001f || high[1] - low[1] > 1.001f)) {
+        tile(local, uvs, low, high);
+        return;
+    }
+    for (Uv& uv : uvs) // the coordinates start in the texture's first repeat
+        uv = {uv[0] - std::floor(low[0]), uv[1] - std::floor(low[1])};
+    emit(local, uvs);
+}
+
+// Textures are sampled clamped to their edges, so a face larger than one repeat of its texture is
+// cut at every whole repeat into cells, each mapping the texture once (whole or in part).
+void MeshBuilder::tile(const std::vector<V3>& local, const std::vector<Uv>& uvs, Uv low, Uv high) {
+    // Position as an affine function of the texture coordinates, from corners 0, 1 and 3.
+    const float a = uvs[1][0] - uvs[0][0], b = uvs[3][0] - uvs[0][0];
+    const float c = uvs[1][1] - uvs[0][1], d = uvs[3][1] - uvs[0][1];
+    const float det = a * d - b * c;
+    const V3 e1 = sub(local[1], local[0]), e3 = sub(local[3], local[0]);
+    const auto at = [&](float pu, float pv) {
+        const float du = pu - uvs[0][0], dv = pv - uvs[0][1];
+        const float s = (d * du - b * dv) / det, t = (-c * du + a * dv) / det;
+        return add(local[0], add(times(e1, s), times(e3, t)));
+    };
+    const V3 normal = cross(e1, e3);
+    for (float u0 = low[0]; u0 < high[0] - 1e-4f;) {
+        const float u1 = std::min(high[0], std::floor(u0 + 1e-4f) + 1), cu = std::floor(u0 + 1e-4f);
+        for (float v0 = low[1]; v0 < high[1] - 1e-4f;) {
+            const float v1 = std::min(high[1], std::floor(v0 + 1e-4f) + 1), cv = std::floor(v0 + 1e-4f);
+            std::vector<V3> cell{at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
+            std::vector<Uv> cellUvs{
+                {u0 - cu, v0 - cv}, {u1 - cu, v0 - cv}, {u1 - cu, v1 - cv}, {u0 - cu, v1 - cv}};
+            if (dot(cross(sub(cell[1], cell[0]), sub(cell[3], cell[0])), normal) <
+                0) { // keep the face's side
+                std::swap(cell[1], cell[3]);
+                std::swap(cellUvs[1], cellUvs[3]);
+            }
+            emit(cell, cellUvs);
+            v0 = v1;
+        }
+        u0 = u1;
+    }
+}
+
+void MeshBuilder::emit(const std::vector<V3>& local, const std::vector<Uv>& uvs) {
     std::vector<V3> points;
     for (const V3& p : local)
         points.push_back(apply(p));
-    // The face's normal from its corners by the right-hand rule (Newell's method, robust for any
+    // The normal from the placed corners by the right-hand rule (Newell's method, robust for any
     // convex polygon): points counter-clockwise about the outward normal.
     V3 normal{0, 0, 0};
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -77,28 +141,22 @@ void MeshBuilder::face(const std::vector<V3>& local) {
     normal = unit(normal);
     if (dot(normal, normal) == 0)
         return; // a degenerate face draws nothing
-    // Texture axes in the face's plane before placing, so a placement's scale that undoes the
-    // object's keeps the texture's size in metres: u along the first edge, v across it.
-    const V3 u = unit(sub(local[1], local[0]));
-    const V3 v = cross(unit(cross(sub(local[1], local[0]), sub(local[2], local[0]))), u);
     const auto first = static_cast<std::uint32_t>(primitive_.positions.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
         const V3& p = points[i];
-        const V3 d = sub(local[i], local[0]);
         primitive_.positions.push_back({-p[0], p[1], p[2]}); // mirrored into glTF's right-handed space
         primitive_.normals.push_back({-normal[0], normal[1], normal[2]});
-        primitive_.uvs.push_back({dot(d, u) / uvScale_, -dot(d, v) / uvScale_});
+        primitive_.uvs.push_back(uvs[i]);
     }
+    const V3 mirrored{-normal[0], normal[1], normal[2]};
     for (std::uint32_t i = 1; i + 1 < points.size(); ++i) {
         std::array<std::uint32_t, 3> t{first, first + i, first + i + 1};
         // Wound counter-clockwise about the normal in glTF's space, whatever order was given.
-        const auto& a = primitive_.positions[t[0]];
-        const auto& b = primitive_.positions[t[1]];
-        const auto& c = primitive_.positions[t[2]];
-        const V3 n =
-            cross(sub({b[0], b[1], b[2]}, {a[0], a[1], a[2]}), sub({c[0], c[1], c[2]}, {a[0], a[1], a[2]}));
-        const auto& g = primitive_.normals[first];
-        if (dot(n, {g[0], g[1], g[2]}) < 0)
+        const auto corner = [&](std::uint32_t k) {
+            const auto& q = primitive_.positions[k];
+            return V3{q[0], q[1], q[2]};
+        };
+        if (dot(cross(sub(corner(t[1]), corner(t[0])), sub(corner(t[2]), corner(t[0]))), mirrored) < 0)
             std::swap(t[1], t[2]);
         primitive_.indices.insert(primitive_.indices.end(), t.begin(), t.end());
     }

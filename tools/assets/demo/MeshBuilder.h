@@ -5,11 +5,13 @@
 // (Y up, +Z forward, X right); the glTF primitive it gives is mirrored through X, as glTF is
 // right-handed and the model reader mirrors it back, with each triangle wound counter-clockwise
 // seen from outside. Texture coordinates are metres along the face divided by `uvScale`, so a
-// texture repeats at the same size on every face whatever its shape.
+// texture repeats at the same size on every face whatever its shape; as textures are sampled
+// clamped, a box face is cut at each repeat, and other faces should span one repeat at most.
 
 #include "tools/assets/GltfWriter.h"
 
 #include <array>
+#include <vector>
 
 namespace lantern::tools {
 
@@ -39,6 +41,9 @@ public:
     GltfPrimitive primitive(int material) const;
 
 private:
+    using Uv = std::array<float, 2>;
+    void tile(const std::vector<V3>& local, const std::vector<Uv>& uvs, Uv low, Uv high);
+    void emit(const std::vector<V3>& local, const std::vector<Uv>& uvs);
     V3 apply(V3 p) const;
     V3 turn(V3 v) const;
 
