@@ -147,6 +147,36 @@ std::string statue() {
     return m.glb();
 }
 
+// The player's figure in Scene 2, its origin at the capsule's middle (the feet 1 m below): an
+// explorer in a long coat and a wide hat, a pack on the back and a lantern in the right hand.
+std::string explorer() {
+    Model m("Explorer");
+    MeshBuilder& leather = m.with("Leather", 0.5f);
+    for (float x : {-0.13f, 0.13f}) {
+        leather.box({x, -0.92f, 0.03f}, {0.16f, 0.16f, 0.26f});
+        leather.box({x, -0.6f, 0}, {0.15f, 0.5f, 0.16f});
+    }
+    leather.box({0, 0.15f, -0.22f}, {0.36f, 0.45f, 0.16f});
+    leather.cylinder({0, 0.72f, 0}, 0.34f, 0.04f, 10);
+    leather.cylinder({0, 0.76f, 0}, 0.17f, 0.18f, 8, 0.14f);
+    MeshBuilder& coat = m.with("Coat", 0.5f);
+    coat.cylinder({0, -0.5f, 0}, 0.3f, 0.95f, 8, 0.22f);
+    for (float x : {-0.27f, 0.27f}) {
+        coat.place({x, 0.35f, 0}, {x > 0 ? -10.0f : 5.0f, 0, x > 0 ? 8.0f : -8.0f});
+        coat.box({0, -0.25f, 0}, {0.12f, 0.55f, 0.13f});
+    }
+    MeshBuilder& skin = m.with("Skin", 0.5f);
+    skin.sphere({0, 0.6f, 0.01f}, 0.16f, 4, 8);
+    for (float x : {-0.29f, 0.29f})
+        skin.sphere({x, -0.2f, 0.06f}, 0.06f, 3, 6);
+    MeshBuilder& iron = m.with("Dark Metal", 0.25f);
+    iron.cylinder({0.3f, -0.55f, 0.08f}, 0.08f, 0.04f, 6);
+    iron.cylinder({0.3f, -0.33f, 0.08f}, 0.09f, 0.07f, 6, 0.0f);
+    iron.box({0.3f, -0.27f, 0.08f}, {0.02f, 0.08f, 0.02f});
+    m.with("Lamp Glass").cylinder({0.3f, -0.51f, 0.08f}, 0.065f, 0.18f, 6);
+    return m.glb();
+}
+
 } // namespace
 
 void addCharacterModels(Files& files) {
@@ -157,6 +187,7 @@ void addCharacterModels(Files& files) {
     files["models/bat.glb"] = bat();
     files["models/wisp.glb"] = wisp();
     files["models/statue.glb"] = statue();
+    files["models/explorer.glb"] = explorer();
 }
 
 } // namespace lantern::tools
