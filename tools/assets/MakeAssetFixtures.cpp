@@ -1,10 +1,12 @@
 // Writes the asset fixtures of tests/fixtures/assets/ (images, glTF models and broken files of each
 // kind), the same bytes on every run; with --check, compares the committed files with what it would
-// write and fails on any difference, so the fixtures and this generator stay in step.
+// write and fails on any difference (see GeneratedFiles.h), so the fixtures and this generator
+// stay in step.
 //
 //   lantern_asset_fixtures OUT_FOLDER
 //   lantern_asset_fixtures --check FIXTURE_FOLDER
 
+#include "tools/assets/GeneratedFiles.h"
 #include "tools/assets/GltfWriter.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -23,10 +25,10 @@
 
 namespace {
 
+using lantern::tools::Files;
 using lantern::tools::GltfNode;
 using lantern::tools::GltfPrimitive;
 using lantern::tools::GltfWriter;
-using Files = std::map<std::string, std::string>; // path in the fixture folder -> bytes
 
 void appendTo(void* context, void* data, int size) {
     static_cast<std::string*>(context)->append(static_cast<const char*>(data),
@@ -215,35 +217,8 @@ Files fixtures() {
     return files;
 }
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool check = argc == 3 && std::string(argv[1]) == "--check";
-    if (argc != 2 && !check) {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER | --check FIXTURE_FOLDER\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder = argv[argc - 1];
-    int differ = 0;
-    for (const auto& [name, bytes] : fixtures()) {
-        const std::filesystem::path path = folder / name;
-        if (check) {
-            if (readFile(path) != bytes) {
-                std::fprintf(stderr, "%s differs from what tools/assets writes; run it again\n",
-                             path.c_str());
-                ++differ;
-            }
-            continue;
-        }
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    }
-    if (check && differ == 0)
-        std::printf("asset fixtures: every file matches the generator\n");
-    return differ == 0 ? 0 : 1;
+    return lantern::tools::writeOrCheck(argc, argv, fixtures(), "tools/assets");
 }

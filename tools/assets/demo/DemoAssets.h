@@ -3,12 +3,9 @@
 // The demo's generated assets, by kind: each adds its files (path under demo/assets/ -> bytes) to
 // the list the generator writes or checks.
 
-#include <map>
-#include <string>
+#include "tools/assets/GeneratedFiles.h"
 
 namespace lantern::tools {
-
-using Files = std::map<std::string, std::string>;
 
 void addTextures(Files& files);        // textures/: tiling floors, walls and props
 void addSprites(Files& files);         // ui/: battery pictures, crosshairs, panels, buttons, joystick, icons

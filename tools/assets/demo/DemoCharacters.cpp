@@ -9,10 +9,6 @@ namespace lantern::tools {
 
 namespace {
 
-V3 unscale(V3 objectScale) {
-    return {1 / objectScale[0], 1 / objectScale[1], 1 / objectScale[2]};
-}
-
 // A hunched brute with long clawed arms reaching ahead, horns and glowing eyes: it runs at you.
 std::string chaser() {
     Model m("Chaser");

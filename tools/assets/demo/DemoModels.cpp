@@ -15,10 +15,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-V3 unscale(V3 objectScale) {
-    return {1 / objectScale[0], 1 / objectScale[1], 1 / objectScale[2]};
-}
-
 // A box of `size` metres under an object of that scale: its faces tile the texture every
 // `repeat` metres (floors and walls of 40 m keep the stones' size).
 std::string tiledBox(const char* material, V3 size, float repeat, bool scaled) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace lantern::tools {
 
@@ -43,34 +44,50 @@ std::string stone() {
     return r.png();
 }
 
-// Mossy ground: green patches over dark soil.
-std::string moss() {
+// Two materials, each shaded by fine grain, the upper one laid over the lower in patches of
+// coarse noise (where the patch value passes `threshold`): moss on soil, rust on steel.
+struct Patches {
+    std::uint32_t seed;
+    int cells;       // coarse lattice cells across the 256-px picture
+    int octaves;     // of the patches' noise
+    int grainCells;  // fine lattice cells across it
+    Rgba under[2];   // darkest and lightest of the lower material
+    Rgba over[2];    // and of the upper one
+    float threshold; // 0..1
+};
+
+std::string patches(const Patches& p) {
     const int size = 256;
-    const TileNoise patches(21, 8), grain(22, 64);
+    const TileNoise coarse(p.seed, p.cells), grain(p.seed + 1, p.grainCells);
+    const float c = static_cast<float>(p.cells), f = static_cast<float>(p.grainCells);
     Raster r(size, size);
     r.shadeAll([&](float x, float y) {
-        const float p = patches.fractal(x / size * 8, y / size * 8, 3);
-        const float g = grain.at(x / size * 64, y / size * 64);
-        const Rgba soil = shadeBetween({0.30f, 0.24f, 0.16f, 1}, {0.44f, 0.36f, 0.24f, 1}, g);
-        const Rgba green = shadeBetween({0.22f, 0.40f, 0.14f, 1}, {0.40f, 0.60f, 0.24f, 1}, g);
-        return mix(soil, green, std::clamp((p - 0.40f) * 3.0f, 0.0f, 1.0f));
+        const float patch = coarse.fractal(x / size * c, y / size * c, p.octaves);
+        const float g = grain.at(x / size * f, y / size * f);
+        return mix(shadeBetween(p.under[0], p.under[1], g), shadeBetween(p.over[0], p.over[1], g),
+                   std::clamp((patch - p.threshold) * 3.0f, 0.0f, 1.0f));
     });
     return r.png();
 }
 
-// Rusted steel: orange-brown stains and pits over grey metal.
+std::string moss() {
+    return patches({21,
+                    8,
+                    3,
+                    64,
+                    {{0.30f, 0.24f, 0.16f, 1}, {0.44f, 0.36f, 0.24f, 1}},
+                    {{0.22f, 0.40f, 0.14f, 1}, {0.40f, 0.60f, 0.24f, 1}},
+                    0.40f});
+}
+
 std::string rust() {
-    const int size = 256;
-    const TileNoise stains(31, 8), pits(32, 128);
-    Raster r(size, size);
-    r.shadeAll([&](float x, float y) {
-        const float s = stains.fractal(x / size * 8, y / size * 8, 4);
-        const float p = pits.at(x / size * 128, y / size * 128);
-        const Rgba steel = shadeBetween({0.35f, 0.36f, 0.38f, 1}, {0.52f, 0.53f, 0.55f, 1}, p);
-        const Rgba oxide = shadeBetween({0.35f, 0.15f, 0.05f, 1}, {0.70f, 0.36f, 0.12f, 1}, p);
-        return mix(steel, oxide, std::clamp((s - 0.35f) * 3.0f, 0.0f, 1.0f));
-    });
-    return r.png();
+    return patches({31,
+                    8,
+                    4,
+                    128,
+                    {{0.35f, 0.36f, 0.38f, 1}, {0.52f, 0.53f, 0.55f, 1}},
+                    {{0.35f, 0.15f, 0.05f, 1}, {0.70f, 0.36f, 0.12f, 1}},
+                    0.35f});
 }
 
 // Wooden planks running across, with grain lines and dark gaps between boards.

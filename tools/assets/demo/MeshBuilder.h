@@ -17,6 +17,11 @@ namespace lantern::tools {
 
 using V3 = std::array<float, 3>;
 
+// The placement scale that undoes an object's scale, so shapes under it are drawn in metres.
+inline V3 unscale(V3 objectScale) {
+    return {1 / objectScale[0], 1 / objectScale[1], 1 / objectScale[2]};
+}
+
 class MeshBuilder {
 public:
     // The placement of shapes that follow: moved to `origin`, turned by Euler angles in degrees
