@@ -60,6 +60,21 @@ TEST(CombatWalkthrough, HurtRegeneratesAndKillsTheChaser) {
     EXPECT_TRUE(has("frame 1320 t=21.667 dump player PlayerHealth.currentHealth = 70.0"));
     EXPECT_TRUE(has("frame 1500 t=24.667 dump player PlayerHealth.currentHealth = 100.0"));
     EXPECT_TRUE(has("frame 1650 t=27.167 dump \"Canvas/Health Slider\" activeSelf = false"));
+    // What was heard: the forest loop on the camera, a hurt on the player for each of its two
+    // wounds, a slash at the chaser for each of its two hits, and its death from the enemies' group
+    // (the chaser itself is gone by then).
+    const auto count = [&](const std::string& part) {
+        int n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_TRUE(has("audio forest at (0.0, 1.6, 0.0) volume 0.35 source \"player/Main Camera/Music\""));
+    EXPECT_EQ(count(" volume 1.0 source player\n"), 2);
+    EXPECT_EQ(count("audio hurt "), 2);
+    EXPECT_EQ(count(" volume 1.0 source Enemies/Chaser\n"), 2);
+    EXPECT_EQ(count("audio slash "), 2);
+    EXPECT_TRUE(has("audio death at (0.0, 0.0, 0.0) volume 1.0 source Enemies\n"));
     EXPECT_FALSE(has(" error ")) << text;
     EXPECT_FALSE(has("Player died"));
 }
