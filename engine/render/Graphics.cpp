@@ -58,6 +58,22 @@ bool isDepthBits(int bits) {
     return bits == 0 || bits == 16 || bits == 24 || bits == 32;
 }
 
+// The object's path ("Parent/Child") written into `out`, whose storage is reused.
+void writePath(const GameObject& object, std::string& out) {
+    std::size_t length = object.name().size();
+    for (const GameObject* p = object.parent(); p; p = p->parent())
+        length += p->name().size() + 1;
+    out.resize(length);
+    std::size_t end = length;
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        const std::string& name = o->name();
+        end -= name.size();
+        out.replace(end, name.size(), name);
+        if (end > 0)
+            out[--end] = '/';
+    }
+}
+
 } // namespace
 
 Graphics::Graphics(World& world, Log& log) : world_(&world), log_(&log) {}
@@ -217,15 +233,20 @@ void Graphics::removeLight(Light& light) {
 // ---- the render pass ----
 
 void Graphics::renderFrame() {
-    // A copy: callbacks may add, disable or destroy cameras. Stable, so that cameras of one depth
-    // render in the order they became live.
-    std::vector<Camera*> order = cameras_;
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    std::vector<Ref<Camera>> pass(order.begin(), order.end());
+    // A copy in Refs: callbacks may add, disable or destroy cameras. Taken from the member (and
+    // put back) so that its storage lasts; a pass started by a callback gets a list of its own.
+    std::vector<Ref<Camera>> pass = std::move(pass_);
+    pass.assign(cameras_.begin(), cameras_.end());
+    // By depth, stable so that cameras of one depth render in the order they became live;
+    // insertion, as there are a handful (std::stable_sort would allocate its buffer).
+    for (std::size_t i = 1; i < pass.size(); ++i)
+        for (std::size_t j = i; j > 0 && pass[j]->depth < pass[j - 1]->depth; --j)
+            std::swap(pass[j], pass[j - 1]);
     for (const Ref<Camera>& camera : pass)
         if (camera && camera->live())
             render(*camera, false);
+    pass.clear();
+    pass_ = std::move(pass);
 }
 
 void Graphics::render(Camera& camera, bool manual) {
@@ -242,12 +263,15 @@ void Graphics::render(Camera& camera, bool manual) {
                       camera.gameObject().path(), depth_);
         return;
     }
-    RenderRecord record;
+    // Filled in full before the walk: a nested render may push records of its own.
+    RenderRecord& record = renders_.push();
     record.frame = frame_;
-    record.camera = camera.gameObject().path();
+    writePath(camera.gameObject(), record.camera);
     record.source = &camera;
     if (camera.targetTexture && !camera.targetTexture->released())
         record.target = camera.targetTexture->name;
+    else
+        record.target.clear();
     record.position = camera.transform().position();
     record.eulerAngles = rotationToEuler(camera.transform().rotation());
     record.worldToCamera = camera.worldToCameraMatrix();
@@ -255,11 +279,9 @@ void Graphics::render(Camera& camera, bool manual) {
     record.cullingMask = camera.cullingMask;
     record.invertCulling = invertCulling_;
     record.pixelLightCount = world_->services().get<QualitySettings>().pixelLightCount();
+    record.renderers = 0;
     record.manual = manual;
     const std::size_t sequence = renderCount_++;
-    renders_.push_back(record);
-    while (renders_.size() > historyLimit)
-        renders_.pop_front();
 
     const Ref<Camera> previous = current_;
     current_ = &camera;
@@ -299,14 +321,18 @@ int Graphics::visitRenderers(Camera& camera) {
 bool Graphics::callWillRender(GameObject& object) {
     if (!object.hasRenderListeners())
         return false; // most drawn objects: nothing to build or call
-    std::vector<Ref<Component>> receivers;
+    // On top of the shared stack, by index: a callback's nested render pushes and pops above.
+    const std::size_t base = receivers_.size();
     for (const auto& c : object.components())
         if (c && (c->type().callbacks & kRenderObjectCallback))
-            receivers.emplace_back(c.get());
+            receivers_.emplace_back(c.get());
     // Checked again before each call: an earlier receiver may disable or destroy a later one.
-    for (const Ref<Component>& c : receivers)
+    for (std::size_t i = base; i < receivers_.size(); ++i) {
+        Component* c = receivers_[i].get();
         if (c && c->live() && world_->calls(*c))
             c->onWillRenderObject();
+    }
+    receivers_.resize(base);
     return true;
 }
 

@@ -5,11 +5,11 @@
 #include "engine/core/Problem.h"
 #include "engine/core/ReportOnce.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderHistory.h"
 #include "engine/render/RenderTexture.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +18,7 @@
 namespace lantern {
 
 class Camera;
+class Component;
 class GameObject;
 class Light;
 class Log;
@@ -33,23 +34,6 @@ struct RenderSettings {
     bool fog = false;
     Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
     Ref<Light> sun; // the designated sun, if any
-};
-
-// One camera render, as tests, dumps and the window see it.
-struct RenderRecord {
-    std::int64_t frame = 0;
-    std::string camera;       // object path of the camera
-    Ref<Camera> source;       // the camera itself, while it exists (a renderer replays the frame)
-    std::string target;       // render texture name; "" for the screen
-    Vec3 position{0.0f};      // camera world position during the render
-    Vec3 eulerAngles{0.0f};   // camera world rotation, degrees
-    Mat4 worldToCamera{1.0f}; // the matrices in use
-    Mat4 projection{1.0f};
-    std::uint32_t cullingMask = 0;
-    bool invertCulling = false;
-    int pixelLightCount = 0;
-    int renderers = 0;   // live renderers the culling mask let through
-    bool manual = false; // Camera::render, not the frame's pass
 };
 
 // The rendering state: cameras and renderers that are live, the scene's lighting, materials by
@@ -107,7 +91,7 @@ public:
 
     // The latest historyLimit renders, in the order they started (a nested render comes after
     // the one it was made in); renderCount() counts every render ever made.
-    const std::deque<RenderRecord>& renders() const { return renders_; }
+    const RenderHistory& renders() const { return renders_; }
     std::size_t renderCount() const { return renderCount_; }
     void clearHistory() { renders_.clear(); }
 
@@ -139,13 +123,17 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;
     std::vector<Light*> lights_;
+    // Kept between frames so that a steady pass allocates nothing: the pass's cameras, and the
+    // listening components of the objects being drawn (a stack shared by nested renders).
+    std::vector<Ref<Camera>> pass_;
+    std::vector<Ref<Component>> receivers_;
     int walking_ = 0;    // renders walking renderers_ (nested ones included)
     bool holes_ = false; // renderers_ holds nulls left by removals during a walk
     Ref<Camera> current_;
     bool invertCulling_ = false;
     int depth_ = 0;      // nesting of renders, to refuse runaway recursion
     ReportOnce refused_; // cameras refused for nesting, by instance id, reported once
-    std::deque<RenderRecord> renders_;
+    RenderHistory renders_{historyLimit};
     std::size_t renderCount_ = 0;
     std::int64_t frame_ = 0;
 };

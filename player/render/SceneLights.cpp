@@ -23,18 +23,6 @@ bool finite(const Color& c) {
     return std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z);
 }
 
-float kindOf(LightType type) {
-    switch (type) {
-    case LightType::Directional:
-        return 0.0f;
-    case LightType::Point:
-        return 1.0f;
-    case LightType::Spot:
-        break;
-    }
-    return 2.0f;
-}
-
 } // namespace
 
 void SceneLights::gather(Engine& engine, const Vec3& viewer) {
@@ -67,16 +55,28 @@ void SceneLights::gather(Engine& engine, const Vec3& viewer) {
         if (r.rank < worst->rank)
             *worst = r;
     }
+    // Directional lights first: a handful, sorted in place.
+    for (int i = 1; i < keptCount; ++i)
+        for (int j = i;
+             j > 0 && kept[static_cast<std::size_t>(j)].rank < kept[static_cast<std::size_t>(j - 1)].rank;
+             --j)
+            std::swap(kept[static_cast<std::size_t>(j)], kept[static_cast<std::size_t>(j - 1)]);
     count_ = keptCount;
+    directionalCount_ = 0;
     for (int i = 0; i < keptCount; ++i) {
         const Light& light = *kept[static_cast<std::size_t>(i)].light;
         const Transform& t = light.transform();
         const auto at = static_cast<std::size_t>(i);
-        position_[at] = Vec4(t.position(), kindOf(light.lightType));
-        direction_[at] = Vec4(t.forward(), light.range);
+        const bool directional = light.lightType == LightType::Directional;
+        directionalCount_ += directional ? 1 : 0;
+        position_[at] = Vec4(t.position(), directional ? 0.0f : 1.0f / (light.range * light.range));
+        direction_[at] = Vec4(t.forward(), 0.0f);
         color_[at] = Vec3(light.color) * light.intensity;
         const float half = glm::radians(std::clamp(light.spotAngle, 0.0f, 179.0f) * 0.5f);
-        cone_[at] = Vec2(std::cos(half), std::cos(half * (1.0f - kSpotRim)));
+        // A point light's cone lets every direction through (cosines never reach below -1).
+        cone_[at] = light.lightType == LightType::Spot
+                        ? Vec2(std::cos(half), std::cos(half * (1.0f - kSpotRim)))
+                        : Vec2(-3.0f, -2.0f);
     }
 }
 
@@ -84,6 +84,7 @@ void SceneLights::apply(const LitUniforms& u, const Vec3& eye) const {
     glUniform3fv(u.eye, 1, glm::value_ptr(eye));
     glUniform3fv(u.ambient, 1, glm::value_ptr(ambient_));
     glUniform4fv(u.fog, 1, glm::value_ptr(fog_));
+    glUniform1i(u.directionalCount, directionalCount_);
     glUniform1i(u.lightCount, count_);
     if (count_ == 0)
         return;

@@ -27,6 +27,7 @@ private:
     Vec3 ambient_{0.0f};
     Vec4 fog_{0.0f};
     int count_ = 0;
+    int directionalCount_ = 0; // the first ones
     std::array<Vec4, kMax> position_{};
     std::array<Vec4, kMax> direction_{};
     std::array<Vec3, kMax> color_{};

@@ -39,15 +39,18 @@ void main() {
 }
 )";
 
-// Light i: position.xyz and its kind in position.w (0 directional, 1 point, 2 spot); direction.xyz
-// where it shines (unit) and its range in direction.w (world units); colour times intensity; the
-// cosines of the cone's half angle and of the full-strength part inside it.
+// The lights, directional ones first (u_directionalCount of them): position.xyz, and for point and
+// spot lights 1 / range^2 in position.w (world units); direction.xyz where it shines (unit); colour
+// times intensity; the cosines of the cone's half angle and of the full-strength part inside it
+// (a point light's let everything through). Written without branches, which a CPU rasteriser
+// would run for every pixel either way.
 constexpr const char* kLitFragment = R"(
 precision highp float;
 const int kMaxLights = 8;
 uniform vec3 u_eye;
 uniform vec3 u_ambient;
 uniform vec4 u_fog; // colour, and the density per world unit (0: no fog)
+uniform int u_directionalCount;
 uniform int u_lightCount;
 uniform vec4 u_lightPosition[kMaxLights];
 uniform vec4 u_lightDirection[kMaxLights];
@@ -66,35 +69,22 @@ uniform vec3 u_reflectionTint;
 in vec4 v_reflection;
 #endif
 
-vec3 lightFrom(int i, vec3 normal) {
-    vec4 position = u_lightPosition[i];
-    vec4 direction = u_lightDirection[i];
-    if (position.w < 0.5)
-        return u_lightColor[i] * max(0.0, -dot(normal, direction.xyz));
-    vec3 toPoint = v_world - position.xyz;
-    float distance = length(toPoint);
-    if (distance >= direction.w)
-        return vec3(0.0);
-    vec3 ray = distance > 1e-6 ? toPoint / distance : direction.xyz;
-    float strength = max(0.0, -dot(normal, ray));
-    // Fades smoothly to nothing at the range.
-    float fraction = distance / direction.w;
-    float fade = 1.0 - fraction * fraction;
-    strength *= fade * fade;
-    if (position.w > 1.5) {
-        float c = dot(ray, direction.xyz);
-        strength *= smoothstep(u_lightCone[i].x, u_lightCone[i].y, c);
-    }
-    return u_lightColor[i] * strength;
-}
-
 void main() {
     vec2 uv = vec2(v_uv.x, mix(v_uv.y, 1.0 - v_uv.y, u_flipV));
     vec4 base = texture(u_mainTexture, uv) * v_color;
     vec3 normal = normalize(v_normal);
     vec3 light = u_ambient;
-    for (int i = 0; i < u_lightCount; ++i)
-        light += lightFrom(i, normal);
+    for (int i = 0; i < u_directionalCount; ++i)
+        light += u_lightColor[i] * max(0.0, -dot(normal, u_lightDirection[i].xyz));
+    for (int i = u_directionalCount; i < u_lightCount; ++i) {
+        vec3 toPoint = v_world - u_lightPosition[i].xyz;
+        float distance2 = max(dot(toPoint, toPoint), 1e-12);
+        vec3 ray = toPoint * inversesqrt(distance2);
+        // Fades smoothly to nothing at the range.
+        float fade = max(0.0, 1.0 - distance2 * u_lightPosition[i].w);
+        float cone = smoothstep(u_lightCone[i].x, u_lightCone[i].y, dot(ray, u_lightDirection[i].xyz));
+        light += u_lightColor[i] * (max(0.0, -dot(normal, ray)) * fade * fade * cone);
+    }
     vec3 rgb = clamp(base.rgb * light, 0.0, 1.0);
 #ifdef MIRROR
     rgb = clamp(rgb + texture(u_reflection, v_reflection.xy / v_reflection.w).rgb * u_reflectionTint, 0.0, 1.0);
@@ -105,12 +95,16 @@ void main() {
 }
 )";
 
-// One triangle over the whole target; each pixel looks up its direction of view.
+// One triangle over the whole target. The near and far points of each pixel's ray are linear in
+// its screen position before the divide, so they are interpolated as such and divided per pixel.
 constexpr const char* kSkyVertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_inverseViewProjection;
+out vec4 v_near;
+out vec4 v_far;
 void main() {
     vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    v_ndc = corner;
+    v_near = u_inverseViewProjection * vec4(corner, -1.0, 1.0);
+    v_far = u_inverseViewProjection * vec4(corner, 1.0, 1.0);
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
@@ -118,15 +112,13 @@ void main() {
 // The background colour overhead, lighter toward the horizon and below it.
 constexpr const char* kSkyFragment = R"(
 precision highp float;
-uniform mat4 u_inverseViewProjection;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
-in vec2 v_ndc;
+in vec4 v_near;
+in vec4 v_far;
 out vec4 fragColor;
 void main() {
-    vec4 nearPoint = u_inverseViewProjection * vec4(v_ndc, -1.0, 1.0);
-    vec4 farPoint = u_inverseViewProjection * vec4(v_ndc, 1.0, 1.0);
-    vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vec3 direction = normalize(v_far.xyz / v_far.w - v_near.xyz / v_near.w);
     // Full background colour from 30 degrees up.
     float height = clamp(direction.y / 0.5, 0.0, 1.0);
     fragColor = vec4(mix(u_horizon, u_top, height), 1.0);
@@ -143,6 +135,7 @@ LitUniforms uniformsOf(const ShaderProgram& p) {
     u.eye = p.uniform("u_eye");
     u.ambient = p.uniform("u_ambient");
     u.fog = p.uniform("u_fog");
+    u.directionalCount = p.uniform("u_directionalCount");
     u.lightCount = p.uniform("u_lightCount");
     u.lightPosition = p.uniform("u_lightPosition");
     u.lightDirection = p.uniform("u_lightDirection");

@@ -24,6 +24,7 @@ struct LitUniforms {
     GLint eye = -1;
     GLint ambient = -1;
     GLint fog = -1;
+    GLint directionalCount = -1;
     GLint lightCount = -1;
     GLint lightPosition = -1;
     GLint lightDirection = -1;

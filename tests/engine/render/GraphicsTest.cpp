@@ -1,9 +1,11 @@
 #include "engine/render/Graphics.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +181,93 @@ TEST_F(GraphicsTest, DestroyedCamerasAndRenderersLeaveThePassAtOnce) {
     EXPECT_TRUE(t.engine.graphics().cameras().empty());
     EXPECT_EQ(t.engine.graphics().currentCamera(), nullptr);
     EXPECT_EQ(t.engine.graphics().renderers().size(), 2u);
+}
+
+TEST_F(GraphicsTest, TheHistoryKeepsTheLatestRendersInOrderAndEachReusedRecordIsWrittenAnew) {
+    Graphics& graphics = t.engine.graphics();
+    GameObject* rig = t.world().createObject("Rig");
+    Camera* eye = addCamera("Eye", 0.0f);
+    eye->transform().setParent(&rig->transform());
+    eye->targetTexture = graphics.createRenderTexture(64, 64, 16, "view");
+    RenderProbe* mirror = addDrawn("Mirror", 0);
+    Camera* hidden = addCamera("Hidden", 0.0f, 1u << 3);
+    hidden->setEnabled(false);
+    mirror->action = [hidden](RenderProbe&) { hidden->render(); };
+    // Two renders a frame (the camera's and the nested one) wrap the ring more than once.
+    const int frames = static_cast<int>(Graphics::historyLimit) + 7;
+    t.run(frames);
+    eye->targetTexture = nullptr; // the next records reuse ones that named a target
+    t.run(3);
+    const RenderHistory& renders = graphics.renders();
+    ASSERT_EQ(renders.size(), Graphics::historyLimit);
+    EXPECT_EQ(graphics.renderCount(), 2u * static_cast<std::size_t>(frames + 3));
+    const std::int64_t last = t.engine.time().frameCount();
+    for (std::size_t i = 0; i < renders.size(); ++i) {
+        const RenderRecord& r = renders[i];
+        const bool outer = i % 2 == 0;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.frame, last - static_cast<std::int64_t>((renders.size() - 1 - i) / 2));
+        EXPECT_EQ(r.camera, outer ? "Rig/Eye" : "Hidden");
+        EXPECT_EQ(r.manual, !outer);
+        EXPECT_EQ(r.renderers, outer ? 1 : 0) << "filled in after the nested render pushed its own";
+        EXPECT_EQ(r.target, outer && r.frame <= last - 3 ? "view" : "");
+    }
+    EXPECT_EQ(&renders.back(), &*std::next(renders.begin(), static_cast<std::ptrdiff_t>(renders.size() - 1)));
+
+    graphics.clearHistory();
+    EXPECT_TRUE(renders.empty());
+    t.run(1);
+    ASSERT_EQ(renders.size(), 2u);
+    EXPECT_EQ(renders.front().camera, "Rig/Eye");
+    EXPECT_EQ(renders.back().camera, "Hidden");
+}
+
+// Notes each render of its object, allocating nothing.
+class RenderCount : public Component {
+public:
+    int seen = 0;
+    Camera* hidden = nullptr; // rendered from the callback when set
+    void onWillRenderObject() override {
+        ++seen;
+        if (hidden)
+            hidden->render();
+    }
+};
+
+TEST(GraphicsSteadyPass, ARenderPassAllocatesNothingOnceItsListsHaveGrown) {
+    test::TestEngine t;
+    Graphics& graphics = t.engine.graphics();
+    GameObject* rig = t.world().createObject("A Camera Rig With A Long Name");
+    GameObject* eye = t.world().createObject("The Main Camera Of The Scene");
+    eye->transform().setParent(&rig->transform());
+    eye->addComponent<Camera>();
+    GameObject* second = t.world().createObject("Second Camera");
+    second->addComponent<Camera>()->depth = 1.0f;
+    Camera* hidden = t.world().createObject("Hidden Reflection Camera")->addComponent<Camera>();
+    hidden->setEnabled(false);
+    hidden->cullingMask = ~(1u << 4); // not the mirror itself
+    hidden->targetTexture = graphics.createRenderTexture(64, 64, 16, "__SurfaceReflection1");
+    RenderCount* mirror = nullptr;
+    for (int i = 0; i < 50; ++i) {
+        GameObject* o = t.world().createObject("Crate " + std::to_string(i));
+        o->addComponent<Renderer>();
+        if (i % 10 == 0)
+            o->addComponent<RenderCount>();
+        if (i == 5) {
+            o->setLayer(4);
+            mirror = o->addComponent<RenderCount>();
+        }
+    }
+    mirror->hidden = hidden;
+    // Past the history's capacity, so that its records are reused from here on.
+    for (std::size_t i = 0; i < Graphics::historyLimit; ++i)
+        graphics.renderFrame();
+    test::AllocationCounter counter;
+    for (int i = 0; i < 20; ++i)
+        graphics.renderFrame();
+    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_EQ(mirror->seen, 2 * static_cast<int>(Graphics::historyLimit + 20)) << "by both cameras";
+    EXPECT_EQ(graphics.renderCount(), 4 * (Graphics::historyLimit + 20)) << "each with the nested render";
 }
 
 TEST(GraphicsEditMode, OnlyEditModeTypesHearTheRenderCallbacks) {

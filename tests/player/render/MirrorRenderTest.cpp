@@ -2,7 +2,10 @@
 #include "game/events/PlanarRealtimeReflection.h"
 #include "tests/player/render/RenderScene.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace lantern {
 namespace {
@@ -46,6 +49,47 @@ TEST(MirrorRender, TheMirrorShowsAnObjectAboveItAtTheReflectedPlace) {
     const auto [fx, fy] = scene.pixelOf(Vec3(0.0f, 0.0f, 6.0f));
     EXPECT_FALSE(scene.red(fx, fy)) << "bare floor at " << fx << ", " << fy;
     EXPECT_FALSE(scene.red(mx + 30, my)) << "bare floor beside the reflection";
+}
+
+TEST(MirrorRender, TheReflectionIsSampledThroughTheMaterialsProjectionMatrix) {
+    RenderScene scene;
+    // A side camera renders red over green into a texture; a mirror quad at the left of the view
+    // maps its own corners to the texture's corners through a hand-set _ProjMatrix, so the whole
+    // picture shows on it. Sampled by screen position instead, the quad would show the picture's
+    // left part only, or be stretched over the screen.
+    GameObject* side = scene.object("Side Camera", Vec3(100.0f, 0.0f, 0.0f));
+    auto* sideCamera = side->addComponent<Camera>();
+    sideCamera->clearFlags = CameraClearFlags::SolidColor;
+    sideCamera->backgroundColor = Color(0.0f, 0.0f, 1.0f, 1.0f);
+    sideCamera->depth = -1.0f;
+    sideCamera->targetTexture = scene.engine.graphics().createRenderTexture(32, 32, 16, "reflection");
+    scene.box("Top", Vec3(100.0f, 1.0f, 6.0f), Vec3(2.0f, 1.5f, 1.0f), Color(1.0f, 0.0f, 0.0f, 1.0f));
+    scene.box("Bottom", Vec3(100.0f, -1.0f, 6.0f), Vec3(2.0f, 1.5f, 1.0f), Color(0.0f, 1.0f, 0.0f, 1.0f));
+    auto mirror = std::make_shared<Material>("Mirror", "FX/MirrorReflection",
+                                             std::vector<std::string>{"_ReflectionTex"});
+    mirror->setTexture("_ReflectionTex", MaterialTexture{Texture{}, sideCamera->targetTexture});
+    constexpr float kSize = 1.2f;
+    // Local points (with the object's scale) to texture coordinates: the quad's corners to 0 and 1.
+    mirror->setMatrix("_ProjMatrix", glm::translate(Mat4(1.0f), Vec3(0.5f, 0.5f, 0.0f)) *
+                                         glm::scale(Mat4(1.0f), Vec3(1.0f / kSize)));
+    const Vec3 at(-1.3f, 0.0f, 3.0f);
+    scene.quad("Mirror", at, kSize, mirror)->color = colors::black; // only the reflection shows
+    scene.render();
+
+    const struct {
+        Vec3 offset;
+        std::array<int, 3> rgb;
+        const char* what;
+    } cases[] = {{{0.0f, 0.3f, 0.0f}, {255, 0, 0}, "the picture's top half on the quad's"},
+                 {{0.0f, -0.3f, 0.0f}, {0, 255, 0}, "its bottom half below"},
+                 {{0.5f, 0.0f, 0.0f}, {0, 0, 255}, "its clear colour at the right edge"},
+                 {{-0.5f, 0.0f, 0.0f}, {0, 0, 255}, "and at the left"}};
+    for (const auto& c : cases) {
+        const auto [x, y] = scene.pixelOf(at + c.offset);
+        EXPECT_TRUE(scene.target.near(x, y, c.rgb, 32))
+            << c.what << " at " << x << ", " << y << ": " << scene.target.at(x, y)[0] << " "
+            << scene.target.at(x, y)[1] << " " << scene.target.at(x, y)[2];
+    }
 }
 
 } // namespace
