@@ -138,13 +138,36 @@ Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
 Mat4 Camera::worldToCameraMatrix() const {
     if (worldToCamera_)
         return *worldToCamera_;
-    return glm::mat4_cast(glm::inverse(transform().rotation())) *
-           glm::translate(Mat4(1.0f), -transform().position());
+    // Every render of every camera asks for it, and most cameras hold still for many frames.
+    const Vec3 position = transform().position();
+    const Quat rotation = transform().rotation();
+    Placed& p = placed_;
+    if (p.valid && p.position == position && p.rotation == rotation)
+        return p.matrix;
+    // The inverse rotation, then the position brought into it: R^-1 x translate(-p) without the
+    // full product.
+    Mat4 out = glm::mat4_cast(glm::inverse(rotation));
+    out[3] = Vec4(-(glm::mat3(out) * position), 1.0f);
+    p = Placed{position, rotation, true, out};
+    return out;
 }
 
 Mat4 Camera::projectionMatrix() const {
     if (projection_)
         return *projection_;
+    // Compared as given: a NaN field never matches, so it is checked (and reported) each time.
+    const float aspectNow = aspect();
+    Projected& p = projected_;
+    if (p.valid && p.fieldOfView == fieldOfView && p.nearClipPlane == nearClipPlane &&
+        p.farClipPlane == farClipPlane && p.aspect == aspectNow && p.orthographic == orthographic &&
+        p.orthographicSize == orthographicSize)
+        return p.matrix;
+    p = Projected{fieldOfView,      nearClipPlane, farClipPlane, aspectNow,
+                  orthographicSize, orthographic,  true,         computeProjection()};
+    return p.matrix;
+}
+
+Mat4 Camera::computeProjection() const {
     const Lens used = lens();
     if (orthographic) {
         const float size = checked("orthographicSize", orthographicSize,

@@ -103,10 +103,34 @@ private:
         float aspect;
     };
     Lens lens() const;
+    Mat4 computeProjection() const;
     float checked(std::string_view field, float value, bool good, std::string_view rule,
                   float fallback) const;
 
+    // The last projection worked out and the fields it came from: every render of every camera
+    // asks for it, and the fields seldom change.
+    struct Projected {
+        float fieldOfView = 0.0f;
+        float nearClipPlane = 0.0f;
+        float farClipPlane = 0.0f;
+        float aspect = 0.0f;
+        float orthographicSize = 0.0f;
+        bool orthographic = false;
+        bool valid = false;
+        Mat4 matrix{1.0f};
+    };
+
+    // The last view matrix worked out, and the world placement it came from.
+    struct Placed {
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool valid = false;
+        Mat4 matrix{1.0f};
+    };
+
     std::optional<float> aspect_;
+    mutable Projected projected_;
+    mutable Placed placed_;
     std::optional<Mat4> worldToCamera_;
     std::optional<Mat4> projection_;
     mutable ReportOnce reported_;

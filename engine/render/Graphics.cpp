@@ -233,20 +233,25 @@ void Graphics::removeLight(Light& light) {
 // ---- the render pass ----
 
 void Graphics::renderFrame() {
-    // A copy in Refs: callbacks may add, disable or destroy cameras. Taken from the member (and
-    // put back) so that its storage lasts; a pass started by a callback gets a list of its own.
-    std::vector<Ref<Camera>> pass = std::move(pass_);
+    // A copy: callbacks may add, disable or destroy cameras (the destroyed ones stay readable
+    // until the frame ends). Taken from the member (and put back) so that its storage lasts; a
+    // pass started by a callback gets a list of its own.
+    std::vector<Camera*> pass = std::move(pass_);
     pass.assign(cameras_.begin(), cameras_.end());
     // By depth, stable so that cameras of one depth render in the order they became live;
     // insertion, as there are a handful (std::stable_sort would allocate its buffer).
     for (std::size_t i = 1; i < pass.size(); ++i)
         for (std::size_t j = i; j > 0 && pass[j]->depth < pass[j - 1]->depth; --j)
             std::swap(pass[j], pass[j - 1]);
-    for (const Ref<Camera>& camera : pass)
-        if (camera && camera->live())
+    for (Camera* camera : pass)
+        if (!camera->destroyed() && camera->live())
             render(*camera, false);
     pass.clear();
     pass_ = std::move(pass);
+}
+
+Camera* Graphics::currentCamera() const {
+    return current_ && !current_->destroyed() ? current_ : nullptr;
 }
 
 void Graphics::render(Camera& camera, bool manual) {
@@ -273,7 +278,7 @@ void Graphics::render(Camera& camera, bool manual) {
     else
         record.target.clear();
     record.position = camera.transform().position();
-    record.eulerAngles = rotationToEuler(camera.transform().rotation());
+    record.rotation = camera.transform().rotation();
     record.worldToCamera = camera.worldToCameraMatrix();
     record.projection = camera.projectionMatrix();
     record.cullingMask = camera.cullingMask;
@@ -283,7 +288,7 @@ void Graphics::render(Camera& camera, bool manual) {
     record.manual = manual;
     const std::size_t sequence = renderCount_++;
 
-    const Ref<Camera> previous = current_;
+    Camera* const previous = current_;
     current_ = &camera;
     ++depth_;
     const int visited = visitRenderers(camera);
@@ -308,7 +313,9 @@ int Graphics::visitRenderers(Camera& camera) {
         if (layer < 0 || layer > 31 || !(camera.cullingMask & (1u << layer)))
             continue;
         ++visited;
-        if (callWillRender(renderer->gameObject()) && camera.destroyed())
+        GameObject& object = renderer->gameObject();
+        // Most drawn objects have no listener: tested here, without a call.
+        if (object.hasRenderListeners() && callWillRender(object) && camera.destroyed())
             break; // a callback destroyed the camera: its render ends here
     }
     if (--walking_ == 0 && holes_) {
@@ -321,15 +328,16 @@ int Graphics::visitRenderers(Camera& camera) {
 bool Graphics::callWillRender(GameObject& object) {
     if (!object.hasRenderListeners())
         return false; // most drawn objects: nothing to build or call
-    // On top of the shared stack, by index: a callback's nested render pushes and pops above.
+    // Plain pointers are safe for the walk: objects are freed only at the end of the frame.
     const std::size_t base = receivers_.size();
     for (const auto& c : object.components())
         if (c && (c->type().callbacks & kRenderObjectCallback))
-            receivers_.emplace_back(c.get());
+            receivers_.push_back(c.get());
     // Checked again before each call: an earlier receiver may disable or destroy a later one.
+    // By index: a callback's nested render pushes and pops above `base`.
     for (std::size_t i = base; i < receivers_.size(); ++i) {
-        Component* c = receivers_[i].get();
-        if (c && c->live() && world_->calls(*c))
+        Component* c = receivers_[i];
+        if (!c->destroyed() && c->live() && (world_->playing() || c->type().runsInEditMode))
             c->onWillRenderObject();
     }
     receivers_.resize(base);

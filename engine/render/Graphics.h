@@ -83,7 +83,8 @@ public:
     bool invertCulling() const { return invertCulling_; }
     void setInvertCulling(bool invert) { invertCulling_ = invert; }
 
-    Camera* currentCamera() const { return current_.get(); }
+    // The camera rendering now; null outside renders, and once a callback has destroyed it.
+    Camera* currentCamera() const;
 
     // Engine side: the frame's pass, and one camera's render.
     void renderFrame();
@@ -125,11 +126,13 @@ private:
     std::vector<Light*> lights_;
     // Kept between frames so that a steady pass allocates nothing: the pass's cameras, and the
     // listening components of the objects being drawn (a stack shared by nested renders).
-    std::vector<Ref<Camera>> pass_;
-    std::vector<Ref<Component>> receivers_;
+    std::vector<Camera*> pass_;
+    std::vector<Component*> receivers_;
     int walking_ = 0;    // renders walking renderers_ (nested ones included)
     bool holes_ = false; // renderers_ holds nulls left by removals during a walk
-    Ref<Camera> current_;
+    // Plain pointers: they are set only during renders, and objects are freed only at the end of
+    // the frame, so a camera destroyed meanwhile can still be asked whether it is.
+    Camera* current_ = nullptr;
     bool invertCulling_ = false;
     int depth_ = 0;      // nesting of renders, to refuse runaway recursion
     ReportOnce refused_; // cameras refused for nesting, by instance id, reported once

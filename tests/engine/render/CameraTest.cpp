@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace lantern;
@@ -118,6 +119,58 @@ TEST_F(CameraTest, MatricesFollowTheEngineAxes) {
     EXPECT_EQ(t.log.count(LogLevel::Warning), 2u);
     camera->resetAspect();
     EXPECT_FLOAT_EQ(camera->aspect(), 1920.0f / 1080.0f);
+}
+
+TEST_F(CameraTest, MatricesFollowEveryChangeOfFieldPlacementAndScreen) {
+    // Each change after a first reading, against a camera made afresh with the same state.
+    const struct {
+        const char* what;
+        std::function<void(Camera&, GameObject&, test::TestEngine&)> change;
+    } cases[] = {
+        {"field of view", [](Camera& c, GameObject&, test::TestEngine&) { c.fieldOfView = 35.0f; }},
+        {"near plane", [](Camera& c, GameObject&, test::TestEngine&) { c.nearClipPlane = 2.0f; }},
+        {"far plane", [](Camera& c, GameObject&, test::TestEngine&) { c.farClipPlane = 50.0f; }},
+        {"orthographic", [](Camera& c, GameObject&, test::TestEngine&) { c.orthographic = true; }},
+        {"aspect", [](Camera& c, GameObject&, test::TestEngine&) { c.setAspect(0.5f); }},
+        {"screen size",
+         [](Camera&, GameObject&, test::TestEngine& e) { e.engine.screen().setSize(640, 640); }},
+        {"position",
+         [](Camera&, GameObject& o, test::TestEngine&) {
+             o.transform().setPosition({4, 5, 6});
+         }},
+        {"rotation",
+         [](Camera&, GameObject& o, test::TestEngine&) {
+             o.transform().setEulerAngles({0, 30, 5});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestEngine e;
+        GameObject* o = e.world().createObject("Rig");
+        o->transform().setPosition({1.0f, 2.0f, 3.0f});
+        auto* cam = o->addComponent<Camera>();
+        cam->orthographicSize = 3.0f;
+        (void)cam->projectionMatrix();
+        (void)cam->worldToCameraMatrix();
+        c.change(*cam, *o, e);
+        GameObject* fresh = e.world().createObject("Fresh");
+        fresh->transform().setPosition(o->transform().position());
+        fresh->transform().setRotation(o->transform().rotation());
+        auto* same = fresh->addComponent<Camera>();
+        same->fieldOfView = cam->fieldOfView;
+        same->nearClipPlane = cam->nearClipPlane;
+        same->farClipPlane = cam->farClipPlane;
+        same->orthographic = cam->orthographic;
+        same->orthographicSize = cam->orthographicSize;
+        same->setAspect(cam->aspect());
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 4; ++row) {
+                EXPECT_NEAR(cam->projectionMatrix()[column][row], same->projectionMatrix()[column][row],
+                            1e-5f);
+                EXPECT_NEAR(cam->worldToCameraMatrix()[column][row], same->worldToCameraMatrix()[column][row],
+                            1e-5f);
+            }
+    }
 }
 
 TEST_F(CameraTest, BadValuesFallBackWithOneWarningNamingObjectAndField) {

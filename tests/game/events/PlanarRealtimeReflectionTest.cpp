@@ -132,7 +132,7 @@ TEST(PlanarRealtimeReflectionTest, TheCameraIsMirroredInThePlaneLiftedByTheOffse
     const RenderRecord& r = renders[0];
     // Plane (0, 1, 0, -2.07): height 5 mirrored about 2.07 is -0.86.
     expectNear(r.position, Vec3(0.0f, -0.86f, 0.0f), "reflection camera during its render");
-    expectNear(r.eulerAngles, Vec3(0.0f), "no pitch, the viewer's yaw and roll");
+    expectNear(r.eulerAngles(), Vec3(0.0f), "no pitch, the viewer's yaw and roll");
     EXPECT_TRUE(r.manual);
     EXPECT_TRUE(r.invertCulling);
     EXPECT_EQ(r.pixelLightCount, 0);
