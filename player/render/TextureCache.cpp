@@ -68,8 +68,11 @@ const GpuTexture* TextureCache::load(const AssetInfo& asset) {
                           kindName(asset), asset.name, asset.file, error);
         return &checker_;
     }
+    // A texture asset covers surfaces whose coordinates run past 0..1 and repeats there; a sprite
+    // is a rectangle of its image and stays clamped, so its edges never bleed.
+    const bool repeat = asset.kind == AssetKind::Texture;
     auto texture = std::make_unique<GpuTexture>(
-        GpuTexture::fromPixels(image->width, image->height, image->rgba.data(), true));
+        GpuTexture::fromPixels(image->width, image->height, image->rgba.data(), true, repeat));
     return files_.emplace(asset.file, std::move(texture)).first->second.get();
 }
 

@@ -4,21 +4,22 @@ namespace lantern {
 
 namespace {
 
-gl::GlName<gl::deleteTexture> makeTexture(GLint minFilter, GLint magFilter) {
+gl::GlName<gl::deleteTexture> makeTexture(GLint minFilter, GLint magFilter, GLint wrap = GL_CLAMP_TO_EDGE) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     return gl::GlName<gl::deleteTexture>(id);
 }
 
 } // namespace
 
-GpuTexture GpuTexture::fromPixels(int width, int height, const std::uint8_t* rgba, bool smooth) {
-    auto name = makeTexture(smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST, smooth ? GL_LINEAR : GL_NEAREST);
+GpuTexture GpuTexture::fromPixels(int width, int height, const std::uint8_t* rgba, bool smooth, bool repeat) {
+    auto name = makeTexture(smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST, smooth ? GL_LINEAR : GL_NEAREST,
+                            repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     // Rows of any width are packed tightly.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);

@@ -16,8 +16,10 @@ public:
     GpuTexture() = default;
 
     // 8-bit RGBA pixels, width * height * 4 bytes, sampled with linear filtering (and mip-maps)
-    // when smooth, else the nearest texel; clamped at the edges.
-    static GpuTexture fromPixels(int width, int height, const std::uint8_t* rgba, bool smooth);
+    // when smooth, else the nearest texel; clamped at the edges, or repeated (a surface's texture
+    // that tiles past its 0..1 coordinates).
+    static GpuTexture fromPixels(int width, int height, const std::uint8_t* rgba, bool smooth,
+                                 bool repeat = false);
     // An image to render into: RGBA8 with no mip-maps, linear filtering, clamped; its contents
     // are undefined until drawn.
     static GpuTexture renderTarget(int width, int height);

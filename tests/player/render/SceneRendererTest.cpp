@@ -78,6 +78,31 @@ TEST(SceneRenderer, ATexturesTexelsAppearWhereTheQuadShowsThem) {
     }
 }
 
+// A texture asset repeats where a mesh's coordinates run past 1, as a floor's model tiles it.
+TEST(SceneRenderer, ATextureRepeatsWhereTheMeshsCoordinatesRunPastOne) {
+    RenderScene scene;
+    test::TempFolder dir;
+    write2x2(dir.path() / "tiles.png");
+    auto mesh = std::make_shared<MeshData>(*presetMesh(MeshPreset::Quad));
+    for (Vec2& uv : mesh->uvs)
+        uv *= 2.0f;
+    AssetInfo info;
+    info.kind = AssetKind::Mesh;
+    info.name = "tiled quad";
+    info.mesh = mesh;
+    scene.engine.assets().add(info);
+    Renderer* quad = scene.quad("Tiles", Vec3(0.0f, 0.0f, 3.0f), 2.0f,
+                                texturedMaterial(scene.engine, "tiles", dir.path() / "tiles.png"));
+    quad->gameObject().getComponent<MeshFilter>()->mesh =
+        scene.engine.assets().get<AssetKind::Mesh>("tiled quad");
+    scene.render();
+    // At u = 1.25 on the top row the second copy's left column shows red; clamped, it would be the
+    // first copy's right column, green.
+    const auto [x, y] = scene.pixelOf(Vec3(0.25f, 0.75f, 3.0f));
+    EXPECT_TRUE(scene.target.near(x, y, {255, 0, 0}, 24))
+        << scene.target.at(x, y)[0] << " " << scene.target.at(x, y)[1] << " " << scene.target.at(x, y)[2];
+}
+
 TEST(SceneRenderer, AnUnreadableTextureShowsTheCheckerWithOneWarning) {
     RenderScene scene;
     test::TempFolder dir;
