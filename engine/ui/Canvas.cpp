@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lantern {
@@ -20,7 +21,25 @@ Canvas* Canvas::of(const GameObject& object) {
     return object.getComponentInParent<Canvas>();
 }
 
+void Canvas::scaleWithScreen(const Vec2& pixels) {
+    if (referenceResolution == Vec2(0.0f))
+        return;
+    if (!(referenceResolution.x > 0.0f && referenceResolution.y > 0.0f) ||
+        !std::isfinite(referenceResolution.x) || !std::isfinite(referenceResolution.y)) {
+        reportProblem(*this, Outcome::Fallback,
+                      "referenceResolution ({}, {}) must be two positive numbers; scaleFactor {} is used",
+                      formatFloat(referenceResolution.x), formatFloat(referenceResolution.y),
+                      formatFloat(scaleFactor));
+        referenceResolution = Vec2(0.0f);
+        return;
+    }
+    scaleFactor = std::min(pixels.x / referenceResolution.x, pixels.y / referenceResolution.y);
+}
+
 void Canvas::fitToScreen() {
+    const Screen& screen = service<Screen>();
+    const Vec2 pixels(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
+    scaleWithScreen(pixels);
     if (!(scaleFactor > 0.0f) || !std::isfinite(scaleFactor)) {
         reportProblem(*this, Outcome::Fallback, "scaleFactor {} must be a positive number; using 1",
                       formatFloat(scaleFactor));
@@ -31,8 +50,6 @@ void Canvas::fitToScreen() {
         rect = gameObject().addComponent<RectTransform>();
     if (!rect)
         return; // the object is being destroyed
-    const Screen& screen = service<Screen>();
-    const Vec2 pixels(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
     // Canvas units are pixels divided by the scale factor; the transform's scale turns them back.
     rect->anchorMin = Vec2(0.0f);
     rect->anchorMax = Vec2(0.0f);

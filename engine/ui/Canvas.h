@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h" // complete for the worldCamera field's codec
 #include "engine/scene/Component.h"
@@ -22,11 +23,15 @@ template <> struct EnumNames<RenderMode> {
 // so its children lay out in canvas units. Elements of canvases with a higher sortingOrder draw,
 // and take pointer events, above lower ones; within a canvas, later siblings are above earlier.
 // worldCamera is the camera of a ScreenSpaceCamera canvas (for its conversions); an overlay
-// canvas has none.
+// canvas has none. With a referenceResolution (canvas units), the canvas scales with the screen:
+// scaleFactor becomes the largest at which that whole area fits the screen, so a layout made for
+// it stays on screen, and in proportion, on any shape (wider or taller screens add room at the
+// sides or at the top and bottom).
 class Canvas : public Component {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     float scaleFactor = 1.0f;
+    Vec2 referenceResolution{0.0f}; // none (0): scaleFactor stays as set
     int sortingOrder = 0;
     Ref<Camera> worldCamera;
 
@@ -46,11 +51,14 @@ public:
     static void reflect(TypeBuilder<Canvas>& t) {
         t.field("renderMode", &Canvas::renderMode)
             .field("scaleFactor", &Canvas::scaleFactor)
+            .field("referenceResolution", &Canvas::referenceResolution)
             .field("sortingOrder", &Canvas::sortingOrder)
             .field("worldCamera", &Canvas::worldCamera);
     }
 
 private:
+    void scaleWithScreen(const Vec2& pixels);
+
     unsigned fittedScreen_ = ~0u; // screen version last fitted to
 };
 

@@ -1,6 +1,7 @@
 #include "game/equipment/CrosshairGUI.h"
 
 #include "engine/app/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -76,11 +77,20 @@ void CrosshairGUI::updateCursor() {
     if (engine().input().getKeyDown(Key::C))
         m_ShowCursor = !m_ShowCursor;
     Input& input = engine().input();
-    input.setCursorVisible(m_ShowCursor);
-    input.setCursorLock(m_ShowCursor ? CursorLock::None : CursorLock::Locked);
+    // A menu open (the game paused) needs the pointer to press its buttons.
+    const bool free = m_ShowCursor || paused();
+    input.setCursorVisible(free);
+    input.setCursorLock(free ? CursorLock::None : CursorLock::Locked);
+}
+
+bool CrosshairGUI::paused() const {
+    return engine().time().timeScale() == 0.0f;
 }
 
 void CrosshairGUI::onOverlay() {
+    // No reticle over a menu: the game's menus pause it.
+    if (paused())
+        return;
     Overlay& overlay = engine().overlay();
     if (m_bIsCrosshairVisible && m_DefaultReticle)
         overlay.drawTexture(m_crosshairRect, m_crosshairTexture);

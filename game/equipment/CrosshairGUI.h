@@ -14,7 +14,9 @@ class Camera;
 // The reticle in the middle of the screen. While the main camera's centre ray hits, within
 // RayLength, an object tagged "Interact", "InteractItem" or "Door", the use reticle replaces the
 // default one; an untagged hit keeps whichever was shown, and only a miss brings the default
-// back. The C key shows and frees, or hides and locks, the system pointer.
+// back. The C key shows and frees, or hides and locks, the system pointer. While the game is
+// paused (time scale 0: a menu or a hint is open) no reticle is drawn and the pointer is shown and
+// free, so the menu's buttons can be pressed.
 //
 // Both reticles are drawn in one rectangle, sized once at creation from the texture of the flag
 // that starts on (the use reticle's when both do); with neither on it stays zero-sized.
@@ -44,6 +46,7 @@ public:
 private:
     void updateReticle();
     void updateCursor();
+    bool paused() const;
     // The screen centre for a texture of that size, in whole pixels.
     Rect centredRect(const Texture& texture) const;
 

@@ -22,6 +22,7 @@
 #include "game/events/ShakeTrigger.h"
 #include "game/events/ShowQuest2.h"
 #include "game/events/ShowUI.h"
+#include "game/events/ShowWhileInside.h"
 #include "game/events/SmoothLightByDistance.h"
 #include "game/events/Teleport.h"
 #include "game/events/TeleportPad.h"
@@ -37,6 +38,7 @@ void registerEventsTypes(TypeRegistry& types) {
     types.add<TriggerOnActive>("TriggerOnActive");
     types.add<ShowQuest2>("ShowQuest2");
     types.add<ShowUI>("ShowUI");
+    types.add<ShowWhileInside>("ShowWhileInside");
     types.add<PlaySound>("PlaySound");
     types.add<RandomSound>("RandomSound");
     types.add<DestroyOnTrigger>("DestroyOnTrigger");

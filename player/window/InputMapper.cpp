@@ -80,18 +80,32 @@ InputMapper::~InputMapper() {
 }
 
 void InputMapper::setWindowSize(int width, int height, int pixelWidth, int pixelHeight) {
-    pixelWidth_ = std::max(pixelWidth, 1);
-    pixelHeight_ = std::max(pixelHeight, 1);
-    scaleX_ = width > 0 ? static_cast<float>(pixelWidth_) / static_cast<float>(width) : 1.0f;
-    scaleY_ = height > 0 ? static_cast<float>(pixelHeight_) / static_cast<float>(height) : 1.0f;
+    setWindowSize(width, height, pixelWidth, pixelHeight, 0, 0, pixelWidth, pixelHeight, pixelWidth,
+                  pixelHeight);
+}
+
+void InputMapper::setWindowSize(int width, int height, int pixelWidth, int pixelHeight, int shownX,
+                                int shownY, int shownWidth, int shownHeight, int renderWidth,
+                                int renderHeight) {
+    pointWidth_ = std::max(width, 1);
+    pointHeight_ = std::max(height, 1);
+    // Window pixels per point (above 1 on a high-density display).
+    const float densityX = static_cast<float>(std::max(pixelWidth, 1)) / static_cast<float>(pointWidth_);
+    const float densityY = static_cast<float>(std::max(pixelHeight, 1)) / static_cast<float>(pointHeight_);
+    pixelHeight_ = std::max(renderHeight, 1);
+    scaleX_ =
+        densityX * static_cast<float>(std::max(renderWidth, 1)) / static_cast<float>(std::max(shownWidth, 1));
+    scaleY_ = densityY * static_cast<float>(pixelHeight_) / static_cast<float>(std::max(shownHeight, 1));
+    offsetX_ = static_cast<float>(shownX) / densityX;
+    offsetY_ = static_cast<float>(pixelHeight - shownY - shownHeight) / densityY;
 }
 
 float InputMapper::pixelX(float x) const {
-    return x * scaleX_;
+    return (x - offsetX_) * scaleX_;
 }
 
 float InputMapper::pixelY(float y) const {
-    return static_cast<float>(pixelHeight_ - 1) - y * scaleY_;
+    return static_cast<float>(pixelHeight_ - 1) - (y - offsetY_) * scaleY_;
 }
 
 void InputMapper::handle(const SDL_Event& event) {
@@ -186,8 +200,8 @@ void InputMapper::handleMouseMotion(const SDL_MouseMotionEvent& motion) {
 void InputMapper::handleFinger(const SDL_TouchFingerEvent& finger) {
     Input& input = engine_.input();
     // SDL gives 0..1 across the window from its top left.
-    const Vec2 position(finger.x * static_cast<float>(pixelWidth_),
-                        (1.0f - finger.y) * static_cast<float>(pixelHeight_));
+    const Vec2 position(pixelX(finger.x * static_cast<float>(pointWidth_)),
+                        pixelY(finger.y * static_cast<float>(pointHeight_)) + 1.0f);
     auto known = fingers_.find(finger.fingerId);
     if (finger.type == SDL_FINGERDOWN) {
         if (known != fingers_.end())

@@ -38,6 +38,11 @@ public:
     // The window's size in SDL's coordinates (points) and in pixels; positions are scaled from
     // the one to the other.
     void setWindowSize(int width, int height, int pixelWidth, int pixelHeight);
+    // The same when the frame is drawn at renderWidth x renderHeight and shown in a part of the
+    // window (`shownX`, `shownY` from its bottom left, in its pixels): positions are the render's
+    // pixels, so the game sees the size it asked for.
+    void setWindowSize(int width, int height, int pixelWidth, int pixelHeight, int shownX, int shownY,
+                       int shownWidth, int shownHeight, int renderWidth, int renderHeight);
 
     // Locked cursor: SDL reports movement only, so the position moves by it, unbounded, and
     // the game's mouse axes keep turning at the window's edge.
@@ -66,10 +71,13 @@ private:
 
     Engine& engine_;
     bool mouseAsTouch_;
-    float scaleX_ = 1.0f; // pixels per point
+    float scaleX_ = 1.0f; // render pixels per point
     float scaleY_ = 1.0f;
-    int pixelWidth_ = 1;
-    int pixelHeight_ = 1;
+    float offsetX_ = 0.0f; // points from the window's left to the frame shown
+    float offsetY_ = 0.0f; // points from the window's top to the frame shown
+    int pointWidth_ = 1;   // the window in points
+    int pointHeight_ = 1;
+    int pixelHeight_ = 1; // the render's height
     bool relativeMouse_ = false;
     Vec2 mouse_{0.0f}; // the last position given to the engine, pixels
     bool mouseFingerDown_ = false;

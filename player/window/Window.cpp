@@ -12,11 +12,14 @@
 #include "player/window/AudioOutput.h"
 #include "player/window/FramePacer.h"
 #include "player/window/InputMapper.h"
+#include "player/window/RenderSurface.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <ostream>
 
 namespace lantern {
@@ -34,14 +37,47 @@ bool screenshot(const Window& window, const std::filesystem::path& file, std::os
     return false;
 }
 
+const char* environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// Without a video driver asked for by name, a desktop needs X11 or Wayland to show a window.
+std::optional<std::string> noDisplay() {
+    if (environment("SDL_VIDEODRIVER") || environment("DISPLAY") || environment("WAYLAND_DISPLAY"))
+        return std::nullopt;
+    return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
+// SDL falls back to drivers that show nothing (offscreen, dummy) when no other starts: a window
+// there is invisible and nobody could play it. They count only when asked for by name (tests).
+std::optional<std::string> invisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0))
+        return std::nullopt;
+    const char* asked = environment("SDL_VIDEODRIVER");
+    if (asked && std::strstr(asked, driver))
+        return std::nullopt;
+    return std::string("SDL's '") + driver + "' video driver shows no window";
+}
+
 } // namespace
 
 std::unique_ptr<Window> Window::open(std::string& error, std::ostream& err) {
+    if (std::optional<std::string> none = noDisplay()) {
+        error = "no display (" + *none + ")";
+        return nullptr;
+    }
     // Mouse clicks must not also arrive as fingers: the mouse is the mouse (or, on request, one
     // finger), and real fingers come as touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
+        SDL_Quit();
+        return nullptr;
+    }
+    if (std::optional<std::string> none = invisibleDriver()) {
+        error = "no display (" + *none + ")";
         SDL_Quit();
         return nullptr;
     }
@@ -92,17 +128,20 @@ void Window::show(Engine& engine, InputMapper& input, const std::string& title, 
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable) == 0 && usable.w > 0 &&
         usable.h > 0) {
-        width = std::min(width, usable.w);
-        height = std::min(height, usable.h);
+        // Shrunk to the desktop with the project's shape kept.
+        const double fit =
+            std::min({1.0, static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height});
+        width = std::max(1, static_cast<int>(width * fit));
+        height = std::max(1, static_cast<int>(height * fit));
     }
     SDL_SetWindowSize(window_, width, height);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     SDL_ShowWindow(window_);
-    // The window opens windowed; the game may ask for full screen later.
+    // The window opens windowed; only the player makes it full screen (F11).
     screen.setFullScreen(false);
     paced_ = paced;
     setVsync(screen.vSyncCount() > 0);
-    takeSize(engine, input);
+    takeSize(engine, input, true);
 }
 
 void Window::setVsync(bool on) {
@@ -113,18 +152,47 @@ void Window::setVsync(bool on) {
     contextVsyncs_ = context_->setVsync(wait) && wait && !softwareGl_;
 }
 
-void Window::takeSize(Engine& engine, InputMapper& input) {
-    int width = 1;
-    int height = 1;
-    SDL_GetWindowSize(window_, &width, &height);
+void Window::takeSize(Engine& engine, InputMapper& input, bool always) {
+    const int oldWidth = pixelWidth_;
+    const int oldHeight = pixelHeight_;
     context_->drawableSize(pixelWidth_, pixelHeight_);
     pixelWidth_ = std::max(pixelWidth_, 1);
     pixelHeight_ = std::max(pixelHeight_, 1);
+    // A window system repeats sizes it already gave; the game's render size stays then.
+    if (!always && pixelWidth_ == oldWidth && pixelHeight_ == oldHeight) {
+        mapInput(engine, input);
+        return;
+    }
+    // The window is the game's display: its size is the display's mode (what a resolution
+    // scaler takes its fraction of) and the screen's, until the game asks for a render size.
     Screen& screen = engine.screen();
-    if (screen.width() != pixelWidth_ || screen.height() != pixelHeight_)
-        screen.setSize(pixelWidth_, pixelHeight_);
+    ScreenMode mode = screen.currentMode();
+    mode.width = pixelWidth_;
+    mode.height = pixelHeight_;
+    if (const int rate = displayRate(); rate > 0)
+        mode.refreshRate = rate;
+    const bool fullScreen = screen.fullScreen();
+    screen.setDisplay(mode, screen.supportedModes());
+    screen.setFullScreen(fullScreen);
     screenVersion_ = screen.version();
-    input.setWindowSize(width, height, pixelWidth_, pixelHeight_);
+    mapInput(engine, input);
+}
+
+void Window::mapInput(Engine& engine, InputMapper& input) {
+    int width = 1;
+    int height = 1;
+    SDL_GetWindowSize(window_, &width, &height);
+    const Screen& screen = engine.screen();
+    const RenderSurface::Viewport shown =
+        RenderSurface::fit(screen.width(), screen.height(), pixelWidth_, pixelHeight_);
+    input.setWindowSize(width, height, pixelWidth_, pixelHeight_, shown.x, shown.y, shown.width, shown.height,
+                        screen.width(), screen.height());
+}
+
+void Window::toggleFullScreen(Engine& engine, InputMapper& input) {
+    fullScreen_ = !fullScreen_;
+    SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    takeSize(engine, input, false);
 }
 
 bool Window::pollEvents(Engine& engine, InputMapper& input, Inspector* inspector) {
@@ -142,10 +210,14 @@ bool Window::pollEvents(Engine& engine, InputMapper& input, Inspector* inspector
             open = false;
         } else if (event.type == SDL_WINDOWEVENT) {
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                takeSize(engine, input);
+                takeSize(engine, input, false);
             else if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                 open = false;
-        } else {
+        } else if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11) {
+            // The window's own key, not the game's.
+            if (!event.key.repeat)
+                toggleFullScreen(engine, input);
+        } else if (!(event.type == SDL_KEYUP && event.key.keysym.scancode == SDL_SCANCODE_F11)) {
             input.handle(event);
         }
     }
@@ -154,24 +226,11 @@ bool Window::pollEvents(Engine& engine, InputMapper& input, Inspector* inspector
 
 void Window::followScreen(Engine& engine, InputMapper& input) {
     Screen& screen = engine.screen();
-    if (screen.fullScreen() != fullScreen_) {
-        fullScreen_ = screen.fullScreen();
-        SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        takeSize(engine, input);
-    }
     if (screen.version() != screenVersion_) {
-        // The game (or a script) asked for a resolution. Full screen keeps the display's size.
+        // The game (or a script) asked for a resolution: it is the render size inside the window,
+        // which keeps the size the player gave it.
         screenVersion_ = screen.version();
-        if (!fullScreen_) {
-            int width = 1;
-            int height = 1;
-            SDL_GetWindowSize(window_, &width, &height);
-            // Pixels to SDL's points, for high-density displays.
-            const double scale = static_cast<double>(width) / pixelWidth_;
-            SDL_SetWindowSize(window_, std::max(1, static_cast<int>(screen.width() * scale)),
-                              std::max(1, static_cast<int>(screen.height() * scale)));
-        }
-        takeSize(engine, input);
+        mapInput(engine, input);
     }
     if (const bool wanted = screen.vSyncCount() > 0; wanted != vsync_)
         setVsync(wanted);
@@ -230,6 +289,7 @@ int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err
     // From here: the first frame's time does not include loading the first scene.
     FramePacer pacer;
     pacer.setPaced(settings.paced);
+    RenderSurface surface;
 
     // Without a frame count the window runs until it is closed or the game quits; a script's
     // last command does not close it (someone is playing), its `end` does. While the inspector
@@ -254,7 +314,12 @@ int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err
         }
 
         const double drawStart = inspector ? inspector->times().now() : 0.0;
-        view->draw(0, window->pixelWidth(), window->pixelHeight());
+        const Screen& screen = engine.screen();
+        const GLuint target = surface.target(screen.width(), screen.height(), window->pixelWidth(),
+                                             window->pixelHeight(), engine.log());
+        view->draw(target, surface.offscreen() ? screen.width() : window->pixelWidth(),
+                   surface.offscreen() ? screen.height() : window->pixelHeight());
+        surface.present(window->pixelWidth(), window->pixelHeight());
         if (inspector && runs)
             inspector->times().addDrawing(inspector->times().now() - drawStart);
         if (inspector)

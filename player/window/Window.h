@@ -34,8 +34,11 @@ struct WindowOptions {
 int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err,
                  const WindowOptions& window = {});
 
-// The desktop window and its OpenGL ES 3 context. It follows the engine's screen both ways: a resized window
-// resizes the screen, and a resolution or full-screen request of the game resizes the window.
+// The desktop window and its OpenGL ES 3 context. The window is the game's display: a size the
+// player gives it (resizing, F11 for the desktop's full screen) is the display's mode and the
+// screen's size; a resolution the game asks for is the render size, shown scaled into the window
+// with its shape kept, so the window never grows past the desktop. The game's full-screen flag is
+// reported back to it but leaves the window as the player has it.
 class Window {
 public:
     // SDL's video (and, if it can, its game controllers) started and a hidden window made with
@@ -67,7 +70,11 @@ public:
 
 private:
     Window() = default;
-    void takeSize(Engine& engine, InputMapper& input);
+    // The window's pixels become the display's mode and the screen's size when they changed
+    // (or `always`); positions map to the render size either way.
+    void takeSize(Engine& engine, InputMapper& input, bool always);
+    void mapInput(Engine& engine, InputMapper& input);
+    void toggleFullScreen(Engine& engine, InputMapper& input);
     void setVsync(bool on);
 
     SDL_Window* window_ = nullptr;
@@ -75,7 +82,7 @@ private:
     int pixelWidth_ = 1;
     int pixelHeight_ = 1;
     unsigned screenVersion_ = 0; // the engine's screen version the window last matched
-    bool fullScreen_ = false;
+    bool fullScreen_ = false;    // the player's F11
     bool paced_ = true;
     bool vsync_ = false;
     bool softwareGl_ = false;    // a renderer on the CPU, whose presenting never waits

@@ -28,7 +28,7 @@ TEST(CombatWalkthrough, HurtRegeneratesAndKillsTheChaser) {
     const auto has = test::finder(text);
 
     EXPECT_TRUE(has("dump scene = 3 \"Scene 3\"")) << text;
-    EXPECT_TRUE(has("frame 200 t=3.000 dump \"Canvas/Health Slider\" activeSelf = false"));
+    EXPECT_TRUE(has("frame 200 t=3.200 dump \"Canvas/Health Slider\" activeSelf = false"));
     // Around the wall (x -5..5 at z 6), not through it.
     const auto [startX, startZ] = chaserAt(text, 100);
     const auto [aroundX, aroundZ] = chaserAt(text, 400);
@@ -37,8 +37,8 @@ TEST(CombatWalkthrough, HurtRegeneratesAndKillsTheChaser) {
     EXPECT_LT(aroundX, -5.0f) << "the chaser should pass beside the wall's end";
     // The watcher turned upright toward the player (west of it); the patroller left A for B and C.
     EXPECT_TRUE(has("dump Enemies/Watcher rotation = (0.0, 270.0, 0.0)"));
-    EXPECT_TRUE(has("frame 100 t=1.333 dump Enemies/Patroller position = (-12.0, 0.0, -8.0)"));
-    EXPECT_FALSE(has("frame 400 t=6.333 dump Enemies/Patroller position = (-12.0, 0.0, -8.0)"));
+    EXPECT_TRUE(has("frame 100 t=1.533 dump Enemies/Patroller position = (-11.899999, 0.0, -8.0)"));
+    EXPECT_FALSE(has("frame 400 t=6.533 dump Enemies/Patroller position = (-11.899999, 0.0, -8.0)"));
     EXPECT_TRUE(has("info Player hurt"));
     EXPECT_TRUE(has("dump player PlayerHealth.currentHealth = 90.0"));
     EXPECT_TRUE(has("dump \"Canvas/Health Slider\" Slider.value = 0.9"));
@@ -47,19 +47,19 @@ TEST(CombatWalkthrough, HurtRegeneratesAndKillsTheChaser) {
     EXPECT_TRUE(has("dump \"Canvas/Skill Button\" Button.interactable = false"));
     EXPECT_TRUE(has("button 'Canvas/Skill Button' is inactive or not interactable; click ignored."));
     EXPECT_TRUE(has("dump Enemies/Chaser EnemyHealth.currentHealth = 50.0"));
-    EXPECT_TRUE(has("frame 775 t=12.583 dump \"Canvas/Skill Button\" Button.interactable = true"));
+    EXPECT_TRUE(has("frame 775 t=12.783 dump \"Canvas/Skill Button\" Button.interactable = true"));
     EXPECT_TRUE(has("info Chaser died"));
     EXPECT_TRUE(has("dump \"Enemies/Chaser/Attack Volume\" tag = Dead"));
-    EXPECT_TRUE(has("frame 790 t=12.833 dump tagged Enemy = [Enemies/Patroller, Enemies/Watcher]"));
-    EXPECT_TRUE(has("frame 880 t=14.333 dump Enemies/Chaser tag = Dead"));
+    EXPECT_TRUE(has("frame 790 t=13.033 dump tagged Enemy = [Enemies/Patroller, Enemies/Watcher]"));
+    EXPECT_TRUE(has("frame 880 t=14.533 dump Enemies/Chaser tag = Dead"));
     EXPECT_TRUE(has("dump Enemies/Chaser/Sparks particlePlays = 2"));
-    EXPECT_TRUE(has("frame 910 t=14.833 dump tagged Dead = []"));
+    EXPECT_TRUE(has("frame 910 t=15.033 dump tagged Dead = []"));
     // The spike trap, then the regeneration after five quiet seconds.
     EXPECT_TRUE(has("info Player badly hurt"));
-    EXPECT_TRUE(has("frame 1250 t=20.500 dump player PlayerHealth.currentHealth = 60.0"));
-    EXPECT_TRUE(has("frame 1320 t=21.667 dump player PlayerHealth.currentHealth = 70.0"));
-    EXPECT_TRUE(has("frame 1500 t=24.667 dump player PlayerHealth.currentHealth = 100.0"));
-    EXPECT_TRUE(has("frame 1650 t=27.167 dump \"Canvas/Health Slider\" activeSelf = false"));
+    EXPECT_TRUE(has("frame 1250 t=20.700 dump player PlayerHealth.currentHealth = 60.0"));
+    EXPECT_TRUE(has("frame 1320 t=21.867 dump player PlayerHealth.currentHealth = 70.0"));
+    EXPECT_TRUE(has("frame 1500 t=24.867 dump player PlayerHealth.currentHealth = 100.0"));
+    EXPECT_TRUE(has("frame 1650 t=27.367 dump \"Canvas/Health Slider\" activeSelf = false"));
     // What was heard: the forest loop on the camera, a hurt on the player for each of its two
     // wounds, a slash at the chaser for each of its two hits, and its death from the enemies' group
     // (the chaser itself is gone by then).

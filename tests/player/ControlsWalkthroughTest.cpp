@@ -42,7 +42,7 @@ TEST(ControlsWalkthrough, KeysGamepadAndTouchDriveTheMenusThePlayerAndTheCamera)
     EXPECT_TRUE(has("dump scene = 1 \"Scene 1\""));
     // Scene 2: R resumes from the pause menu.
     EXPECT_TRUE(has("dump selection = Canvas/Pause Panel/Resume"));
-    EXPECT_TRUE(has("frame 156 t=2.367 dump timescale = 1.0"));
+    EXPECT_TRUE(has("frame 156 t=2.500 dump timescale = 1.0"));
     // W walks along the camera's heading, the stick and the finger to the right.
     const Vec3 start = positionAt(text, "player", 200);
     const Vec3 walked = positionAt(text, "player", 280);
@@ -59,9 +59,9 @@ TEST(ControlsWalkthrough, KeysGamepadAndTouchDriveTheMenusThePlayerAndTheCamera)
     const Vec3 after = positionAt(text, "\"Main Camera\"", 520);
     EXPECT_LT(after.x, before.x - 1.0f);
     // The map camera takes the view while shown and gives it back.
-    EXPECT_TRUE(has("frame 531 t=8.617 dump \"Main Camera\" Camera.enabled = false"));
-    EXPECT_TRUE(has("frame 531 t=8.617 dump \"Map Camera\" Camera.enabled = true"));
-    EXPECT_TRUE(has("frame 541 t=8.783 dump \"Main Camera\" Camera.enabled = true"));
+    EXPECT_TRUE(has("frame 531 t=8.750 dump \"Main Camera\" Camera.enabled = false"));
+    EXPECT_TRUE(has("frame 531 t=8.750 dump \"Map Camera\" Camera.enabled = true"));
+    EXPECT_TRUE(has("frame 541 t=8.917 dump \"Main Camera\" Camera.enabled = true"));
     EXPECT_FALSE(has(" error ")) << text;
     EXPECT_FALSE(has(" warning ")) << text;
 }

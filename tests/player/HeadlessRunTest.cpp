@@ -36,11 +36,11 @@ TEST(HeadlessRun, DemoContinuesAcrossTwoRunsOnOneStore) {
     EXPECT_TRUE(a.has("frame 30 t=0.333 info Scene 1: game saved"));
     EXPECT_TRUE(a.has("frame 31 t=0.333 dump store SavedScene = int 1"));
     EXPECT_TRUE(a.has("frame 80 t=1.083 dump store GameObjectActive_Gate = int 0"));
-    EXPECT_TRUE(a.has("frame 114 t=1.417 dump store SavedScene = int 1")) << a.out;
-    EXPECT_TRUE(a.has("frame 114 t=1.417 dump store LoadSaved = int 1"));
-    EXPECT_TRUE(a.has("frame 114 t=1.417 dump World/Gate activeSelf = false"));
-    EXPECT_TRUE(a.has("frame 124 t=1.417 dump store SavedScene = int 2"));
-    EXPECT_TRUE(a.has("frame 130 t=1.417 info Application quit requested."));
+    EXPECT_TRUE(a.has("frame 114 t=1.450 dump store SavedScene = int 1")) << a.out;
+    EXPECT_TRUE(a.has("frame 114 t=1.450 dump store LoadSaved = int 1"));
+    EXPECT_TRUE(a.has("frame 114 t=1.450 dump World/Gate activeSelf = false"));
+    EXPECT_TRUE(a.has("frame 124 t=1.583 dump store SavedScene = int 2"));
+    EXPECT_TRUE(a.has("frame 130 t=1.667 info Application quit requested."));
     EXPECT_EQ(a.out.find(" error "), std::string::npos) << a.out;
 
     RunOptions second = first;
@@ -50,8 +50,8 @@ TEST(HeadlessRun, DemoContinuesAcrossTwoRunsOnOneStore) {
     EXPECT_TRUE(b.has("frame 2 t=0.033 dump store SavedScene = int 2"));
     EXPECT_TRUE(b.has("frame 7 t=0.117 dump scene = 2 \"Scene 2\"")) << b.out;
     EXPECT_TRUE(b.has("frame 7 t=0.117 dump World/Gate activeSelf = false"));
-    EXPECT_TRUE(b.has("frame 16 t=0.167 dump scene = 2 \"Scene 2\""));
-    EXPECT_TRUE(b.has("frame 22 t=0.167 info Application quit requested."));
+    EXPECT_TRUE(b.has("frame 16 t=0.233 dump scene = 2 \"Scene 2\""));
+    EXPECT_TRUE(b.has("frame 22 t=0.300 info Application quit requested."));
 }
 
 TEST(HeadlessRun, SameInputsPrintTheSameLines) {

@@ -52,6 +52,53 @@ TEST(Canvas, FitsTheScreenInCanvasUnits) {
     }
 }
 
+// With a reference resolution the canvas keeps that whole area on screen at every shape: the
+// scale is the smaller of the two ratios, so a 16:9 layout gains room at the sides of a wider
+// screen and above and below on a tall one, and a corner element stays in its corner.
+TEST(Canvas, AReferenceResolutionScalesTheCanvasWithTheScreen) {
+    struct Case {
+        int width, height;
+        float scale;
+        Vec2 units;
+    };
+    const Case cases[] = {{1920, 1080, 1.0f, {1920, 1080}},
+                          {1280, 720, 2.0f / 3.0f, {1920, 1080}},
+                          {2340, 1080, 1.0f, {2340, 1080}},
+                          {1080, 2340, 0.5625f, {1920, 4160}},
+                          {1024, 768, 1024.0f / 1920.0f, {1920, 1440}}};
+    for (const Case& c : cases) {
+        test::UiScene ui;
+        ui.engine.screen().setSize(c.width, c.height);
+        GameObject* o = ui.world().createObject("Canvas");
+        o->setActive(false);
+        auto* canvas = o->addComponent<Canvas>();
+        canvas->referenceResolution = Vec2(1920, 1080);
+        o->setActive(true);
+        RectTransform* corner =
+            ui.element(*canvas, "Corner", {{1, 1}, {1, 1}, {200, 100}, {-10, -10}, {1, 1}});
+        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
+        EXPECT_NEAR(canvas->scaleFactor, c.scale, 1e-5f) << what;
+        const Vec2 units = o->getComponent<RectTransform>()->sizeDelta;
+        EXPECT_NEAR(units.x, c.units.x, 0.1f) << what;
+        EXPECT_NEAR(units.y, c.units.y, 0.1f) << what;
+        const UiRect r = corner->screenRect();
+        EXPECT_NEAR(r.x + r.width, c.width - 10 * c.scale, 0.01f) << what;
+        EXPECT_NEAR(r.y + r.height, c.height - 10 * c.scale, 0.01f) << what;
+        EXPECT_TRUE(ui.log.texts(LogLevel::Warning).empty()) << what;
+    }
+    test::UiScene ui;
+    GameObject* o = ui.world().createObject("Bad");
+    o->setActive(false);
+    auto* canvas = o->addComponent<Canvas>();
+    canvas->referenceResolution = Vec2(-1, 1080);
+    o->setActive(true);
+    EXPECT_EQ(canvas->scaleFactor, 1.0f);
+    ASSERT_EQ(ui.log.texts(LogLevel::Warning).size(), 1u);
+    EXPECT_NE(ui.log.texts(LogLevel::Warning)[0].find("referenceResolution (-1.0, 1080.0)"),
+              std::string::npos)
+        << ui.log.texts(LogLevel::Warning)[0];
+}
+
 // A device turned on its side swaps the screen's width and height: at the next frame every
 // element is laid out again from its anchors, and a position set in code is kept.
 TEST(Canvas, AScreenRotationLaysTheTreeOutAgain) {

@@ -2,6 +2,7 @@
 
 #include "engine/app/Screen.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -217,6 +218,24 @@ TEST(CrosshairGUITest, WithoutAMainCameraTheReticleStaysAndThePointerStillFollow
     s.camera->setTag("MainCamera"); // back: a miss now
     s.frame();
     EXPECT_TRUE(crosshair->m_DefaultReticle);
+}
+
+TEST(CrosshairGUITest, WhileTheGameIsPausedNoReticleIsDrawnAndThePointerIsFree) {
+    CrosshairScene s;
+    s.crosshair(true, false);
+    Input& input = s.t.engine.input();
+    s.frame();
+    ASSERT_EQ(s.drawnNames(), std::vector<std::string>{"cross"});
+    s.t.engine.time().setTimeScale(0.0f); // a pause menu opened
+    s.frame();
+    EXPECT_TRUE(s.drawnNames().empty());
+    EXPECT_TRUE(input.cursorVisible());
+    EXPECT_EQ(input.cursorLock(), CursorLock::None);
+    s.t.engine.time().setTimeScale(1.0f);
+    s.frame();
+    EXPECT_EQ(s.drawnNames(), std::vector<std::string>{"cross"});
+    EXPECT_FALSE(input.cursorVisible());
+    EXPECT_EQ(input.cursorLock(), CursorLock::Locked);
 }
 
 } // namespace
