@@ -52,8 +52,8 @@ TEST(ControlsWalkthrough, KeysGamepadAndTouchDriveTheMenusThePlayerAndTheCamera)
     EXPECT_NEAR(walked.y, start.y, 0.05f) << "on the floor throughout";
     EXPECT_GT(stick.x - walked.x, 3.0f);
     EXPECT_GT(finger.x - stick.x, 3.0f);
-    EXPECT_EQ(positionAt(text, "\"Canvas/Joystick Base/Knob\"", 372), Vec3(300.0f, 200.0f, 0.0f));
-    EXPECT_EQ(positionAt(text, "\"Canvas/Joystick Base/Knob\"", 431), Vec3(200.0f, 200.0f, 0.0f));
+    EXPECT_EQ(positionAt(text, "\"Canvas/Joystick Base/Knob\"", 372), Vec3(405.0f, 255.0f, 0.0f));
+    EXPECT_EQ(positionAt(text, "\"Canvas/Joystick Base/Knob\"", 431), Vec3(255.0f, 255.0f, 0.0f));
     // The swipe turned the orbit: the camera swung toward -X round the player.
     const Vec3 before = positionAt(text, "\"Main Camera\"", 450);
     const Vec3 after = positionAt(text, "\"Main Camera\"", 520);

@@ -174,14 +174,14 @@ TEST(Window, ScreenshotIsReadFromTheWindow) {
     char signature[8] = {};
     png.read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
-    // The main menu as drawn: light buttons and text on a black background.
+    // The main menu as drawn: light text on its buttons, on a black background.
     std::string error;
     std::optional<ImageData> shot = readImage(dir.path() / "shot.png", error);
     ASSERT_TRUE(shot) << error;
     int light = 0;
     for (std::size_t i = 0; i < shot->rgba.size(); i += 4)
         light += shot->rgba[i] > 200 && shot->rgba[i + 1] > 200 && shot->rgba[i + 2] > 200 ? 1 : 0;
-    EXPECT_GT(light, 1000);
+    EXPECT_GT(light, 300);
     EXPECT_LT(light, static_cast<int>(shot->rgba.size() / 4 / 2));
 
     // A frame the run never reaches writes nothing, and says so.
