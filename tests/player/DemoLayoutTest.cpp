@@ -116,7 +116,7 @@ public:
         for (const OverlayDraw& d : engine().overlay().drawList()) {
             if (d.kind != OverlayDraw::Kind::Label)
                 continue;
-            const Box ink = layOut(d.text, false, "", static_cast<float>(d.style.fontSize),
+            const Box ink = layOut(d.text, false, nullptr, static_cast<float>(d.style.fontSize),
                                    {d.rect.x, d.rect.y, d.rect.x + d.rect.width, d.rect.y + d.rect.height},
                                    d.style.alignment, true);
             for (const auto& [other, ob] : hud_)
@@ -140,8 +140,8 @@ private:
         if (!ink.inside(b, 1.0f))
             problems.push_back(fmt::format("{}: text {} outside {}", o.path(), str(ink), str(b)));
     }
-    static std::string fileOf(const FontAsset& font) { return font ? font.info()->file : std::string(); }
-    Box layOut(const std::string& text, bool rich, const std::string& font, float size, const Box& b,
+    static const AssetInfo* fileOf(const FontAsset& font) { return font ? font.info() : nullptr; }
+    Box layOut(const std::string& text, bool rich, const AssetInfo* font, float size, const Box& b,
                TextAnchor alignment, bool wrap) {
         const TextStyle style{FontStyle::Regular, colors::white, size};
         rich ? parseRichText(text, style, runs_) : plainText(text, style, runs_);
