@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
 #include <string>
 
@@ -10,14 +11,18 @@ using namespace lantern;
 
 namespace {
 
-// The x and z of the "dump Enemies/Chaser position" line of `frame`.
-std::pair<float, float> chaserAt(const std::string& out, int frame) {
-    const std::regex line(R"(frame (\d+) t=\S+ dump Enemies/Chaser position = \((\S+), \S+, (\S+)\))");
+// The x and z of the "dump SUBJECT position" line of `frame`.
+std::pair<float, float> positionAt(const std::string& out, const std::string& subject, int frame) {
+    const std::regex line("frame (\\d+) t=\\S+ dump " + subject + R"( position = \((\S+), \S+, (\S+)\))");
     for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it)
         if (std::stoi((*it)[1]) == frame)
             return {std::stof((*it)[2]), std::stof((*it)[3])};
-    ADD_FAILURE() << "no chaser position at frame " << frame;
+    ADD_FAILURE() << "no " << subject << " position at frame " << frame;
     return {0.0f, 0.0f};
+}
+
+std::pair<float, float> chaserAt(const std::string& out, int frame) {
+    return positionAt(out, "Enemies/Chaser", frame);
 }
 
 } // namespace
@@ -43,6 +48,10 @@ TEST(CombatWalkthrough, HurtRegeneratesAndKillsTheChaser) {
     EXPECT_TRUE(has("dump player PlayerHealth.currentHealth = 90.0"));
     EXPECT_TRUE(has("dump \"Canvas/Health Slider\" Slider.value = 0.9"));
     // Two slashes one cooldown apart; the press between them is refused.
+    // The aim turned the player onto the chaser beside it; the orbit camera stays outside it.
+    const auto [chaserX, chaserZ] = chaserAt(text, 706);
+    const auto [cameraX, cameraZ] = positionAt(text, "\"Main Camera\"", 706);
+    EXPECT_GT(std::hypot(cameraX - chaserX, cameraZ - chaserZ), 1.0f);
     EXPECT_TRUE(has("info Chaser is half dead"));
     EXPECT_TRUE(has("dump \"Canvas/Skill Button\" Button.interactable = false"));
     EXPECT_TRUE(has("button 'Canvas/Skill Button' is inactive or not interactable; click ignored."));
@@ -69,7 +78,7 @@ TEST(CombatWalkthrough, HurtRegeneratesAndKillsTheChaser) {
             ++n;
         return n;
     };
-    EXPECT_TRUE(has("audio forest at (0.0, 1.6, 0.0) volume 0.35 source \"player/Main Camera/Music\""));
+    EXPECT_TRUE(has("audio forest at (0.0, 3.5, -4.5) volume 0.35 source \"Main Camera/Music\""));
     EXPECT_EQ(count(" volume 1.0 source player\n"), 2);
     EXPECT_EQ(count("audio hurt "), 2);
     EXPECT_EQ(count(" volume 1.0 source Enemies/Chaser\n"), 2);
