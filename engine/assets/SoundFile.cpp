@@ -266,10 +266,15 @@ std::vector<std::string> headerPackets(std::string_view bytes, std::string& prob
             problem = "its first pages are damaged";
             return {};
         }
+        // The lacing values, one a segment, must be in the file before any is read.
         std::size_t body = at + 27 + segments;
+        if (body > bytes.size()) {
+            problem = "it ends early";
+            return {};
+        }
         for (std::size_t i = 0; i < segments && packets.size() <= 2; ++i) {
             const std::size_t length = page[27 + i];
-            if (body > bytes.size() || length > bytes.size() - body) {
+            if (length > bytes.size() - body) {
                 problem = "it ends early";
                 return {};
             }

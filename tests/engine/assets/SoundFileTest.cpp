@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 using namespace lantern;
 using namespace lantern::test;
@@ -149,6 +150,13 @@ TEST(SoundFile, BrokenFilesOfEachKindAreRefusedWithWhatIsWrong) {
         EXPECT_FALSE(soundLength(c.bytes, error)) << c.name;
         EXPECT_EQ(error, c.expected) << c.name;
     }
+    // Found by fuzzing: a first page whose lacing values lie past the end of the bytes was read
+    // past them (held in a buffer of their exact size, so the sanitizer build sees any such read).
+    std::vector<char> cut(ogg.begin(), ogg.begin() + 27);
+    cut[26] = 3;
+    std::string error;
+    EXPECT_FALSE(soundLength(std::string_view(cut.data(), cut.size()), error));
+    EXPECT_EQ(error, "is an Ogg file that cannot be read as Ogg Vorbis (it ends early)");
 }
 
 TEST(SoundFile, FilesThatCannotBeOpenedOrAreTooLargeAreRefusedUnread) {
