@@ -22,6 +22,8 @@ public:
 
     // Real seconds since the previous call (the first call: since construction).
     double elapsed();
+    // Real seconds on the steady clock, from an arbitrary start.
+    static double now() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
 
 private:
     bool paced_ = true;

@@ -12,11 +12,13 @@
 #include "player/window/AudioOutput.h"
 #include "player/window/FramePacer.h"
 #include "player/window/InputMapper.h"
+#include "player/window/LoadingScreen.h"
 #include "player/window/RenderSurface.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -25,6 +27,9 @@
 namespace lantern {
 
 namespace {
+
+constexpr double kLoadingDelay = 0.25; // seconds of loading before the bar shows
+constexpr double kPausedRedraw = 0.1;  // seconds between draws of a paused game left alone
 
 // Reads the window's framebuffer (before presenting: afterwards its pixels are undefined).
 bool screenshot(const Window& window, const std::filesystem::path& file, std::ostream& err) {
@@ -198,7 +203,9 @@ void Window::toggleFullScreen(Engine& engine, InputMapper& input) {
 bool Window::pollEvents(Engine& engine, InputMapper& input, Inspector* inspector) {
     bool open = true;
     SDL_Event event;
+    hadEvents_ = false;
     while (SDL_PollEvent(&event)) {
+        hadEvents_ = true;
         if (inspector && event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F12) {
             if (event.key.repeat == 0)
                 inspector->setVisible(!inspector->visible());
@@ -286,6 +293,14 @@ int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err
     }
     if (!run->session().start())
         return 1;
+    LoadingScreen loading(engine, kLoadingDelay, &FramePacer::now);
+    const auto showLoading = [&](float progress) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, window->pixelWidth(), window->pixelHeight());
+        LoadingScreen::draw(engine, *view, window->pixelWidth(), window->pixelHeight(), progress);
+        window->context().present();
+    };
+    loading.load(*view, showLoading);
     // From here: the first frame's time does not include loading the first scene.
     FramePacer pacer;
     pacer.setPaced(settings.paced);
@@ -298,6 +313,7 @@ int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err
     bool screenshotTried = false;
     bool screenshotWritten = false;
     std::int64_t frame = 0;
+    double lastDrawn = -kPausedRedraw;
     while (frame < limit) {
         if (!window->pollEvents(engine, input, inspector.get()))
             break;
@@ -311,31 +327,47 @@ int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err
             run->afterFrame(frame);
             last = frame == limit || engine.app().quitRequested() || run->scriptEnded();
             window->followScreen(engine, input);
+            // A scene's pictures are read before it is first drawn; that time is not game time.
+            if (loading.load(*view, showLoading))
+                pacer.elapsed();
         }
 
-        const double drawStart = inspector ? inspector->times().now() : 0.0;
-        const Screen& screen = engine.screen();
-        const GLuint target = surface.target(screen.width(), screen.height(), window->pixelWidth(),
-                                             window->pixelHeight(), engine.log());
-        view->draw(target, surface.offscreen() ? screen.width() : window->pixelWidth(),
-                   surface.offscreen() ? screen.height() : window->pixelHeight());
-        surface.present(window->pixelWidth(), window->pixelHeight());
-        if (inspector && runs)
-            inspector->times().addDrawing(inspector->times().now() - drawStart);
-        if (inspector)
-            inspector->draw(window->pixelWidth(), window->pixelHeight(), elapsed);
-        // Read before presenting: afterwards the renderer's pixels are undefined.
-        if (runs && options.screenshot &&
-            (options.screenshotFrame ? frame == *options.screenshotFrame : last)) {
-            screenshotTried = true;
-            screenshotWritten = screenshot(*window, *options.screenshot, err);
+        // While the game is paused its scene stands still: drawing again each frame would only
+        // heat the device. The window draws when something may have changed (input, the
+        // inspector, a screenshot, the last frame) and otherwise a few times a second, for what
+        // follows the real clock.
+        const double now = pacer.now();
+        const bool shotDue = runs && options.screenshot &&
+                             (options.screenshotFrame ? frame == *options.screenshotFrame : last);
+        const bool draws = engine.time().timeScale() != 0.0f || window->hadEvents() ||
+                           (inspector && inspector->visible()) || shotDue || last ||
+                           now - lastDrawn >= kPausedRedraw;
+        if (draws) {
+            lastDrawn = now;
+            const double drawStart = inspector ? inspector->times().now() : 0.0;
+            const Screen& screen = engine.screen();
+            const GLuint target = surface.target(screen.width(), screen.height(), window->pixelWidth(),
+                                                 window->pixelHeight(), engine.log());
+            view->draw(target, surface.offscreen() ? screen.width() : window->pixelWidth(),
+                       surface.offscreen() ? screen.height() : window->pixelHeight());
+            surface.present(window->pixelWidth(), window->pixelHeight());
+            if (inspector && runs)
+                inspector->times().addDrawing(inspector->times().now() - drawStart);
+            if (inspector)
+                inspector->draw(window->pixelWidth(), window->pixelHeight(), elapsed);
+            // Read before presenting: afterwards the renderer's pixels are undefined.
+            if (shotDue) {
+                screenshotTried = true;
+                screenshotWritten = screenshot(*window, *options.screenshot, err);
+            }
+            window->context().present();
         }
-        window->context().present();
         audio.update(engine);
 
         if (last)
             break;
-        if (!window->presentWaitsForDisplay())
+        // A frame not presented waits for nothing but the pacer.
+        if (!draws || !window->presentWaitsForDisplay())
             pacer.wait(FramePacer::period(engine.screen().targetFrameRate(), window->displayRate()));
     }
     if (options.screenshot && !screenshotTried)

@@ -59,6 +59,8 @@ public:
     // After a frame: what the game asked of the display (size, full screen, cursor, vsync).
     void followScreen(Engine& engine, InputMapper& input);
 
+    // Whether the last pollEvents() had any event (input, a resize, the window shown again).
+    bool hadEvents() const { return hadEvents_; }
     WindowContext& context() const { return *context_; }
     SDL_Window* sdlWindow() const { return window_; }
     int pixelWidth() const { return pixelWidth_; }
@@ -88,6 +90,7 @@ private:
     bool softwareGl_ = false;    // a renderer on the CPU, whose presenting never waits
     bool contextVsyncs_ = false; // presenting waits for vertical blanks
     bool cursorVisible_ = true;
+    bool hadEvents_ = false;
     int cursorLock_ = 0;
 };
 
