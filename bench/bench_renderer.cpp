@@ -42,6 +42,9 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kSmall = 64; // pixels, each way
+// A quad (4 vertices): llvmpipe shades vertices on the CPU in the draw call itself, so a mesh of
+// few vertices keeps that share, which no GPU would put on the CPU, from hiding the renderer's.
+constexpr MeshPreset kMesh = MeshPreset::Quad;
 
 // The one context of the run, current from the first fixture on.
 EglContext* context(std::string& error) {
@@ -60,7 +63,7 @@ struct HandLoop {
     GLsizei indexCount = 0;
 
     explicit HandLoop(std::string& error) : shaders(SceneShaders::create(error)) {
-        const MeshData& cube = *presetMesh(MeshPreset::Cube);
+        const MeshData& cube = *presetMesh(kMesh);
         std::vector<float> interleaved;
         for (std::size_t i = 0; i < cube.positions.size(); ++i) {
             const Vec3& p = cube.positions[i];
@@ -157,6 +160,7 @@ struct CubeScene {
         for (int i = 0; i < n; ++i) {
             GameObject* object = world.createObject("Cube " + std::to_string(i));
             object->transform().setPosition(Vec3(place(rng), 0.5f, place(rng)));
+            object->addComponent<MeshFilter>()->mesh = kMesh;
             auto* r = object->addComponent<Renderer>();
             r->color = Color(0.2f + 0.8f * static_cast<float>(i % 5) / 4.0f, 0.5f, 0.7f, 1.0f);
             r->sharedMaterials = {shared ? one

@@ -41,38 +41,18 @@ bool finite(const Color& c) {
     return std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z) && std::isfinite(c.w);
 }
 
-bool near(float a, float b) {
-    return std::abs(a - b) < 1e-4f;
-}
-
-bool near(const Vec3& a, const Vec3& b) {
-    return near(a.x, b.x) && near(a.y, b.y) && near(a.z, b.z);
-}
-
-// Whether a live renderer of the object draws exactly the collider's volume (the unit shape).
-bool coveredBy(const Collider& collider, const GameObject& object) {
-    if (!near(collider.center, Vec3(0.0f)))
-        return false;
-    for (const auto& component : object.components()) {
-        const auto* renderer = dynamic_cast<const Renderer*>(component.get());
-        if (!renderer || !renderer->live())
-            continue;
-        const MeshShape shape = renderer->shape;
-        if (auto* box = dynamic_cast<const BoxCollider*>(&collider);
-            box && shape == MeshShape::Box && near(box->size, Vec3(1.0f)))
+// Whether a live renderer of the object, or of an object below it, draws it: a character's
+// capsule around its model, a crate's box round its mesh. Only colliders nothing draws show.
+bool drawnByRenderer(const GameObject& object) {
+    for (const auto& component : object.components())
+        if (const auto* renderer = dynamic_cast<const Renderer*>(component.get());
+            renderer && renderer->live())
             return true;
-        if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider);
-            sphere && shape == MeshShape::Sphere && near(sphere->radius, 0.5f))
+    const Transform& t = object.transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        if (const GameObject& child = t.child(i)->gameObject();
+            child.activeInHierarchy() && drawnByRenderer(child))
             return true;
-        if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider);
-            capsule && shape == MeshShape::Capsule && near(capsule->radius, 0.5f) &&
-            near(capsule->height, 2.0f) && capsule->direction == CapsuleAxis::Y)
-            return true;
-        if (auto* controller = dynamic_cast<const CharacterController*>(&collider);
-            controller && shape == MeshShape::Capsule && near(controller->radius, 0.5f) &&
-            near(controller->height, 2.0f))
-            return true;
-    }
     return false;
 }
 
@@ -132,7 +112,7 @@ void SceneItems::gather(Engine& engine) {
         if (renderer && renderer->live())
             addRenderer(*renderer);
     engine.physics().forEachCollider([this](const Collider& c) {
-        if (c.live() && !c.isTrigger && !coveredBy(c, c.gameObject()))
+        if (c.live() && !c.isTrigger && !drawnByRenderer(c.gameObject()))
             addCollider(c);
     });
 }

@@ -5,6 +5,7 @@
 #include "engine/render/Overlay.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -105,7 +106,7 @@ void UiRenderer::draw(int width, int height) {
     batch_->begin(width, height);
     // Elements outside every canvas first, so that the canvases draw over them.
     engine_->world().forEachObject([this](GameObject& object) {
-        if (object.activeInHierarchy() && !Canvas::of(object) && isElement(object))
+        if (object.activeInHierarchy() && mayBeElement(object) && isElement(object) && !Canvas::of(object))
             drawElement(object, stack(object), 1.0f);
     });
     canvases_.clear();
@@ -139,6 +140,25 @@ void UiRenderer::drawTree(GameObject& object, float scale) {
         if (!child.getComponent<Canvas>())
             drawTree(child, scale);
     }
+}
+
+bool UiRenderer::mayBeElement(const GameObject& object) {
+    for (const auto& c : object.components()) {
+        const TypeInfo* type = &c->type();
+        auto known = std::find_if(elementTypes_.begin(), elementTypes_.end(),
+                                  [type](const auto& entry) { return entry.first == type; });
+        if (known == elementTypes_.end()) {
+            // A type met for the first time is tried once by its classes.
+            const Component* one = c.get();
+            const bool element = dynamic_cast<const Image*>(one) || dynamic_cast<const Text*>(one) ||
+                                 dynamic_cast<const RichLabel*>(one) || dynamic_cast<const Slider*>(one) ||
+                                 dynamic_cast<const Toggle*>(one) || dynamic_cast<const Dropdown*>(one);
+            known = elementTypes_.insert(elementTypes_.end(), {type, element});
+        }
+        if (known->second)
+            return true;
+    }
+    return false;
 }
 
 std::optional<Rect> UiRenderer::placeOf(GameObject& object) {

@@ -7,6 +7,7 @@
 #include "player/render/ui/TextRenderer.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace lantern {
@@ -16,6 +17,7 @@ class Engine;
 class GameObject;
 class Image;
 struct OverlayDraw;
+struct TypeInfo;
 
 // Draws the UI and the overlay over the frame, through a sprite batch. The live canvases go from
 // the lowest sortingOrder up, each tree in order (parents under children, earlier siblings under
@@ -48,6 +50,9 @@ private:
     void outline(const Rect& box, const Color& color, float width);
     void cross(const Rect& box);
     std::optional<Rect> placeOf(GameObject& object);
+    // Whether a component of the object is of an element's type (live or not), by the types met
+    // so far: the frame's walk over every object then costs a few pointer compares for each.
+    bool mayBeElement(const GameObject& object);
     Rect stack(GameObject& object);
 
     Engine* engine_;
@@ -60,6 +65,7 @@ private:
     float columnY_ = 0.0f; // next free place of the column of unplaced elements
     std::vector<Canvas*> canvases_;
     std::vector<SpriteQuad> quads_;
+    std::vector<std::pair<const TypeInfo*, bool>> elementTypes_; // component type, whether an element
 };
 
 } // namespace lantern

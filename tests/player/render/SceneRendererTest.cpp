@@ -1,5 +1,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "player/render/Screenshot.h"
 #include "tests/player/render/RenderScene.h"
 #include "tests/support/TempFolder.h"
@@ -168,6 +170,24 @@ TEST(SceneRenderer, TheFlashlightsConeLightsTheFloorAndNotBesideIt) {
         }
         brightest = aim;
     }
+}
+
+TEST(SceneRenderer, OnlyCollidersThatNothingDrawsShowFaintly) {
+    RenderScene scene;
+    // An invisible wall on the left; on the right a character whose capsule wraps a model drawn
+    // by a child object (a red box here), which must not be veiled by its capsule.
+    scene.object("Wall", Vec3(-1.2f, 0.0f, 5.0f))->addComponent<BoxCollider>();
+    GameObject* character = scene.object("Character", Vec3(1.2f, 0.0f, 5.0f));
+    character->addComponent<CapsuleCollider>();
+    Renderer* model = scene.box("Model", Vec3(1.2f, 0.0f, 5.0f), Vec3(0.6f), Color(1.0f, 0.0f, 0.0f, 1.0f));
+    model->transform().setParent(&character->transform());
+    scene.render();
+    const auto [wx, wy] = scene.pixelOf(Vec3(-1.2f, 0.0f, 4.5f));
+    EXPECT_GT(scene.target.luminance(wx, wy), 60) << "the invisible wall shows faintly";
+    const auto [mx, my] = scene.pixelOf(Vec3(1.2f, 0.0f, 4.7f));
+    EXPECT_TRUE(scene.target.near(mx, my, {255, 0, 0})) << "the model, not veiled by its capsule";
+    const auto [cx, cy] = scene.pixelOf(Vec3(1.2f, 0.8f, 4.5f));
+    EXPECT_TRUE(scene.target.near(cx, cy, {0, 0, 0})) << "no capsule above the model";
 }
 
 TEST(SceneRenderer, ACameraWithATargetTextureRendersIntoIt) {
