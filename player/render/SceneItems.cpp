@@ -12,6 +12,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "player/render/MeshCache.h"
 #include "player/render/RenderTargets.h"
 #include "player/render/TextureCache.h"
@@ -127,7 +128,7 @@ void SceneItems::addRenderer(Renderer& renderer) {
         color = colors::white;
     }
     MeshPtr data;
-    if (const auto* filter = object.getComponent<MeshFilter>(); filter && filter->live())
+    if (const MeshFilter* filter = meshFilterOf(object); filter && filter->live())
         data = filter->meshData();
     if (!data || data->indices.empty())
         data = shapeMesh(renderer.shape);
@@ -153,6 +154,23 @@ void SceneItems::addRenderer(Renderer& renderer) {
             items_.back().indexCount = sub.indexCount;
         }
     }
+}
+
+const MeshFilter* SceneItems::meshFilterOf(const GameObject& object) {
+    for (const auto& c : object.components()) {
+        if (c->destroyed())
+            continue;
+        const TypeInfo* type = &c->type();
+        auto known = std::find_if(filterTypes_.begin(), filterTypes_.end(),
+                                  [type](const auto& entry) { return entry.first == type; });
+        // A type met for the first time is tried once by its class.
+        if (known == filterTypes_.end())
+            known = filterTypes_.insert(filterTypes_.end(),
+                                        {type, dynamic_cast<const MeshFilter*>(c.get()) != nullptr});
+        if (known->second)
+            return static_cast<const MeshFilter*>(c.get());
+    }
+    return nullptr;
 }
 
 void SceneItems::addCollider(const Collider& collider) {

@@ -7,6 +7,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace lantern {
@@ -15,11 +16,13 @@ class Collider;
 class Engine;
 class GameObject;
 class Material;
+class MeshFilter;
 class MeshCache;
 class RenderTargets;
 class Renderer;
 class TextureCache;
 class GpuTexture;
+struct TypeInfo;
 
 // What one draw needs of its material, worked out once per frame for each material in use.
 struct MaterialState {
@@ -71,6 +74,9 @@ public:
 private:
     void addRenderer(Renderer& renderer);
     void addCollider(const Collider& collider);
+    // The object's first mesh filter, found by the component types met so far (the frame asks
+    // for every renderer's, and a dynamic cast per component cost more than the drawing).
+    const MeshFilter* meshFilterOf(const GameObject& object);
     void add(const GpuMesh* mesh, const Mat4& model, const Color& color, int material, int layer);
     int materialIndex(const Material* material);
     MaterialState stateOf(const Material& material);
@@ -89,6 +95,7 @@ private:
     // The last mesh data looked up, and what the cache gave for it (runs of one mesh are common).
     const MeshData* lastData_ = nullptr;
     const GpuMesh* lastMesh_ = nullptr;
+    std::vector<std::pair<const TypeInfo*, bool>> filterTypes_; // component type, whether a mesh filter
     ReportOnce reported_; // bad data met while drawing, by object path and field
 };
 
