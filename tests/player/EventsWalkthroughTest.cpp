@@ -16,7 +16,7 @@ TEST(EventsWalkthrough, TheScriptedMomentsOfSceneFour) {
     // The demo's countdown starts at fifteen minutes and runs on game time only.
     EXPECT_TRUE(has("frame 41 t=0.583 dump Canvas/Countdown/Label Text.text = \"15:00\""));
     EXPECT_TRUE(has("frame 650 t=10.733 dump Canvas/Countdown/Label Text.text = \"14:50\""));
-    EXPECT_TRUE(has("dump \"Canvas/Waypoint Distance\" Text.text = \"16m\""));
+    EXPECT_TRUE(has("dump \"Canvas/Waypoint Marker/Waypoint Distance\" Text.text = \"16m\""));
     // The quest is announced once with its sound; the hint shows; the chime rings once.
     EXPECT_TRUE(has("frame 53 t=0.783 dump \"Canvas/Quest Announcement\" activeSelf = true"));
     EXPECT_TRUE(has("audio quest at (0.0, 1.0, 6.0) volume 1.0 source \"World/Quest Zone\""));
