@@ -64,10 +64,12 @@ void DragRigidbodyUse::tryPickObject() {
         grab(object, true, ItemGrab.m_FreezeRotation,
              {ItemGrab.m_ItemPickupRange, ItemGrab.m_ItemThrow, ItemGrab.m_ItemDistance,
               ItemGrab.m_ItemMaxGrab});
-    if (object.compareTag(Tags.m_DoorsTag))
+    if (object.compareTag(Tags.m_DoorsTag)) {
         grab(object, true, false,
              {DoorGrab.m_DoorPickupRange, DoorGrab.m_DoorThrow, DoorGrab.m_DoorDistance,
               DoorGrab.m_DoorMaxGrab});
+        onDoorGrab.invoke();
+    }
 }
 
 void DragRigidbodyUse::grab(GameObject& object, bool useGravity, bool freezeRotation,

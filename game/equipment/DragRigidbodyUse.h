@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/ReportOnce.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/EventHook.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/equipment/DoorGrabClass.h"
@@ -30,6 +31,9 @@ class Rigidbody;
 // camera's forward for one step; using sends "UseObject" to what the aim hits, or else to the
 // object last hit by a pick ray.
 //
+// `onDoorGrab` fires each time a door is taken hold of, for its creak: a door's hinge turns only
+// while it is pulled, and nothing else marks it.
+//
 // Only a drop or a use disarms grabbing; a throw leaves it armed, so a thrown body still under the
 // aim is grabbed again while the grab button stays held.
 class DragRigidbodyUse : public Component {
@@ -42,6 +46,7 @@ public:
     ItemGrabClass ItemGrab;
     DoorGrabClass DoorGrab;
     TagsClass Tags;
+    EventHook<> onDoorGrab;
 
     void onPhysicsStep(float dt) override;
 
@@ -54,7 +59,8 @@ public:
             .field("ObjectGrab", &D::ObjectGrab)
             .field("ItemGrab", &D::ItemGrab)
             .field("DoorGrab", &D::DoorGrab)
-            .field("Tags", &D::Tags);
+            .field("Tags", &D::Tags)
+            .field("onDoorGrab", &D::onDoorGrab);
     }
 
 private:

@@ -20,8 +20,10 @@ void Teleport::onTriggerStay(Collider& other) {
         requireReference(*this, reported_, objToTP, "objToTP", Outcome::NotDone, "E teleports nothing");
     GameObject* target =
         requireReference(*this, reported_, tpLoc, "tpLoc", Outcome::NotDone, "E teleports nothing");
-    if (moved && target)
-        moved->transform().setPosition(target->transform().position());
+    if (!moved || !target)
+        return;
+    moved->transform().setPosition(target->transform().position());
+    onTeleport.invoke();
 }
 
 void Teleport::onTriggerExit(Collider& /*other*/) {

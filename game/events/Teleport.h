@@ -2,6 +2,7 @@
 
 #include "engine/core/ReportOnce.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/EventHook.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
 
@@ -9,19 +10,24 @@ namespace lantern {
 
 // An interaction zone on a trigger volume: while anything is inside, the prompt `ui` shows; the
 // frame the player (a collider tagged "Player") inside presses E, `objToTP` is moved to the world
-// position of `tpLoc` (its rotation is kept). Any collider leaving hides the prompt.
+// position of `tpLoc` (its rotation is kept), and `onTeleport` fires after the move, for the sound
+// and sight of it. Any collider leaving hides the prompt.
 class Teleport : public Component {
 public:
     Ref<GameObject> ui;      // the prompt
     Ref<GameObject> objToTP; // what is moved, normally the player
     Ref<GameObject> tpLoc;   // the destination: its world position
+    EventHook<> onTeleport;
 
     void onFirstFrame() override;
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;
 
     static void reflect(TypeBuilder<Teleport>& t) {
-        t.field("ui", &Teleport::ui).field("objToTP", &Teleport::objToTP).field("tpLoc", &Teleport::tpLoc);
+        t.field("ui", &Teleport::ui)
+            .field("objToTP", &Teleport::objToTP)
+            .field("tpLoc", &Teleport::tpLoc)
+            .field("onTeleport", &Teleport::onTeleport);
     }
 
 private:

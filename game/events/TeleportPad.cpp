@@ -17,13 +17,17 @@ void TeleportPad::onTriggerEnter(Collider& other) {
     if (other.gameObject().name() != "player" || disableTimer > 0.0f)
         return;
     Transform& body = other.gameObject().transform();
+    bool moved = false;
     // Every match in turn, with no early exit: with several, the body ends above the last one.
     for (TeleportPad* pad : engine().world().findObjectsOfType<TeleportPad>()) {
         if (pad == this || pad->code != code)
             continue;
         pad->disableTimer = kArrivalCooldown;
         body.setPosition(pad->transform().position() + Vec3(0.0f, kArrivalHeight, 0.0f));
+        moved = true;
     }
+    if (moved)
+        onTeleport.invoke();
 }
 
 } // namespace lantern

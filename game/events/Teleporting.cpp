@@ -9,8 +9,10 @@ void Teleporting::onTriggerEnter(Collider& /*other*/) {
                                          "the portal moves nothing");
     GameObject* target = requireReference(*this, reported_, teleportTarget, "teleportTarget",
                                           Outcome::NotDone, "the portal moves nothing");
-    if (moved && target)
-        moved->transform().setPosition(target->transform().position());
+    if (!moved || !target)
+        return;
+    moved->transform().setPosition(target->transform().position());
+    onTeleport.invoke();
 }
 
 } // namespace lantern

@@ -220,11 +220,12 @@ TEST(DragRigidbodyUseTest, EachTagCarriesWithItsProfileAndReleasingDropsWithGrav
         std::string_view tag;
         bool gravityWhileCarried, frozenWhileCarried;
         float holdDistance;
+        int doorGrabs; // onDoorGrab calls for one grab held for 40 steps
     };
     const Case cases[] = {
-        {"Interact", false, true, 3.0f},
-        {"InteractItem", true, true, 1.0f},
-        {"Door", true, false, 2.0f}, // rotation always free, whatever the body had
+        {"Interact", false, true, 3.0f, 0},
+        {"InteractItem", true, true, 1.0f, 0},
+        {"Door", true, false, 2.0f, 1}, // rotation always free, whatever the body had
     };
     for (const Case& c : cases) {
         GrabScene s;
@@ -233,8 +234,11 @@ TEST(DragRigidbodyUseTest, EachTagCarriesWithItsProfileAndReleasingDropsWithGrav
         Rigidbody* thing = s.body("Thing", {0.0f, 1.0f, 1.5f}, c.tag);
         thing->freezeRotation = true;
         thing->useGravity = !c.gravityWhileCarried;
+        int doorGrabs = 0;
+        s.drag->onDoorGrab.addListener([&doorGrabs] { ++doorGrabs; });
         s.press("Grab");
         s.step(40);
+        EXPECT_EQ(doorGrabs, c.doorGrabs) << c.tag << ": once when taken hold of, not while carried";
         EXPECT_EQ(thing->useGravity, c.gravityWhileCarried) << c.tag;
         EXPECT_EQ(thing->freezeRotation, c.frozenWhileCarried) << c.tag;
         EXPECT_NEAR(s.distanceFromCam(*thing), c.holdDistance, 0.05f) << c.tag;
@@ -335,7 +339,8 @@ TEST(DragRigidbodyUseTest, SceneDataSeesTheFieldsAndProfilesInTheirOrderWithThei
                     "DoorGrab = {m_DoorPickupRange: 2.0, m_DoorThrow: 10.0, m_DoorDistance: 2.0, "
                     "m_DoorMaxGrab: 3.0}",
                     "Tags = {m_InteractTag: \"Interact\", m_InteractItemsTag: \"InteractItem\", "
-                    "m_DoorsTag: \"Door\"}"));
+                    "m_DoorsTag: \"Door\"}",
+                    "onDoorGrab = []"));
 }
 
 } // namespace

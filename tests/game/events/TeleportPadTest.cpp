@@ -17,6 +17,7 @@ protected:
     TeleportPad* pad(const std::string& name, Vec3 position, int code) {
         auto* p = f.zone<TeleportPad>(name, position, Vec3(2.0f, 6.0f, 2.0f));
         p->code = code;
+        p->onTeleport.addListener([this, p] { heard.push_back(p->gameObject().name()); });
         return p;
     }
     static Vec3 above(const TeleportPad& p) { return p.transform().position() + Vec3(0.0f, 2.0f, 0.0f); }
@@ -30,6 +31,7 @@ protected:
     // that frame's time in the frame tick after it.
     static constexpr float fresh = 2.0f - 0.02f;
 
+    std::vector<std::string> heard; // the pads whose onTeleport fired, in order
     test::ZoneFixture f;
 };
 
@@ -44,6 +46,7 @@ TEST_F(TeleportPadTest, APairSendsThePlayerAcrossAndTheDestinationIgnoresArrival
     EXPECT_EQ(player->transform().position(), above(*b));
     EXPECT_NEAR(b->cooldownLeft(), fresh, 1e-6f);
     EXPECT_EQ(a->cooldownLeft(), 0.0f) << "the source pad is not cooled down";
+    EXPECT_EQ(heard, std::vector<std::string>{"PadA"});
 
     // Landing inside B, and stepping on it again within the 2 s, sends nothing back.
     f.steps(5);
@@ -51,6 +54,7 @@ TEST_F(TeleportPadTest, APairSendsThePlayerAcrossAndTheDestinationIgnoresArrival
     f.steps(40);
     stepOnto(*player, *b);
     EXPECT_EQ(player->transform().position(), b->transform().position());
+    EXPECT_EQ(heard.size(), 1u) << "a pad cooling down is silent";
 
     // A paused game does not run the cool-down out.
     const float left = b->cooldownLeft();
@@ -65,6 +69,7 @@ TEST_F(TeleportPadTest, APairSendsThePlayerAcrossAndTheDestinationIgnoresArrival
     stepOnto(*player, *b);
     EXPECT_EQ(player->transform().position(), above(*a));
     EXPECT_NEAR(a->cooldownLeft(), fresh, 1e-6f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"PadA", "PadB"}));
     EXPECT_EQ(f.problems(), 0);
 }
 
@@ -106,6 +111,7 @@ TEST_F(TeleportPadTest, WithThreePadsThePlayerEndsAboveTheLastFoundAndBothOthers
     EXPECT_NEAR(b->cooldownLeft(), fresh, 1e-6f);
     EXPECT_NEAR(c->cooldownLeft(), fresh, 1e-6f);
     EXPECT_EQ(a->cooldownLeft(), 0.0f);
+    EXPECT_EQ(heard, std::vector<std::string>{"PadA"}) << "once for the entry, not once a move";
 
     // A pad whose code no other active pad shares does nothing; nor does a group whose other
     // member is inactive.
@@ -115,6 +121,7 @@ TEST_F(TeleportPadTest, WithThreePadsThePlayerEndsAboveTheLastFoundAndBothOthers
     c->gameObject().setActive(false);
     stepOnto(*player, *a);
     EXPECT_EQ(player->transform().position(), a->transform().position());
+    EXPECT_EQ(heard, std::vector<std::string>{"PadA"}) << "no move, no sound";
     EXPECT_EQ(f.problems(), 0);
 }
 

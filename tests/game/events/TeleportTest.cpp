@@ -28,6 +28,7 @@ protected:
         teleport->ui = Ref<GameObject>(prompt);
         teleport->objToTP = Ref<GameObject>(cart);
         teleport->tpLoc = Ref<GameObject>(exit);
+        teleport->onTeleport.addListener([this] { ++teleported; });
         player = f.body("Hero", away, "Player");
         enemy = f.body("Grunt", away + Vec3(0.0f, 0.0f, 5.0f), "Enemy");
         f.steps(1);
@@ -55,6 +56,7 @@ protected:
     Teleport* teleport = nullptr;
     GameObject* player = nullptr;
     GameObject* enemy = nullptr;
+    int teleported = 0; // onTeleport calls
 };
 
 TEST_F(TeleportTest, AnyBodyShowsThePromptButOnlyThePlayerPressingESendsTheObject) {
@@ -64,6 +66,7 @@ TEST_F(TeleportTest, AnyBodyShowsThePromptButOnlyThePlayerPressingESendsTheObjec
     EXPECT_TRUE(prompt->activeSelf());
     pressE();
     EXPECT_EQ(cart->transform().position(), cartStart) << "E does nothing for an enemy";
+    EXPECT_EQ(teleported, 0);
     releaseE();
     f.moveTo(*enemy, away + Vec3(0.0f, 0.0f, 5.0f));
     EXPECT_FALSE(prompt->activeSelf());
@@ -76,6 +79,7 @@ TEST_F(TeleportTest, AnyBodyShowsThePromptButOnlyThePlayerPressingESendsTheObjec
     EXPECT_NEAR(exit->transform().position().x, 9.0f, 1e-5f);
     EXPECT_NEAR(angleBetween(cart->transform().rotation(), cartRotation), 0.0f, 1e-4f) << "rotation kept";
     EXPECT_EQ(player->transform().position(), Vec3(0.0f)) << "the player is not the one sent";
+    EXPECT_EQ(teleported, 1) << "once, after the move";
     EXPECT_EQ(f.problems(), 0);
 }
 
@@ -89,6 +93,7 @@ TEST_F(TeleportTest, HoldingEDoesNotRepeatTheMove) {
     releaseE();
     pressE();
     EXPECT_TRUE(cartAtExit());
+    EXPECT_EQ(teleported, 2);
 }
 
 TEST_F(TeleportTest, TheFirstBodyToLeaveHidesThePromptAndTheNextStayShowsItAgain) {
@@ -117,6 +122,7 @@ TEST_F(TeleportTest, WithoutItsReferencesTheZoneSaysSoOnceAndMovesNothing) {
         releaseE();
     }
     EXPECT_EQ(cart->transform().position(), cartStart);
+    EXPECT_EQ(teleported, 0) << "nothing moved, nothing to hear";
     EXPECT_EQ(f.logged(LogLevel::Error, "Teleport on 'Zone': field 'objToTP' is not set"), 1);
     EXPECT_EQ(f.logged(LogLevel::Error, "Teleport on 'Zone': field 'ui' is not set"), 1);
     EXPECT_EQ(f.problems(), 2);
@@ -130,6 +136,8 @@ TEST(Teleporting, AnythingEnteringThePortalSendsThePlayerToTheTarget) {
     auto* portal = f.zone<Teleporting>("Portal");
     portal->teleportTarget = Ref<GameObject>(target);
     portal->thePlayer = Ref<GameObject>(hero);
+    int teleported = 0;
+    portal->onTeleport.addListener([&teleported] { ++teleported; });
     GameObject* rock = f.body("Rock", Vec3(-10.0f, 0.0f, 0.0f));
     f.steps(1);
     const Quat heroRotation = hero->transform().rotation();
@@ -139,6 +147,7 @@ TEST(Teleporting, AnythingEnteringThePortalSendsThePlayerToTheTarget) {
     EXPECT_EQ(hero->transform().position(), Vec3(0.0f, 3.0f, 40.0f));
     EXPECT_NEAR(angleBetween(hero->transform().rotation(), heroRotation), 0.0f, 1e-4f);
     EXPECT_EQ(rock->transform().position(), Vec3(0.0f));
+    EXPECT_EQ(teleported, 1);
 
     // Staying is no entry; the player walking in is sent too.
     hero->transform().setPosition(Vec3(-30.0f, 0.0f, 0.0f));
@@ -146,6 +155,7 @@ TEST(Teleporting, AnythingEnteringThePortalSendsThePlayerToTheTarget) {
     EXPECT_EQ(hero->transform().position(), Vec3(-30.0f, 0.0f, 0.0f));
     f.moveTo(*hero, Vec3(0.0f, 0.0f, 0.5f));
     EXPECT_EQ(hero->transform().position(), Vec3(0.0f, 3.0f, 40.0f));
+    EXPECT_EQ(teleported, 2);
 
     // With its target gone the portal says so once and leaves the player where it is.
     f.world().destroyNow(*target);
@@ -154,6 +164,7 @@ TEST(Teleporting, AnythingEnteringThePortalSendsThePlayerToTheTarget) {
     f.moveTo(*rock, Vec3(-10.0f, 0.0f, 0.0f));
     f.moveTo(*rock, Vec3(0.0f));
     EXPECT_EQ(hero->transform().position(), Vec3(0.0f, 3.0f, 40.0f));
+    EXPECT_EQ(teleported, 2) << "nothing moved, nothing to hear";
     EXPECT_EQ(f.logged(LogLevel::Error, "Teleporting on 'Portal': field 'teleportTarget' is destroyed"), 1);
     EXPECT_EQ(f.problems(), 1);
 }

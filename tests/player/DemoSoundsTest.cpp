@@ -1,0 +1,155 @@
+// The demo sounds like a game: every button clicks, every clip a scene names has its file, and a
+// scripted run through the scenes hears the interface, the keypad, the teleports and the door.
+
+#include "tests/player/DemoScript.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kDemo = fs::path(LANTERN_SOURCE_DIR) / "demo";
+
+json readJson(const fs::path& file) {
+    std::ifstream in(file);
+    return json::parse(in);
+}
+
+// Every object of the scene by its path of names (the first of a path, as references take it).
+void indexObjects(const json& objects, const std::string& at, std::map<std::string, const json*>& index) {
+    for (const json& object : objects) {
+        const std::string path = (at.empty() ? "" : at + "/") + object.value("name", "");
+        index.emplace(path, &object);
+        if (object.contains("children")) // the scene's own children, not a copy: the index keeps pointers
+            indexObjects(object["children"], path, index);
+    }
+}
+
+const json* component(const json& object, const std::string& type) {
+    if (!object.contains("components"))
+        return nullptr;
+    for (const json& c : object["components"]) // the object's own, not a copy: the pointer outlives the loop
+        if (c.value("type", "") == type)
+            return &c;
+    return nullptr;
+}
+
+// Every string a scene's fields hold, anywhere in them: the clip names among them are the clips
+// the scene names (a clip field, a list of clips, a record's clip).
+void collectStrings(const json& value, std::set<std::string>& out) {
+    if (value.is_string())
+        out.insert(value.get<std::string>());
+    else if (value.is_structured())
+        for (const json& v : value)
+            collectStrings(v, out);
+}
+
+// The clip of the AudioSource a hook entry plays, or "" when the entry plays none.
+std::string clipPlayed(const json& entry, const std::map<std::string, const json*>& objects) {
+    if (entry.value("component", "") != "AudioSource" || entry.value("operation", "") != "Play")
+        return "";
+    const auto it = objects.find(entry["target"].value("ref", ""));
+    const json* source = it == objects.end() ? nullptr : component(*it->second, "AudioSource");
+    return source && source->contains("fields") ? (*source)["fields"].value("clip", "") : "";
+}
+
+} // namespace
+
+TEST(DemoSounds, EveryButtonClicksOnceAndEveryClipNamedHasItsFile) {
+    const json manifest = readJson(kDemo / "project.json");
+    const json& clips = manifest["assets"]["clips"];
+    std::set<std::string> named;
+    int buttons = 0;
+    for (const json& name : manifest["scenes"]) {
+        const json scene = readJson(kDemo / "scenes" / (name.get<std::string>() + ".json"));
+        std::map<std::string, const json*> objects;
+        indexObjects(scene["objects"], "", objects);
+        for (const auto& [path, object] : objects) {
+            collectStrings(object->value("components", json::array()), named);
+            const json* button = component(*object, "Button");
+            if (!button)
+                continue;
+            SCOPED_TRACE(name.get<std::string>() + ": " + path);
+            ++buttons;
+            // A keypad key beeps in place of the click.
+            const std::string expected =
+                path.find("Keypad Panel/") != std::string::npos ? "keypad_beep" : "ui_click";
+            int played = 0;
+            for (const json& entry : button->at("fields").value("onClick", json::array()))
+                if (const std::string clip = clipPlayed(entry, objects); !clip.empty()) {
+                    EXPECT_EQ(clip, expected);
+                    ++played;
+                }
+            EXPECT_EQ(played, 1);
+        }
+    }
+    EXPECT_GT(buttons, 60);
+    int heard = 0;
+    for (const auto& [clip, entry] : clips.items()) {
+        SCOPED_TRACE(clip);
+        const std::string file = entry.is_string() ? entry.get<std::string>() : entry.value("file", "");
+        EXPECT_TRUE(fs::is_regular_file(kDemo / "assets" / file)) << file;
+        EXPECT_TRUE(named.contains(clip)) << "made, but named by no scene";
+        heard += named.contains(clip) ? 1 : 0;
+    }
+    EXPECT_EQ(heard, 19);
+}
+
+TEST(DemoSounds, AScriptedRunHearsTheButtonsTheDoorTheKeypadAndTheTeleports) {
+    lantern::test::TempFolder dir;
+    const std::string text = lantern::test::playDemoScript(dir, "sounds.txt");
+    const auto count = [&](const std::string& part) {
+        int n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    const std::string beep = " volume 1.0 source \"player/Camera Rig/Camera Sway/Main Camera/Keypad Beep\"\n";
+    // The menu's two clicks, centred (no camera); Scene 1's three and one each from Scenes 2 and 3,
+    // on the camera, where the listener is.
+    EXPECT_EQ(count("frame 6 t=0.100 audio ui_click at (0.0, 0.0, 0.0) volume 1.0 source \"UI Sound\"\n"), 1)
+        << text;
+    EXPECT_EQ(count("frame 11 t=0.183 audio ui_click at (0.0, 0.0, 0.0) volume 1.0 source \"UI Sound\"\n"),
+              1);
+    EXPECT_EQ(count("frame 77 t=1.167 audio ui_click at (7.0, 1.6, 0.8) volume 1.0 source "
+                    "\"player/Main Camera/UI Sound\"\n"),
+              3);
+    EXPECT_EQ(count("audio ui_click at (0.0, 3.0, -5.0) volume 1.0 source \"Main Camera/UI Sound\"\n"), 1);
+    EXPECT_EQ(count("audio ui_click at (0.0, 1.6, 0.0) volume 1.0 source \"player/Main Camera/UI Sound\"\n"),
+              1);
+    EXPECT_EQ(count("audio ui_click "), 7);
+    // The cellar door creaks once as it is taken hold of, at the door, and swings.
+    EXPECT_EQ(count("frame 30 t=0.500 audio door_creak at (7.0, 1.05, 2.5) volume 1.0 source \"Items/Cellar "
+                    "Door\"\n"),
+              1);
+    EXPECT_EQ(count("dump \"Items/Cellar Door\" rotation = "), 1);
+    EXPECT_EQ(count("dump \"Items/Cellar Door\" rotation = (0.0, 0.0, 0.0)"), 0);
+    // Four keys and the wrong code; six keys, the right code and the vault door.
+    EXPECT_EQ(count("frame 104 t=1.367 audio keypad_beep at (0.0, 1.6, 0.0)" + beep), 4);
+    EXPECT_EQ(count("frame 104 t=1.367 audio code_wrong at (0.0, 1.6, 0.0) volume 1.0 source "
+                    "\"player/Camera Rig/Camera Sway/Main Camera/Code Wrong\"\n"),
+              1);
+    EXPECT_EQ(count("frame 116 t=1.567 audio keypad_beep at (0.0, 1.6, 0.0)" + beep), 6);
+    EXPECT_EQ(count("frame 116 t=1.567 audio code_right at (0.0, 1.0, 16.0) volume 1.0 source "
+                    "\"World/Vault/Open Door\"\n"),
+              1);
+    EXPECT_EQ(count("frame 116 t=1.567 audio door_creak at (0.0, 1.0, 16.0) volume 1.0 source World/Vault\n"),
+              1);
+    // One teleport sound for each move, where the player lands; none from the pad cooling down.
+    EXPECT_EQ(count("audio teleport at (-6.0, 2.5, -16.0) volume 1.0 source \"player/Teleport Sound\"\n"), 1);
+    EXPECT_EQ(count("audio teleport at (-20.0, 1.0, 20.0) volume 1.0 source \"player/Teleport Sound\"\n"), 1);
+    EXPECT_EQ(count("audio teleport at (20.0, 1.0, 20.0) volume 1.0 source \"player/Teleport Sound\"\n"), 1);
+    EXPECT_EQ(count("audio teleport "), 3);
+    EXPECT_EQ(count("disabled or inactive source"), 0);
+    EXPECT_EQ(count(" error "), 0);
+}
