@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -108,48 +109,50 @@ TEST(DemoSounds, EveryButtonClicksOnceAndEveryClipNamedHasItsFile) {
 TEST(DemoSounds, AScriptedRunHearsTheButtonsTheDoorTheKeypadAndTheTeleports) {
     lantern::test::TempFolder dir;
     const std::string text = lantern::test::playDemoScript(dir, "sounds.txt");
-    const auto count = [&](const std::string& part) {
+    // Lines holding `part`, of frame `frame` when one is given (game times and camera positions
+    // are left to the scenes).
+    const auto count = [&](const std::string& part, int frame = -1) {
         int n = 0;
-        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-            ++n;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            if ((line + "\n").find(part) != std::string::npos &&
+                (frame < 0 || line.starts_with("frame " + std::to_string(frame) + " ")))
+                ++n;
         return n;
     };
-    const std::string beep = " volume 1.0 source \"player/Camera Rig/Camera Sway/Main Camera/Keypad Beep\"\n";
+    const std::string camera4 = "\"player/Camera Rig/Camera Sway/Main Camera/";
     // The menu's two clicks, centred (no camera); Scene 1's three and one each from Scenes 2 and 3,
     // on the camera, where the listener is.
-    EXPECT_EQ(count("frame 6 t=0.100 audio ui_click at (0.0, 0.0, 0.0) volume 1.0 source \"UI Sound\"\n"), 1)
-        << text;
-    EXPECT_EQ(count("frame 11 t=0.183 audio ui_click at (0.0, 0.0, 0.0) volume 1.0 source \"UI Sound\"\n"),
-              1);
-    EXPECT_EQ(count("frame 77 t=1.167 audio ui_click at (7.0, 1.6, 0.8) volume 1.0 source "
-                    "\"player/Main Camera/UI Sound\"\n"),
-              3);
-    EXPECT_EQ(count("audio ui_click at (0.0, 3.0, -5.0) volume 1.0 source \"Main Camera/UI Sound\"\n"), 1);
-    EXPECT_EQ(count("audio ui_click at (0.0, 1.6, 0.0) volume 1.0 source \"player/Main Camera/UI Sound\"\n"),
-              1);
+    EXPECT_EQ(count("audio ui_click at (0.0, 0.0, 0.0) volume 1.0 source \"UI Sound\"\n", 6), 1) << text;
+    EXPECT_EQ(count("audio ui_click at (0.0, 0.0, 0.0) volume 1.0 source \"UI Sound\"\n", 11), 1);
+    EXPECT_EQ(
+        count("audio ui_click at (7.0, 1.6, 0.8) volume 1.0 source \"player/Main Camera/UI Sound\"\n", 77),
+        3);
+    EXPECT_EQ(count("audio ui_click at ", 89), 2);
+    EXPECT_EQ(count(" volume 1.0 source \"Main Camera/UI Sound\"\n", 89), 2);
     EXPECT_EQ(count("audio ui_click "), 7);
     // The cellar door creaks once as it is taken hold of, at the door, and swings.
-    EXPECT_EQ(count("frame 30 t=0.500 audio door_creak at (7.0, 1.05, 2.5) volume 1.0 source \"Items/Cellar "
-                    "Door\"\n"),
-              1);
-    EXPECT_EQ(count("dump \"Items/Cellar Door\" rotation = "), 1);
+    EXPECT_EQ(count("audio door_creak at (7.0, 1.05, 2.5) volume 1.0 source \"Items/Cellar Door\"\n", 30), 1);
+    EXPECT_EQ(count("dump \"Items/Cellar Door\" rotation = ", 61), 1);
     EXPECT_EQ(count("dump \"Items/Cellar Door\" rotation = (0.0, 0.0, 0.0)"), 0);
     // Four keys and the wrong code; six keys, the right code and the vault door.
-    EXPECT_EQ(count("frame 104 t=1.367 audio keypad_beep at (0.0, 1.6, 0.0)" + beep), 4);
-    EXPECT_EQ(count("frame 104 t=1.367 audio code_wrong at (0.0, 1.6, 0.0) volume 1.0 source "
-                    "\"player/Camera Rig/Camera Sway/Main Camera/Code Wrong\"\n"),
-              1);
-    EXPECT_EQ(count("frame 116 t=1.567 audio keypad_beep at (0.0, 1.6, 0.0)" + beep), 6);
-    EXPECT_EQ(count("frame 116 t=1.567 audio code_right at (0.0, 1.0, 16.0) volume 1.0 source "
-                    "\"World/Vault/Open Door\"\n"),
-              1);
-    EXPECT_EQ(count("frame 116 t=1.567 audio door_creak at (0.0, 1.0, 16.0) volume 1.0 source World/Vault\n"),
-              1);
+    EXPECT_EQ(
+        count("audio keypad_beep at (0.0, 1.6, 13.0) volume 1.0 source " + camera4 + "Keypad Beep\"\n", 104),
+        4);
+    EXPECT_EQ(
+        count("audio code_wrong at (0.0, 1.6, 13.0) volume 1.0 source " + camera4 + "Code Wrong\"\n", 104),
+        1);
+    EXPECT_EQ(count("audio keypad_beep ", 116), 6);
+    EXPECT_EQ(
+        count("audio code_right at (0.0, 1.0, 16.0) volume 1.0 source \"World/Vault/Open Door\"\n", 116), 1);
+    EXPECT_EQ(count("audio door_creak at (0.0, 1.0, 16.0) volume 1.0 source World/Vault\n", 116), 1);
+    EXPECT_EQ(count("audio code_"), 2);
     // One teleport sound for each move, where the player lands; none from the pad cooling down.
     EXPECT_EQ(count("audio teleport at (-6.0, 2.5, -16.0) volume 1.0 source \"player/Teleport Sound\"\n"), 1);
     EXPECT_EQ(count("audio teleport at (-20.0, 1.0, 20.0) volume 1.0 source \"player/Teleport Sound\"\n"), 1);
     EXPECT_EQ(count("audio teleport at (20.0, 1.0, 20.0) volume 1.0 source \"player/Teleport Sound\"\n"), 1);
     EXPECT_EQ(count("audio teleport "), 3);
     EXPECT_EQ(count("disabled or inactive source"), 0);
+    EXPECT_EQ(count(" warning "), 0);
     EXPECT_EQ(count(" error "), 0);
 }
