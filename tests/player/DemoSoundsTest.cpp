@@ -2,13 +2,13 @@
 // scripted run through the scenes hears the interface, the keypad, the teleports and the door.
 
 #include "tests/player/DemoScript.h"
+#include "tests/support/DemoFiles.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -17,14 +17,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using lantern::test::component;
+using lantern::test::kDemo;
+using lantern::test::readJson;
 using nlohmann::json;
-
-const fs::path kDemo = fs::path(LANTERN_SOURCE_DIR) / "demo";
-
-json readJson(const fs::path& file) {
-    std::ifstream in(file);
-    return json::parse(in);
-}
 
 // Every object of the scene by its path of names (the first of a path, as references take it).
 void indexObjects(const json& objects, const std::string& at, std::map<std::string, const json*>& index) {
@@ -34,15 +30,6 @@ void indexObjects(const json& objects, const std::string& at, std::map<std::stri
         if (object.contains("children")) // the scene's own children, not a copy: the index keeps pointers
             indexObjects(object["children"], path, index);
     }
-}
-
-const json* component(const json& object, const std::string& type) {
-    if (!object.contains("components"))
-        return nullptr;
-    for (const json& c : object["components"]) // the object's own, not a copy: the pointer outlives the loop
-        if (c.value("type", "") == type)
-            return &c;
-    return nullptr;
 }
 
 // Every string a scene's fields hold, anywhere in them: the clip names among them are the clips

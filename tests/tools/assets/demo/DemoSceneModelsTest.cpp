@@ -4,33 +4,20 @@
 
 #include "engine/assets/MeshFile.h"
 
+#include "tests/support/DemoFiles.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
+using lantern::test::component;
+using lantern::test::kDemo;
+using lantern::test::readJson;
 using nlohmann::json;
-
-const fs::path kDemo = fs::path(LANTERN_SOURCE_DIR) / "demo";
-
-json readJson(const fs::path& file) {
-    std::ifstream in(file);
-    return json::parse(in);
-}
-
-const json* component(const json& object, const std::string& type) {
-    if (!object.contains("components"))
-        return nullptr;
-    for (const json& c : object["components"]) // the object's own, not a copy: the pointer outlives the loop
-        if (c.value("type", "") == type)
-            return &c;
-    return nullptr;
-}
 
 void checkObjects(const json& objects, const std::string& at, const json& manifest, int& models) {
     for (const json& object : objects) {
