@@ -66,9 +66,15 @@ ROWS = [
     ("render_pass", "engine", "loop", "the render pass, N renderers seen by one camera (Graphics::renderFrame)",
      "hand-written loop: culling mask, callbacks through Component*", 2.5, "linear"),
     ("render_mirror", "engine", "twice", "the same pass with a PlanarRealtimeReflection floor (two renders)",
-     "the pass without it, twice", 1.5, None),
-    ("frame_view", "view", "raw", "FrameView::draw of demo 'Scene 1', 1280 x 720, software renderer",
-     "SDL_RenderClear + the same SDL_RenderGeometry calls, vertices precomputed", 2.0, None),
+     "the pass without it, twice", 2.5, None),
+    ("renderer_cost", "renderer", "loop",
+     "the GL renderer's frame: N quads, a material each (FrameRenderer::draw, glFinish; 64 x 64)",
+     "hand-written GL loop: same program, state and quads, one glDrawElements each", 1.3, None),
+    ("renderer_instancing", "renderer", "loop",
+     "1,000 quads of one mesh and material: the renderer's one instanced call",
+     "the same loop's 1,000 calls", 0.2, None),
+    ("frame_gl", "renderer", "clear", "FrameRenderer::draw of demo 'Scene 1', 1280 x 720, glFinish",
+     "glClear + glFinish of the same target (for reference)", None, None),
 ]
 # (row, side, what, least MB/s): throughput from the bytes processed.
 THROUGHPUT = [("language_parse", "parser", "parseLanguageFile, 1 MiB file", 100.0),

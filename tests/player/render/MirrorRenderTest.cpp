@@ -57,14 +57,7 @@ TEST(MirrorRender, TheReflectionIsSampledThroughTheMaterialsProjectionMatrix) {
     // maps its own corners to the texture's corners through a hand-set _ProjMatrix, so the whole
     // picture shows on it. Sampled by screen position instead, the quad would show the picture's
     // left part only, or be stretched over the screen.
-    GameObject* side = scene.object("Side Camera", Vec3(100.0f, 0.0f, 0.0f));
-    auto* sideCamera = side->addComponent<Camera>();
-    sideCamera->clearFlags = CameraClearFlags::SolidColor;
-    sideCamera->backgroundColor = Color(0.0f, 0.0f, 1.0f, 1.0f);
-    sideCamera->depth = -1.0f;
-    sideCamera->targetTexture = scene.engine.graphics().createRenderTexture(32, 32, 16, "reflection");
-    scene.box("Top", Vec3(100.0f, 1.0f, 6.0f), Vec3(2.0f, 1.5f, 1.0f), Color(1.0f, 0.0f, 0.0f, 1.0f));
-    scene.box("Bottom", Vec3(100.0f, -1.0f, 6.0f), Vec3(2.0f, 1.5f, 1.0f), Color(0.0f, 1.0f, 0.0f, 1.0f));
+    Camera* sideCamera = scene.sideView("reflection");
     auto mirror = std::make_shared<Material>("Mirror", "FX/MirrorReflection",
                                              std::vector<std::string>{"_ReflectionTex"});
     mirror->setTexture("_ReflectionTex", MaterialTexture{Texture{}, sideCamera->targetTexture});

@@ -63,6 +63,18 @@ struct RenderScene : TestEngine {
         r->sharedMaterials = {std::move(material)};
         return r;
     }
+    // A second camera far to the side (x = 100) that sees a red box above a green one on blue and
+    // renders them into a 32 x 32 texture, before the main camera.
+    Camera* sideView(const std::string& textureName) {
+        auto* side = object("Side Camera", Vec3(100.0f, 0.0f, 0.0f))->addComponent<Camera>();
+        side->clearFlags = CameraClearFlags::SolidColor;
+        side->backgroundColor = Color(0.0f, 0.0f, 1.0f, 1.0f);
+        side->depth = -1.0f;
+        side->targetTexture = engine.graphics().createRenderTexture(32, 32, 16, textureName);
+        box("Top", Vec3(100.0f, 1.0f, 6.0f), Vec3(2.0f, 1.5f, 1.0f), Color(1.0f, 0.0f, 0.0f, 1.0f));
+        box("Bottom", Vec3(100.0f, -1.0f, 6.0f), Vec3(2.0f, 1.5f, 1.0f), Color(0.0f, 1.0f, 0.0f, 1.0f));
+        return side;
+    }
     // Runs one frame and draws it.
     void render() {
         run(1);

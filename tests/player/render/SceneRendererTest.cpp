@@ -194,14 +194,7 @@ TEST(SceneRenderer, ACameraWithATargetTextureRendersIntoIt) {
     RenderScene scene;
     // A second camera, far to the side, sees a red box above a green one and renders into a
     // texture that the main camera's quad shows.
-    GameObject* side = scene.object("Side Camera", Vec3(100.0f, 0.0f, 0.0f));
-    auto* sideCamera = side->addComponent<Camera>();
-    sideCamera->clearFlags = CameraClearFlags::SolidColor;
-    sideCamera->backgroundColor = Color(0.0f, 0.0f, 1.0f, 1.0f);
-    sideCamera->depth = -1.0f;
-    sideCamera->targetTexture = scene.engine.graphics().createRenderTexture(32, 32, 16, "side view");
-    scene.box("Top", Vec3(100.0f, 1.0f, 6.0f), Vec3(2.0f, 1.5f, 1.0f), Color(1.0f, 0.0f, 0.0f, 1.0f));
-    scene.box("Bottom", Vec3(100.0f, -1.0f, 6.0f), Vec3(2.0f, 1.5f, 1.0f), Color(0.0f, 1.0f, 0.0f, 1.0f));
+    Camera* sideCamera = scene.sideView("side view");
     auto screen = std::make_shared<Material>("screen", "Diffuse", std::vector<std::string>{});
     screen->setTexture(Material::kMainTexture, MaterialTexture{Texture{}, sideCamera->targetTexture});
     scene.quad("Screen", Vec3(0.0f, 0.0f, 3.0f), 2.0f, screen);

@@ -24,10 +24,7 @@ TEST(SteadyFrame, DrawingTheSameSceneAgainAllocatesNothing) {
                                                                       std::vector<std::string>{})};
     }
     scene.box("Glass", Vec3(0.0f, 0.0f, 6.0f), Vec3(1.0f), Color(0.2f, 0.4f, 1.0f, 0.5f));
-    GameObject* side = scene.object("Side Camera", Vec3(100.0f, 0.0f, 0.0f));
-    auto* sideCamera = side->addComponent<Camera>();
-    sideCamera->depth = -1.0f;
-    sideCamera->targetTexture = scene.engine.graphics().createRenderTexture(32, 32, 16, "side view");
+    Camera* sideCamera = scene.sideView("side view");
     auto screen = std::make_shared<Material>("screen", "Diffuse", std::vector<std::string>{});
     screen->setTexture(Material::kMainTexture, MaterialTexture{Texture{}, sideCamera->targetTexture});
     scene.quad("Screen", Vec3(2.0f, 0.0f, 4.0f), 1.0f, screen);
@@ -50,9 +47,9 @@ TEST(SteadyFrame, DrawingTheSameSceneAgainAllocatesNothing) {
         EXPECT_EQ(counter.count(), 0u) << "frame " << i;
         drawCalls = scene.renderer->scene().drawCalls();
     }
-    // The shared material's 20 boxes in one call, each own material's box in one, the glass and
-    // the screen: 1 + 20 + 1 + 1.
-    EXPECT_EQ(drawCalls, 23);
+    // The shared material's 20 boxes in one call, each own material's box in one, the side view's
+    // two boxes (no material) in one, the glass and the screen: 1 + 20 + 1 + 1 + 1.
+    EXPECT_EQ(drawCalls, 24);
 }
 
 } // namespace
