@@ -45,6 +45,13 @@ const FieldInfo* TypeInfo::field(std::string_view name) const {
     return nullptr;
 }
 
+const FieldInfo* TypeInfo::stateField(std::string_view name) const {
+    for (const auto& f : state)
+        if (f.name == name)
+            return &f;
+    return nullptr;
+}
+
 const OperationInfo* TypeInfo::operation(std::string_view name) const {
     for (const auto& op : operations)
         if (op.name == name)

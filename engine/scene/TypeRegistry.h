@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <variant>
@@ -20,6 +22,7 @@ class GameObject;
 class Material;
 class Prefab;
 class TypeRegistry;
+struct RecordInfo;
 
 // The argument of a public operation: none, or one string, int, float or bool.
 enum class ArgKind : std::uint8_t { None, String, Int, Float, Bool };
@@ -59,32 +62,58 @@ private:
 // How a field type is read from scene data and written for dumps. Specialise for new types.
 template <class T, class Enable = void> struct FieldCodec;
 
-// One scene-set field of a component or record: read from data, formatted for dumps.
+// What the text of a field names, so that a check can hold it to the project's names.
+enum class FieldNames : std::uint8_t { Free, Tag, Layer };
+
+// One field of a component or record: a scene-set field (read from data, formatted for dumps),
+// or, among a type's `state`, run-time state that dumps show and nothing sets (read is empty).
 struct FieldInfo {
     std::string name;
     std::string typeName;
+    std::string description;
     std::function<bool(void* owner, const Value& value, FieldContext& ctx)> read;
     std::function<std::string(const void* owner)> format;
+    FieldNames names = FieldNames::Free;
+    std::optional<ArgKind> hookPasses;  // set for event hooks: what the hook passes its entries
+    const RecordInfo* record = nullptr; // the record a record field (or list of them) holds
 };
 
 // One public operation, callable by event hooks, named messages, delayed calls and scripts.
+// `call` gives what the operation returns in the dump form, or an empty text when it returns
+// nothing.
 struct OperationInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
-    std::function<void(Component& target, const OpArg& arg)> call;
+    std::string returns; // the type name of the result; empty for none
+    std::string description;
+    std::function<std::string(Component& target, const OpArg& arg)> call;
+};
+
+// What a behaviour needs around it to do anything: tags and layers the project must define,
+// components on its own object, and for a trigger a body that could enter it.
+struct TypeNeeds {
+    std::vector<std::string> tags;
+    std::vector<std::string> layers;
+    std::vector<std::string> components;
+    // The enterer must carry the first of `tags` (when there is one) and have a body.
+    bool enteringBody = false;
 };
 
 struct TypeInfo {
     std::string name;
+    std::string description;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create; // empty for types that scenes cannot add
     std::function<bool(const Component&)> isInstance;
     std::vector<FieldInfo> fields;
+    std::vector<FieldInfo> state; // run-time state and read-only properties, class-wide ones too
     std::vector<OperationInfo> operations;
+    TypeNeeds needs;
     std::uint32_t callbacks = 0;
     bool runsInEditMode = false; // T::runsInEditMode
 
     const FieldInfo* field(std::string_view name) const;
+    const FieldInfo* stateField(std::string_view name) const;
     const OperationInfo* operation(std::string_view name) const;
 };
 
@@ -121,11 +150,44 @@ template <class T> constexpr std::uint32_t callbackMaskOf() {
     return mask;
 }
 
+template <class R> class RecordBuilder;
+template <class T> class TypeBuilder;
+
+template <class T>
+concept Reflected = requires(TypeBuilder<T>& b) {
+    T::reflect(b);
+};
+
+template <class R>
+concept ReflectedRecord = requires(RecordBuilder<R>& b) {
+    R::reflect(b);
+};
+
+template <class R> const RecordInfo& recordInfo(std::string_view name);
+
 namespace detail {
-template <class Owner, class F> FieldInfo makeField(std::string name, F Owner::*member) {
-    FieldInfo info;
+template <class F> struct ListItem { using type = void; };
+template <class I> struct ListItem<std::vector<I>> { using type = I; };
+} // namespace detail
+
+namespace detail {
+template <class F> void describeField(FieldInfo& info, std::string name, std::string description) {
     info.name = std::move(name);
     info.typeName = std::string(FieldCodec<F>::name());
+    info.description = std::move(description);
+    if constexpr (requires { FieldCodec<F>::passes(); })
+        info.hookPasses = FieldCodec<F>::passes();
+    if constexpr (ReflectedRecord<F>)
+        info.record = &recordInfo<F>(F::kRecordName);
+    else if constexpr (ReflectedRecord<typename ListItem<F>::type>)
+        info.record = &recordInfo<typename ListItem<F>::type>(ListItem<F>::type::kRecordName);
+}
+
+template <class Owner, class F>
+FieldInfo makeField(std::string name, F Owner::*member, std::string description, FieldNames names) {
+    FieldInfo info;
+    describeField<F>(info, std::move(name), std::move(description));
+    info.names = names;
     info.read = [member](void* owner, const Value& value, FieldContext& ctx) {
         return FieldCodec<F>::read(static_cast<Owner*>(owner)->*member, value, ctx);
     };
@@ -133,6 +195,38 @@ template <class Owner, class F> FieldInfo makeField(std::string name, F Owner::*
         return FieldCodec<F>::format(static_cast<const Owner*>(owner)->*member);
     };
     return info;
+}
+
+// The dump form of an operation's result; empty for none.
+template <class R, class Call> std::string formatResult(Call&& call) {
+    if constexpr (std::is_void_v<R>) {
+        call();
+        return {};
+    } else {
+        return FieldCodec<std::remove_cvref_t<R>>::format(call());
+    }
+}
+
+template <class R> std::string resultName() {
+    if constexpr (std::is_void_v<R>)
+        return {};
+    else
+        return std::string(FieldCodec<std::remove_cvref_t<R>>::name());
+}
+
+// The argument kind of an operation's parameter type.
+template <class A> constexpr ArgKind argKindFor() {
+    using P = std::remove_cvref_t<A>;
+    if constexpr (std::is_same_v<P, std::string>)
+        return ArgKind::String;
+    else if constexpr (std::is_same_v<P, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<P, float>)
+        return ArgKind::Float;
+    else {
+        static_assert(std::is_same_v<P, bool>, "an operation takes none or one string, int, float or bool");
+        return ArgKind::Bool;
+    }
 }
 } // namespace detail
 
@@ -147,9 +241,36 @@ template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(&info) {}
 
-    template <class F, class Owner> TypeBuilder& field(std::string name, F Owner::*member) {
+    // One line on what the type does, for the component reference.
+    TypeBuilder& describe(std::string description) {
+        info_->description = std::move(description);
+        return *this;
+    }
+    // A tag the project must define for the type to work (first: the tag an enterer carries).
+    TypeBuilder& needsTag(std::string tag) {
+        info_->needs.tags.push_back(std::move(tag));
+        return *this;
+    }
+    TypeBuilder& needsLayer(std::string layer) {
+        info_->needs.layers.push_back(std::move(layer));
+        return *this;
+    }
+    // A component type that must be on the same object.
+    TypeBuilder& needsComponent(std::string type) {
+        info_->needs.components.push_back(std::move(type));
+        return *this;
+    }
+    // A trigger: it reacts only to a body entering it (tagged with the first needed tag).
+    TypeBuilder& needsEnteringBody() {
+        info_->needs.enteringBody = true;
+        return *this;
+    }
+
+    template <class F, class Owner>
+    TypeBuilder& field(std::string name, F Owner::*member, std::string description = {},
+                       FieldNames names = FieldNames::Free) {
         static_assert(std::is_base_of_v<Owner, T>);
-        auto info = detail::makeField<Owner>(std::move(name), member);
+        auto info = detail::makeField<Owner>(std::move(name), member, std::move(description), names);
         auto read = info.read;
         auto format = info.format;
         // Components are passed as Component*; cast through T so multiple bases stay correct.
@@ -164,40 +285,77 @@ public:
         return *this;
     }
 
-    template <class Owner> TypeBuilder& operation(std::string name, void (Owner::*method)()) {
-        return add(std::move(name), ArgKind::None,
-                   [method](Component& c, const OpArg&) { (static_cast<T&>(c).*method)(); });
-    }
-    template <class Owner>
-    TypeBuilder& operation(std::string name, void (Owner::*method)(const std::string&)) {
-        return add(std::move(name), ArgKind::String, [method](Component& c, const OpArg& a) {
-            (static_cast<T&>(c).*method)(std::get<std::string>(a));
+    // Run-time state: a member the behaviour keeps (private ones too), shown by dumps only.
+    template <class F, class Owner>
+    TypeBuilder& state(std::string name, F Owner::*member, std::string description) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        return addState<F>(std::move(name), std::move(description), [member](const void* owner) {
+            return FieldCodec<F>::format(component(owner).*member);
         });
     }
-    template <class Owner> TypeBuilder& operation(std::string name, void (Owner::*method)(std::string)) {
-        return add(std::move(name), ArgKind::String, [method](Component& c, const OpArg& a) {
-            (static_cast<T&>(c).*method)(std::get<std::string>(a));
+    // Class-wide state: a static member, shared by every instance.
+    template <class F> TypeBuilder& state(std::string name, F* value, std::string description) {
+        return addState<std::remove_cv_t<F>>(std::move(name), std::move(description), [value](const void*) {
+            return FieldCodec<std::remove_cv_t<F>>::format(*value);
         });
     }
-    template <class Owner> TypeBuilder& operation(std::string name, void (Owner::*method)(int)) {
-        return add(std::move(name), ArgKind::Int, [method](Component& c, const OpArg& a) {
-            (static_cast<T&>(c).*method)(std::get<int>(a));
-        });
-    }
-    template <class Owner> TypeBuilder& operation(std::string name, void (Owner::*method)(float)) {
-        return add(std::move(name), ArgKind::Float, [method](Component& c, const OpArg& a) {
-            (static_cast<T&>(c).*method)(std::get<float>(a));
-        });
-    }
-    template <class Owner> TypeBuilder& operation(std::string name, void (Owner::*method)(bool)) {
-        return add(std::move(name), ArgKind::Bool, [method](Component& c, const OpArg& a) {
-            (static_cast<T&>(c).*method)(std::get<bool>(a));
+    // A read-only property: what a const getter returns.
+    template <class R, class Owner>
+    TypeBuilder& state(std::string name, R (Owner::*getter)() const, std::string description) {
+        using F = std::remove_cvref_t<R>;
+        return addState<F>(std::move(name), std::move(description), [getter](const void* owner) {
+            return FieldCodec<F>::format((component(owner).*getter)());
         });
     }
 
+    // An operation taking nothing or one string, int, float or bool, and returning nothing or
+    // a value with a codec (which `call` prints).
+    template <class R, class Owner, class... A>
+    TypeBuilder& operation(std::string name, R (Owner::*method)(A...), std::string description = {}) {
+        return addOperation<R, A...>(
+            std::move(name), std::move(description),
+            [method](Component& c, auto&&... a) -> R { return (static_cast<T&>(c).*method)(a...); });
+    }
+    template <class R, class Owner, class... A>
+    TypeBuilder& operation(std::string name, R (Owner::*method)(A...) const, std::string description = {}) {
+        return addOperation<R, A...>(
+            std::move(name), std::move(description),
+            [method](Component& c, auto&&... a) -> R { return (static_cast<const T&>(c).*method)(a...); });
+    }
+
 private:
-    TypeBuilder& add(std::string name, ArgKind kind, std::function<void(Component&, const OpArg&)> call) {
-        info_->operations.push_back(OperationInfo{std::move(name), kind, std::move(call)});
+    static const T& component(const void* owner) {
+        return *static_cast<const T*>(static_cast<const Component*>(owner));
+    }
+
+    template <class F, class Format>
+    TypeBuilder& addState(std::string name, std::string description, Format format) {
+        FieldInfo info;
+        detail::describeField<F>(info, std::move(name), std::move(description));
+        info.format = std::move(format);
+        info_->state.push_back(std::move(info));
+        return *this;
+    }
+
+    template <class R, class... A, class Invoke>
+    TypeBuilder& addOperation(std::string name, std::string description, Invoke invoke) {
+        static_assert(sizeof...(A) <= 1, "an operation takes at most one argument");
+        OperationInfo op;
+        op.name = std::move(name);
+        op.description = std::move(description);
+        op.returns = detail::resultName<R>();
+        if constexpr (sizeof...(A) == 0) {
+            op.call = [invoke](Component& c, const OpArg&) {
+                return detail::formatResult<R>([&]() -> R { return invoke(c); });
+            };
+        } else {
+            using P = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>;
+            op.arg = detail::argKindFor<P>();
+            op.call = [invoke](Component& c, const OpArg& a) {
+                return detail::formatResult<R>([&]() -> R { return invoke(c, std::get<P>(a)); });
+            };
+        }
+        info_->operations.push_back(std::move(op));
         return *this;
     }
     TypeInfo* info_;
@@ -208,23 +366,15 @@ private:
 template <class R> class RecordBuilder {
 public:
     explicit RecordBuilder(RecordInfo& info) : info_(&info) {}
-    template <class F> RecordBuilder& field(std::string name, F R::*member) {
-        info_->fields.push_back(detail::makeField<R>(std::move(name), member));
+    template <class F>
+    RecordBuilder& field(std::string name, F R::*member, std::string description = {},
+                         FieldNames names = FieldNames::Free) {
+        info_->fields.push_back(detail::makeField<R>(std::move(name), member, std::move(description), names));
         return *this;
     }
 
 private:
     RecordInfo* info_;
-};
-
-template <class T>
-concept Reflected = requires(TypeBuilder<T>& b) {
-    T::reflect(b);
-};
-
-template <class R>
-concept ReflectedRecord = requires(RecordBuilder<R>& b) {
-    R::reflect(b);
 };
 
 template <class R> const RecordInfo& recordInfo(std::string_view name) {
