@@ -1,5 +1,7 @@
-// The command-line player: `lantern run`, `lantern check`, `lantern play` and `lantern still`.
+// The command-line player: `lantern run`, `lantern check`, `lantern play`, `lantern still` and
+// `lantern types`.
 
+#include "player/ComponentReference.h"
 #include "player/HeadlessRun.h"
 #include "player/Still.h"
 #include "player/window/Window.h"
@@ -61,6 +63,16 @@ int main(int argc, char** argv) {
         ->check(kFrameRange);
     stillCommand->add_option("--screenshot", still.screenshot, "also draw the still into this PNG file");
 
+    std::string typeName;
+    bool typesJson = false;
+    bool typesMarkdown = false;
+    CLI::App* typesCommand =
+        app.add_subcommand("types", "print the component types: fields, state, operations, hooks");
+    typesCommand->add_option("NAME", typeName, "one type only");
+    auto* json = typesCommand->add_flag("--json", typesJson, "as JSON");
+    typesCommand->add_flag("--markdown", typesMarkdown, "as the Markdown of docs/components.md")
+        ->excludes(json);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -73,6 +85,11 @@ int main(int argc, char** argv) {
 
     if (checkCommand->parsed())
         return lantern::checkProject(checkProject, std::cout, std::cerr);
+    if (typesCommand->parsed()) {
+        using Form = lantern::ComponentReference::Form;
+        const Form form = typesJson ? Form::Json : typesMarkdown ? Form::Markdown : Form::Text;
+        return lantern::ComponentReference().print(typeName, form, std::cout, std::cerr);
+    }
     if (stillCommand->parsed())
         return lantern::runStill(still, std::cout, std::cerr);
 

@@ -121,6 +121,7 @@ struct TypeInfo {
 struct RecordInfo {
     std::string name;
     std::vector<FieldInfo> fields;
+    std::vector<std::string> defaults; // each field's value in a default record, in the dump form
     const FieldInfo* field(std::string_view name) const;
 };
 
@@ -383,6 +384,9 @@ template <class R> const RecordInfo& recordInfo(std::string_view name) {
         r.name = std::string(name);
         RecordBuilder<R> builder(r);
         R::reflect(builder);
+        const R sample{};
+        for (const FieldInfo& field : r.fields)
+            r.defaults.push_back(field.format(&sample));
         return r;
     }();
     return info;
