@@ -171,8 +171,11 @@ int ComponentReference::print(const std::string& name, Form form, std::ostream& 
         printMarkdown(chosen, out);
         break;
     case Form::Text:
-        for (const TypeInfo* type : chosen)
-            printText(*type, out);
+        for (std::size_t i = 0; i < chosen.size(); ++i) {
+            if (i)
+                out << '\n';
+            printText(*chosen[i], out);
+        }
         break;
     }
     return 0;

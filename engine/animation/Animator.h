@@ -21,10 +21,10 @@ struct AnimatorState {
     bool loop = false;
     std::string next;
     static void reflect(RecordBuilder<AnimatorState>& r) {
-        r.field("name", &AnimatorState::name)
-            .field("length", &AnimatorState::length)
-            .field("loop", &AnimatorState::loop)
-            .field("next", &AnimatorState::next);
+        r.field("name", &AnimatorState::name, "the state's name")
+            .field("length", &AnimatorState::length, "seconds one play takes; 0 or less ends at once")
+            .field("loop", &AnimatorState::loop, "true: starts again at its end")
+            .field("next", &AnimatorState::next, "state played after its end; empty: stays");
     }
 };
 
@@ -34,9 +34,9 @@ struct AnimatorLayer {
     std::string defaultState; // "" = the first state
     std::vector<AnimatorState> states;
     static void reflect(RecordBuilder<AnimatorLayer>& r) {
-        r.field("name", &AnimatorLayer::name)
-            .field("defaultState", &AnimatorLayer::defaultState)
-            .field("states", &AnimatorLayer::states);
+        r.field("name", &AnimatorLayer::name, "the layer's name")
+            .field("defaultState", &AnimatorLayer::defaultState, "the state it starts in; empty: the first")
+            .field("states", &AnimatorLayer::states, "the layer's states");
     }
 };
 
@@ -48,10 +48,11 @@ struct AnimatorTransition {
     std::string trigger;
     std::string to;
     static void reflect(RecordBuilder<AnimatorTransition>& r) {
-        r.field("layer", &AnimatorTransition::layer)
-            .field("from", &AnimatorTransition::from)
-            .field("trigger", &AnimatorTransition::trigger)
-            .field("to", &AnimatorTransition::to);
+        r.field("layer", &AnimatorTransition::layer,
+                "layer of the states; empty: the first layer holding `to`")
+            .field("from", &AnimatorTransition::from, "state the transition leaves; empty: any")
+            .field("trigger", &AnimatorTransition::trigger, "trigger parameter that fires it")
+            .field("to", &AnimatorTransition::to, "state it enters");
     }
 };
 
@@ -97,11 +98,13 @@ public:
     void onDisabled() override;
 
     static void reflect(TypeBuilder<Animator>& t) {
-        t.field("layers", &Animator::layers)
-            .field("triggers", &Animator::triggers)
-            .field("transitions", &Animator::transitions)
-            .operation("SetTrigger", &Animator::setTriggerOp)
-            .operation("Play", &Animator::playOp);
+        t.describe("An animation controller: named states on layers, trigger parameters and the transitions "
+                   "they fire; advanced by the scaled frame time.");
+        t.field("layers", &Animator::layers, "the layers, each with its states")
+            .field("triggers", &Animator::triggers, "the trigger parameter names")
+            .field("transitions", &Animator::transitions, "which trigger moves from which state to which")
+            .operation("SetTrigger", &Animator::setTriggerOp, "fires a trigger parameter")
+            .operation("Play", &Animator::playOp, "jumps to a state by name, from its start");
     }
 
 private:

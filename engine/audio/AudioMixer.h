@@ -31,7 +31,9 @@ public:
     float volumeGain() const;
 
     static void reflect(TypeBuilder<AudioMixer>& t) {
-        t.field("exposedParameters", &AudioMixer::exposedParameters);
+        t.describe("An audio mixer whose parameters are exposed by name (a master \"volume\" in decibels).");
+        t.field("exposedParameters", &AudioMixer::exposedParameters,
+                "the names of the parameters code may set and read");
     }
 
 private:

@@ -36,12 +36,14 @@ public:
     void onDisabled() override;
 
     static void reflect(TypeBuilder<AudioSource>& t) {
-        t.field("clip", &AudioSource::clip)
-            .field("volume", &AudioSource::volume)
-            .field("loop", &AudioSource::loop)
-            .field("playOnAwake", &AudioSource::playOnAwake)
-            .operation("Play", &AudioSource::play)
-            .operation("Stop", &AudioSource::stop);
+        t.describe("Plays clips at its object's position, for the clip's length in real time (or for ever "
+                   "when looping); only a live source plays.");
+        t.field("clip", &AudioSource::clip, "the clip Play starts")
+            .field("volume", &AudioSource::volume, "0..1, clamped when played")
+            .field("loop", &AudioSource::loop, "true: plays until stopped")
+            .field("playOnAwake", &AudioSource::playOnAwake, "true: starts the clip when it becomes live")
+            .operation("Play", &AudioSource::play, "starts clip from its beginning")
+            .operation("Stop", &AudioSource::stop, "stops what plays");
     }
 
 private:

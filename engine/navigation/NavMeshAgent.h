@@ -43,14 +43,16 @@ public:
     void onDisabled() override;
 
     static void reflect(TypeBuilder<NavMeshAgent>& t) {
-        t.field("speed", &NavMeshAgent::speed)
-            .field("angularSpeed", &NavMeshAgent::angularSpeed)
-            .field("acceleration", &NavMeshAgent::acceleration)
-            .field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-            .field("radius", &NavMeshAgent::radius)
-            .field("height", &NavMeshAgent::height)
-            .field("updateRotation", &NavMeshAgent::updateRotation)
-            .operation("ResetPath", &NavMeshAgent::resetPath);
+        t.describe("Walks its object along the navigation mesh to a destination.");
+        t.field("speed", &NavMeshAgent::speed, "top speed, world units per second")
+            .field("angularSpeed", &NavMeshAgent::angularSpeed, "turning speed, degrees per second")
+            .field("acceleration", &NavMeshAgent::acceleration, "world units per second squared")
+            .field("stoppingDistance", &NavMeshAgent::stoppingDistance,
+                   "stops this near the destination, world units")
+            .field("radius", &NavMeshAgent::radius, "world units kept from other agents")
+            .field("height", &NavMeshAgent::height, "the agent's height, world units")
+            .field("updateRotation", &NavMeshAgent::updateRotation, "true: faces the way it walks")
+            .operation("ResetPath", &NavMeshAgent::resetPath, "stops and forgets the destination");
     }
 
 private:

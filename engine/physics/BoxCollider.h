@@ -16,9 +16,11 @@ public:
     std::unique_ptr<btCollisionShape> makeShape(const Vec3& lossyScale) const override;
 
     static void reflect(TypeBuilder<BoxCollider>& t) {
-        t.field("isTrigger", &BoxCollider::isTrigger)
-            .field("center", &BoxCollider::center)
-            .field("size", &BoxCollider::size);
+        t.describe("A box-shaped collider; solid, or a trigger volume that reports what enters it.");
+        t.field("isTrigger", &BoxCollider::isTrigger,
+                "true: reports overlaps to the object's behaviours instead of blocking")
+            .field("center", &BoxCollider::center, "centre of the box in local space")
+            .field("size", &BoxCollider::size, "full extents in local units");
     }
 };
 

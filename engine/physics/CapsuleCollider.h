@@ -34,11 +34,13 @@ public:
     std::unique_ptr<btCollisionShape> makeShape(const Vec3& lossyScale) const override;
 
     static void reflect(TypeBuilder<CapsuleCollider>& t) {
-        t.field("isTrigger", &CapsuleCollider::isTrigger)
-            .field("center", &CapsuleCollider::center)
-            .field("radius", &CapsuleCollider::radius)
-            .field("height", &CapsuleCollider::height)
-            .field("direction", &CapsuleCollider::direction);
+        t.describe("A capsule-shaped collider along one local axis; solid, or a trigger volume.");
+        t.field("isTrigger", &CapsuleCollider::isTrigger, "true: reports overlaps instead of blocking")
+            .field("center", &CapsuleCollider::center, "centre in local space")
+            .field("radius", &CapsuleCollider::radius, "local units")
+            .field("height", &CapsuleCollider::height,
+                   "full length with both caps, local units; below twice the radius it is a sphere")
+            .field("direction", &CapsuleCollider::direction, "the local axis the capsule runs along");
     }
 };
 

@@ -80,27 +80,43 @@ public:
     std::unique_ptr<btCollisionShape> makeShape(const Vec3& lossyScale) const override;
 
     static void reflect(TypeBuilder<CharacterController>& t) {
-        t.field("center", &CharacterController::center)
-            .field("radius", &CharacterController::radius)
-            .field("height", &CharacterController::height)
-            .field("slopeLimit", &CharacterController::slopeLimit)
-            .field("stepOffset", &CharacterController::stepOffset)
-            .field("skinWidth", &CharacterController::skinWidth)
-            .field("moveFromInput", &CharacterController::moveFromInput)
-            .field("horizontalAxis", &CharacterController::horizontalAxis)
-            .field("verticalAxis", &CharacterController::verticalAxis)
-            .field("viewCamera", &CharacterController::viewCamera)
-            .field("moveSpeed", &CharacterController::moveSpeed)
-            .field("useGravity", &CharacterController::useGravity)
-            .field("lookFromInput", &CharacterController::lookFromInput)
-            .field("lookAxisX", &CharacterController::lookAxisX)
-            .field("lookAxisY", &CharacterController::lookAxisY)
-            .field("lookSpeed", &CharacterController::lookSpeed)
-            .field("stickAxisX", &CharacterController::stickAxisX)
-            .field("stickAxisY", &CharacterController::stickAxisY)
-            .field("stickSpeed", &CharacterController::stickSpeed)
-            .field("lookCamera", &CharacterController::lookCamera)
-            .field("maxPitch", &CharacterController::maxPitch);
+        t.describe(
+            "A walking character: an upright capsule that moves only by its move calls (or from the input "
+            "axes), sliding along walls, stepping up ledges and counting as a kinematic body for triggers.");
+        t.field("center", &CharacterController::center, "centre of the capsule in local space")
+            .field("radius", &CharacterController::radius,
+                   "capsule radius, scaled by the larger of the scale's X and Z")
+            .field("height", &CharacterController::height,
+                   "full length with both caps, scaled by the scale's Y")
+            .field("slopeLimit", &CharacterController::slopeLimit,
+                   "steepest walkable ground, degrees from level")
+            .field("stepOffset", &CharacterController::stepOffset,
+                   "highest ledge stepped onto while walking, world units")
+            .field("skinWidth", &CharacterController::skinWidth, "gap kept to what it touches, world units")
+            .field(
+                "moveFromInput", &CharacterController::moveFromInput,
+                "true: walks from the input axes every frame, relative to the view's heading, with gravity")
+            .field("horizontalAxis", &CharacterController::horizontalAxis, "input axis for sideways walking")
+            .field("verticalAxis", &CharacterController::verticalAxis, "input axis for forward walking")
+            .field("viewCamera", &CharacterController::viewCamera,
+                   "whose heading walking follows; null: the main camera")
+            .field("moveSpeed", &CharacterController::moveSpeed, "world units per second at full deflection")
+            .field("useGravity", &CharacterController::useGravity,
+                   "falls with the physics gravity while moving from input")
+            .field("lookFromInput", &CharacterController::lookFromInput,
+                   "true: turns from the look axes every frame (yaw on the object, pitch on lookCamera)")
+            .field("lookAxisX", &CharacterController::lookAxisX, "input axis that turns about world up")
+            .field("lookAxisY", &CharacterController::lookAxisY, "input axis that pitches lookCamera")
+            .field("lookSpeed", &CharacterController::lookSpeed, "degrees per unit of the look axes")
+            .field("stickAxisX", &CharacterController::stickAxisX,
+                   "stick axis that turns, as a rate; empty for none")
+            .field("stickAxisY", &CharacterController::stickAxisY,
+                   "stick axis that pitches, as a rate; empty for none")
+            .field("stickSpeed", &CharacterController::stickSpeed,
+                   "degrees per second at full stick deflection")
+            .field("lookCamera", &CharacterController::lookCamera, "the object that pitches; null: no pitch")
+            .field("maxPitch", &CharacterController::maxPitch,
+                   "degrees above and below level that looking stops at");
     }
 
 private:

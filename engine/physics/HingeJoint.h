@@ -27,12 +27,15 @@ public:
     void onDisabled() override;
 
     static void reflect(TypeBuilder<HingeJoint>& t) {
-        t.field("connectedBody", &HingeJoint::connectedBody)
-            .field("anchor", &HingeJoint::anchor)
-            .field("axis", &HingeJoint::axis)
-            .field("useLimits", &HingeJoint::useLimits)
-            .field("minAngle", &HingeJoint::minAngle)
-            .field("maxAngle", &HingeJoint::maxAngle);
+        t.describe("Hinges this object's body to another body, or to the world: a swinging door.");
+        t.field("connectedBody", &HingeJoint::connectedBody, "the body hinged to; null: the world")
+            .field("anchor", &HingeJoint::anchor, "hinge point in local space")
+            .field("axis", &HingeJoint::axis, "hinge axis in local space")
+            .field("useLimits", &HingeJoint::useLimits, "true: the swing stays within minAngle..maxAngle")
+            .field("minAngle", &HingeJoint::minAngle,
+                   "lowest angle, degrees from the pose when the hinge was made")
+            .field("maxAngle", &HingeJoint::maxAngle,
+                   "highest angle, degrees from the pose when the hinge was made");
     }
 
 private:

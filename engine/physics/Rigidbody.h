@@ -50,12 +50,15 @@ public:
     void onDisabled() override;
 
     static void reflect(TypeBuilder<Rigidbody>& t) {
-        t.field("mass", &Rigidbody::mass)
-            .field("drag", &Rigidbody::drag)
-            .field("angularDrag", &Rigidbody::angularDrag)
-            .field("useGravity", &Rigidbody::useGravity)
-            .field("isKinematic", &Rigidbody::isKinematic)
-            .field("freezeRotation", &Rigidbody::freezeRotation);
+        t.describe("A simulated body: the colliders on its object and below make its shape; dynamic bodies "
+                   "move by physics, kinematic ones follow their transform.");
+        t.field("mass", &Rigidbody::mass, "kilograms; zero or less falls back to 1")
+            .field("drag", &Rigidbody::drag, "linear damping, per second")
+            .field("angularDrag", &Rigidbody::angularDrag, "angular damping, per second")
+            .field("useGravity", &Rigidbody::useGravity, "falls with the physics gravity")
+            .field("isKinematic", &Rigidbody::isKinematic,
+                   "true: moved only by its transform, pushes dynamic bodies")
+            .field("freezeRotation", &Rigidbody::freezeRotation, "true: the simulation never turns it");
     }
 
 private:

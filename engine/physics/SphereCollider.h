@@ -16,9 +16,11 @@ public:
     std::unique_ptr<btCollisionShape> makeShape(const Vec3& lossyScale) const override;
 
     static void reflect(TypeBuilder<SphereCollider>& t) {
-        t.field("isTrigger", &SphereCollider::isTrigger)
-            .field("center", &SphereCollider::center)
-            .field("radius", &SphereCollider::radius);
+        t.describe("A sphere-shaped collider; solid, or a trigger volume.");
+        t.field("isTrigger", &SphereCollider::isTrigger, "true: reports overlaps instead of blocking")
+            .field("center", &SphereCollider::center, "centre in local space")
+            .field("radius", &SphereCollider::radius,
+                   "local units, scaled by the largest axis of the object's scale");
     }
 };
 

@@ -83,15 +83,18 @@ public:
     static Camera* main(const World& world);
 
     static void reflect(TypeBuilder<Camera>& t) {
-        t.field("fieldOfView", &Camera::fieldOfView)
-            .field("nearClipPlane", &Camera::nearClipPlane)
-            .field("farClipPlane", &Camera::farClipPlane)
-            .field("clearFlags", &Camera::clearFlags)
-            .field("backgroundColor", &Camera::backgroundColor)
-            .field("cullingMask", &Camera::cullingMask)
-            .field("orthographic", &Camera::orthographic)
-            .field("orthographicSize", &Camera::orthographicSize)
-            .field("depth", &Camera::depth);
+        t.describe("A camera looking along its object's +Z: renders the live renderers its culling mask "
+                   "holds, into the screen or a render texture, by depth.");
+        t.field("fieldOfView", &Camera::fieldOfView, "vertical field of view, degrees")
+            .field("nearClipPlane", &Camera::nearClipPlane, "nearest drawn distance, world units")
+            .field("farClipPlane", &Camera::farClipPlane, "farthest drawn distance, world units")
+            .field("clearFlags", &Camera::clearFlags, "what fills the view before drawing")
+            .field("backgroundColor", &Camera::backgroundColor, "colour the view clears to, RGBA 0..1")
+            .field("cullingMask", &Camera::cullingMask, "layers drawn: bit n is layer n")
+            .field("orthographic", &Camera::orthographic, "true: a parallel projection")
+            .field("orthographicSize", &Camera::orthographicSize,
+                   "half the view's height in world units, when orthographic")
+            .field("depth", &Camera::depth, "render order: lower renders first");
     }
 
 private:

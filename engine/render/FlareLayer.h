@@ -9,7 +9,9 @@ namespace lantern {
 class FlareLayer : public Component {
 public:
     static constexpr bool runsInEditMode = true;
-    static void reflect(TypeBuilder<FlareLayer>&) {}
+    static void reflect(TypeBuilder<FlareLayer>& t) {
+        t.describe("Marks a camera whose renders draw lens flares.");
+    }
 };
 
 } // namespace lantern

@@ -31,11 +31,12 @@ public:
     void onDisabled() override;
 
     static void reflect(TypeBuilder<Light>& t) {
-        t.field("type", &Light::lightType)
-            .field("color", &Light::color)
-            .field("intensity", &Light::intensity)
-            .field("range", &Light::range)
-            .field("spotAngle", &Light::spotAngle);
+        t.describe("A light: directional (the sun), point or spot; it shines while live.");
+        t.field("type", &Light::lightType, "directional, point or spot")
+            .field("color", &Light::color, "colour, RGBA 0..1")
+            .field("intensity", &Light::intensity, "brightness factor")
+            .field("range", &Light::range, "reach of point and spot lights, world units")
+            .field("spotAngle", &Light::spotAngle, "full cone angle of a spot light, degrees");
     }
 };
 

@@ -56,9 +56,10 @@ public:
     MeshPtr meshData() const;
 
     static void reflect(TypeBuilder<MeshFilter>& t) {
-        t.field("mesh", &MeshFilter::mesh)
-            .field("vertices", &MeshFilter::vertices)
-            .field("normals", &MeshFilter::normals);
+        t.describe("The mesh a renderer draws, and the local vertices and normals game code reads.");
+        t.field("mesh", &MeshFilter::mesh, "a built-in shape or a mesh asset of the project")
+            .field("vertices", &MeshFilter::vertices, "local vertices game code reads instead of the mesh's")
+            .field("normals", &MeshFilter::normals, "local normals game code reads instead of the mesh's");
     }
 };
 

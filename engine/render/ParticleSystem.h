@@ -12,7 +12,10 @@ public:
     void play() { ++playCount_; }
     int playCount() const { return playCount_; }
 
-    static void reflect(TypeBuilder<ParticleSystem>& t) { t.operation("Play", &ParticleSystem::play); }
+    static void reflect(TypeBuilder<ParticleSystem>& t) {
+        t.describe("A particle effect; the game tells it to play, and the window draws a burst.");
+        t.operation("Play", &ParticleSystem::play, "plays the effect once more (counted)");
+    }
 
 private:
     int playCount_ = 0;

@@ -50,9 +50,12 @@ public:
     void onDisabled() override;
 
     static void reflect(TypeBuilder<Renderer>& t) {
-        t.field("shape", &Renderer::shape)
-            .field("color", &Renderer::color)
-            .field("materials", &Renderer::sharedMaterials);
+        t.describe("Makes its object visible: a shape or mesh scaled by the transform, in a colour and the "
+                   "project's materials; drawn while live.");
+        t.field("shape", &Renderer::shape, "the built-in shape drawn without a mesh")
+            .field("color", &Renderer::color, "base colour, RGBA 0..1")
+            .field("materials", &Renderer::sharedMaterials,
+                   "project materials by name, shared with every renderer naming them");
     }
 
 private:

@@ -12,7 +12,10 @@ public:
     static constexpr bool runsInEditMode = true;
     MaterialPtr material; // null: the scene's sky
 
-    static void reflect(TypeBuilder<Skybox>& t) { t.field("material", &Skybox::material); }
+    static void reflect(TypeBuilder<Skybox>& t) {
+        t.describe("A camera's own sky, drawn instead of the scene's when the camera clears to the skybox.");
+        t.field("material", &Skybox::material, "the sky's material; null: the scene's sky");
+    }
 };
 
 } // namespace lantern

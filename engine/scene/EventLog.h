@@ -15,7 +15,9 @@ public:
     void warning(const std::string& text);
 
     static void reflect(TypeBuilder<EventLog>& t) {
-        t.operation("Info", &EventLog::info).operation("Warning", &EventLog::warning);
+        t.describe("Writes a text to the engine log, so that a hook in a scene can say what happened.");
+        t.operation("Info", &EventLog::info, "writes the text as an information line")
+            .operation("Warning", &EventLog::warning, "writes the text as a warning line");
     }
 };
 

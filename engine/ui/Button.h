@@ -20,9 +20,11 @@ public:
     void onPointerClick(PointerEventData& event) override;
 
     static void reflect(TypeBuilder<Button>& t) {
-        t.field("interactable", &Button::interactable)
-            .field("onClick", &Button::onClick)
-            .operation("Click", &Button::press);
+        t.describe("A clickable UI button: a press selects it, a release over it clicks, and a click runs "
+                   "onClick while the button is live and interactable.");
+        t.field("interactable", &Button::interactable, "false ignores presses and clicks")
+            .field("onClick", &Button::onClick, "runs on every click")
+            .operation("Click", &Button::press, "clicks the button as a pointer release over it would");
     }
 
 private:

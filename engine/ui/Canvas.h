@@ -49,11 +49,15 @@ public:
     void onDisabled() override;
 
     static void reflect(TypeBuilder<Canvas>& t) {
-        t.field("renderMode", &Canvas::renderMode)
-            .field("scaleFactor", &Canvas::scaleFactor)
-            .field("referenceResolution", &Canvas::referenceResolution)
-            .field("sortingOrder", &Canvas::sortingOrder)
-            .field("worldCamera", &Canvas::worldCamera);
+        t.describe("The root of a UI tree: covers the screen, scaled by scaleFactor or fitted to a reference "
+                   "resolution; higher sortingOrder draws and takes pointers above lower.");
+        t.field("renderMode", &Canvas::renderMode, "overlay, or in front of worldCamera")
+            .field("scaleFactor", &Canvas::scaleFactor,
+                   "screen pixels per canvas unit, without a reference resolution")
+            .field("referenceResolution", &Canvas::referenceResolution,
+                   "canvas size the layout is made for, canvas units; (0, 0): scaleFactor stays as set")
+            .field("sortingOrder", &Canvas::sortingOrder, "higher canvases draw above lower ones")
+            .field("worldCamera", &Canvas::worldCamera, "the camera of a screen-space-camera canvas");
     }
 
 private:

@@ -33,10 +33,13 @@ public:
     void refreshShownValue() {}
 
     static void reflect(TypeBuilder<Dropdown>& t) {
-        t.field("options", &Dropdown::options)
-            .field("value", &Dropdown::value)
-            .field("onValueChanged", &Dropdown::onValueChanged)
-            .operation("SetValue", &Dropdown::setValue);
+        t.describe("A UI dropdown: a list of option texts and the chosen index; onValueChanged runs on every "
+                   "change of the index, also from code.");
+        t.field("options", &Dropdown::options, "the option texts, in order")
+            .field("value", &Dropdown::value,
+                   "index of the chosen option (0-based); one past the options is kept and shows the nearest")
+            .field("onValueChanged", &Dropdown::onValueChanged, "runs with the new index whenever it changes")
+            .operation("SetValue", &Dropdown::setValue, "chooses an index, clamped to the options");
     }
 
 private:

@@ -23,10 +23,11 @@ public:
     void onCreated() override;
 
     static void reflect(TypeBuilder<Image>& t) {
-        t.field("sprite", &Image::sprite)
-            .field("color", &Image::color)
-            .field("fillAmount", &Image::fillAmount)
-            .field("raycastTarget", &Image::raycastTarget);
+        t.describe("A UI picture in a rectangle; fillAmount draws part of it (a gauge).");
+        t.field("sprite", &Image::sprite, "the picture; null: a plain rectangle")
+            .field("color", &Image::color, "tint, RGBA 0..1")
+            .field("fillAmount", &Image::fillAmount, "fraction drawn, 0..1")
+            .field("raycastTarget", &Image::raycastTarget, "true: takes pointer events");
     }
 };
 

@@ -73,11 +73,16 @@ public:
     void onCreated() override;
 
     static void reflect(TypeBuilder<RectTransform>& t) {
-        t.field("anchorMin", &RectTransform::anchorMin)
-            .field("anchorMax", &RectTransform::anchorMax)
-            .field("pivot", &RectTransform::pivot)
-            .field("sizeDelta", &RectTransform::sizeDelta)
-            .field("anchoredPosition", &RectTransform::anchoredPosition_);
+        t.describe("The layout of a UI element in its parent's rectangle: anchors, pivot, size and offset.");
+        t.field("anchorMin", &RectTransform::anchorMin,
+                "lower-left anchor, fractions 0..1 of the parent's rectangle")
+            .field("anchorMax", &RectTransform::anchorMax,
+                   "upper-right anchor, fractions 0..1 of the parent's rectangle")
+            .field("pivot", &RectTransform::pivot,
+                   "the element's own reference point, fractions 0..1 of its rectangle")
+            .field("sizeDelta", &RectTransform::sizeDelta, "size beyond the anchors' span, canvas units")
+            .field("anchoredPosition", &RectTransform::anchoredPosition_,
+                   "the pivot's offset from the anchors, canvas units");
     }
 
 private:

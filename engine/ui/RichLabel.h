@@ -28,13 +28,15 @@ public:
     bool raycastTarget = true;
 
     static void reflect(TypeBuilder<RichLabel>& t) {
-        t.field("text", &RichLabel::text)
-            .field("fontSize", &RichLabel::fontSize)
-            .field("color", &RichLabel::color)
-            .field("font", &RichLabel::font)
-            .field("alignment", &RichLabel::alignment)
-            .field("wrap", &RichLabel::wrap)
-            .field("raycastTarget", &RichLabel::raycastTarget);
+        t.describe(
+            "A rich-text label: inline <b>, <i>, <color=...> and <size=N> tags, a font size and a colour.");
+        t.field("text", &RichLabel::text, "the text with its inline tags")
+            .field("fontSize", &RichLabel::fontSize, "pixels")
+            .field("color", &RichLabel::color, "colour, RGBA 0..1")
+            .field("font", &RichLabel::font, "font asset; null: the system font")
+            .field("alignment", &RichLabel::alignment, "where in the rectangle the text sits")
+            .field("wrap", &RichLabel::wrap, "true: lines break between words to fit the width")
+            .field("raycastTarget", &RichLabel::raycastTarget, "true: takes pointer events");
     }
 };
 
@@ -42,10 +44,11 @@ public:
 class RichLabelDropdown : public Dropdown {
 public:
     static void reflect(TypeBuilder<RichLabelDropdown>& t) {
-        t.field("options", &Dropdown::options)
-            .field("value", &Dropdown::value)
-            .field("onValueChanged", &Dropdown::onValueChanged)
-            .operation("SetValue", &Dropdown::setValue);
+        t.describe("The rich-text package's dropdown: behaves as Dropdown.");
+        t.field("options", &Dropdown::options, "the option texts, in order")
+            .field("value", &Dropdown::value, "index of the chosen option (0-based)")
+            .field("onValueChanged", &Dropdown::onValueChanged, "runs with the new index whenever it changes")
+            .operation("SetValue", &Dropdown::setValue, "chooses an index, clamped to the options");
     }
 };
 

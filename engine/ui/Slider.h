@@ -25,12 +25,14 @@ public:
     void onCreated() override;
 
     static void reflect(TypeBuilder<Slider>& t) {
-        t.field("minValue", &Slider::minValue)
-            .field("maxValue", &Slider::maxValue)
-            .field("value", &Slider::value)
-            .field("interactable", &Slider::interactable)
-            .field("onValueChanged", &Slider::onValueChanged)
-            .operation("SetValue", &Slider::setValue);
+        t.describe(
+            "A UI slider: a value kept within minValue..maxValue; onValueChanged runs on every change.");
+        t.field("minValue", &Slider::minValue, "lowest value")
+            .field("maxValue", &Slider::maxValue, "highest value")
+            .field("value", &Slider::value, "current value, kept in the range")
+            .field("interactable", &Slider::interactable, "false ignores the pointer")
+            .field("onValueChanged", &Slider::onValueChanged, "runs with the new value on every change")
+            .operation("SetValue", &Slider::setValue, "sets the value, clamped to the range; NaN is refused");
     }
 
 private:

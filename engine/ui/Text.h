@@ -38,13 +38,15 @@ public:
     void crossFadeAlpha(float alpha, float duration);
 
     static void reflect(TypeBuilder<Text>& t) {
-        t.field("text", &Text::text)
-            .field("fontSize", &Text::fontSize)
-            .field("color", &Text::color_)
-            .field("font", &Text::font)
-            .field("alignment", &Text::alignment)
-            .field("wrap", &Text::wrap)
-            .field("raycastTarget", &Text::raycastTarget);
+        t.describe("A UI text in its rectangle, with a colour and a fade alpha that crossFadeAlpha moves "
+                   "over game time.");
+        t.field("text", &Text::text, "the text shown; \"\\n\" starts a line")
+            .field("fontSize", &Text::fontSize, "pixels")
+            .field("color", &Text::color_, "colour, RGBA 0..1; setting it ends a fade")
+            .field("font", &Text::font, "font asset; null: the system font")
+            .field("alignment", &Text::alignment, "where in the rectangle the text sits")
+            .field("wrap", &Text::wrap, "true: lines break between words to fit the width")
+            .field("raycastTarget", &Text::raycastTarget, "true: takes pointer events");
     }
 
 private:

@@ -22,10 +22,11 @@ public:
     void onPointerClick(PointerEventData& event) override;
 
     static void reflect(TypeBuilder<Toggle>& t) {
-        t.field("isOn", &Toggle::isOn)
-            .field("interactable", &Toggle::interactable)
-            .field("onValueChanged", &Toggle::onValueChanged)
-            .operation("SetIsOn", &Toggle::setIsOn);
+        t.describe("A UI on/off switch; onValueChanged runs on every change of isOn.");
+        t.field("isOn", &Toggle::isOn, "on or off")
+            .field("interactable", &Toggle::interactable, "false ignores clicks")
+            .field("onValueChanged", &Toggle::onValueChanged, "runs with the new state on every change")
+            .operation("SetIsOn", &Toggle::setIsOn, "switches it on or off");
     }
 };
 

@@ -27,8 +27,11 @@ public:
     const std::shared_ptr<AdSdk::RewardedAd>& rewardedAd() const { return rewardedAd_; }
 
     static void reflect(TypeBuilder<RewardedAdController>& t) {
-        t.operation("LoadRewardedAd", &RewardedAdController::LoadRewardedAd)
-            .operation("ShowRewardedAd", &RewardedAdController::ShowRewardedAd);
+        t.describe("Keeps one rewarded ad loaded, shows it on request, logs the reward and loads the next "
+                   "one after a close.");
+        t.operation("LoadRewardedAd", &RewardedAdController::LoadRewardedAd, "starts loading an ad")
+            .operation("ShowRewardedAd", &RewardedAdController::ShowRewardedAd,
+                       "shows the loaded ad, or warns");
     }
 
 private:

@@ -16,8 +16,9 @@ public:
     void onFirstFrame() override;
 
     static void reflect(TypeBuilder<DisableAfterCountdown>& t) {
-        t.field("countdownTime", &DisableAfterCountdown::countdownTime)
-            .operation("DisableObject", &DisableAfterCountdown::DisableObject);
+        t.describe("Deactivates its object countdownTime seconds of game time after its first frame, once.");
+        t.field("countdownTime", &DisableAfterCountdown::countdownTime, "seconds of game time")
+            .operation("DisableObject", &DisableAfterCountdown::DisableObject, "deactivates the object now");
     }
 
 private:

@@ -24,9 +24,12 @@ public:
     void onFrame(float dt) override;
 
     static void reflect(TypeBuilder<EnemyFace>& t) {
-        t.field("playerTag", &EnemyFace::playerTag)
-            .field("rotationSpeed", &EnemyFace::rotationSpeed)
-            .field("allowVerticalRotation", &EnemyFace::allowVerticalRotation);
+        t.describe("Turns to face the object tagged playerTag, about the vertical axis unless allowed; the "
+                   "player is looked for once a second.");
+        t.field("playerTag", &EnemyFace::playerTag, "tag of the object faced")
+            .field("rotationSpeed", &EnemyFace::rotationSpeed, "fraction of the remaining turn per second")
+            .field("allowVerticalRotation", &EnemyFace::allowVerticalRotation,
+                   "true: also pitches toward the player");
     }
 
 private:

@@ -19,7 +19,9 @@ public:
     void onFrame(float dt) override;
 
     static void reflect(TypeBuilder<EnemyFollow>& t) {
-        t.field("enemy", &EnemyFollow::enemy).field("Player", &EnemyFollow::Player);
+        t.describe("A chaser: gives the player's position to its navigation agent every frame.");
+        t.field("enemy", &EnemyFollow::enemy, "the agent that walks")
+            .field("Player", &EnemyFollow::Player, "the object chased");
     }
 
 private:

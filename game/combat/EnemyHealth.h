@@ -48,20 +48,24 @@ public:
     void TakeDamage(float damage);
 
     static void reflect(TypeBuilder<EnemyHealth>& t) {
+        t.describe("An enemy's hit points: hits fire hooks, effects and thresholds (each once); at 0 it "
+                   "dies, retags itself and is destroyed after destroyDelay.");
         using E = EnemyHealth;
-        t.field("maxHealth", &E::maxHealth)
-            .field("currentHealth", &E::currentHealth)
-            .field("healthUpdateRate", &E::healthUpdateRate)
-            .field("healthSlider", &E::healthSlider)
-            .field("onDamageEvents", &E::onDamageEvents)
-            .field("onDeathEvents", &E::onDeathEvents)
-            .field("healthThresholdEvents", &E::healthThresholdEvents)
-            .field("damageParticleSystems", &E::damageParticleSystems)
-            .field("destroyDelay", &E::destroyDelay)
-            .field("newTag", &E::newTag)
-            .operation("TakeDamage", &E::TakeDamage)
+        t.field("maxHealth", &E::maxHealth, "full hit points")
+            .field("currentHealth", &E::currentHealth, "hit points now; set to maxHealth at the first frame")
+            .field("healthUpdateRate", &E::healthUpdateRate, "seconds between health bar refreshes")
+            .field("healthSlider", &E::healthSlider, "the health bar, 0..1")
+            .field("onDamageEvents", &E::onDamageEvents, "runs on every hit while alive")
+            .field("onDeathEvents", &E::onDeathEvents, "runs once at death")
+            .field("healthThresholdEvents", &E::healthThresholdEvents,
+                   "hooks fired once when health falls past a value")
+            .field("damageParticleSystems", &E::damageParticleSystems, "effects played on each hit")
+            .field("destroyDelay", &E::destroyDelay,
+                   "seconds of game time from death to destruction; 0: at once")
+            .field("newTag", &E::newTag, "tag given at death to the object and below; empty keeps them")
+            .operation("TakeDamage", &E::TakeDamage, "takes that many hit points")
             // Reached by the repeating delayed call, which finds operations by name.
-            .operation("UpdateHealth", &E::UpdateHealth);
+            .operation("UpdateHealth", &E::UpdateHealth, "shows the health on the bar");
     }
 
 private:

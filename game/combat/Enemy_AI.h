@@ -2,6 +2,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace lantern {
 
@@ -10,6 +11,11 @@ namespace lantern {
 // gravity. The player is looked up once, on the first frame; with none there, it never moves.
 class Enemy_AI : public Component {
 public:
+    static void reflect(TypeBuilder<Enemy_AI>& t) {
+        t.describe("A direct chaser: turns toward the \"Player\"-tagged object and flies straight at it, "
+                   "through obstacles.");
+    }
+
     void onFirstFrame() override;
     void onFrame(float dt) override;
 

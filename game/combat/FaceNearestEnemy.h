@@ -26,7 +26,8 @@ public:
         Ref<Button> button;            // the button that triggers the aim
 
         static void reflect(RecordBuilder<EnemyButton>& r) {
-            r.field("tags", &EnemyButton::tags).field("button", &EnemyButton::button);
+            r.field("tags", &EnemyButton::tags, "tags of the targets this button aims at")
+                .field("button", &EnemyButton::button, "the UI button");
         }
     };
 
@@ -38,10 +39,13 @@ public:
     void onDestroyed() override;
 
     static void reflect(TypeBuilder<FaceNearestEnemy>& t) {
+        t.describe("Aim buttons: a press turns the player toward the nearest active object with one of the "
+                   "button's tags.");
         using F = FaceNearestEnemy;
-        t.field("playerTransform", &F::playerTransform)
-            .field("rotationSpeed", &F::rotationSpeed)
-            .field("enemyButtons", &F::enemyButtons);
+        t.field("playerTransform", &F::playerTransform, "the player, measured from and turned")
+            .field("rotationSpeed", &F::rotationSpeed,
+                   "fraction of the remaining turn per second; 0 never turns")
+            .field("enemyButtons", &F::enemyButtons, "each button with the tags it aims at");
     }
 
 private:

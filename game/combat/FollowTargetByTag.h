@@ -20,7 +20,10 @@ public:
     void onFrame(float dt) override;
 
     static void reflect(TypeBuilder<FollowTargetByTag>& t) {
-        t.field("targetTag", &FollowTargetByTag::targetTag).field("moveSpeed", &FollowTargetByTag::moveSpeed);
+        t.describe("Slides toward the object tagged targetTag across the ground, keeping its height.");
+        t.field("targetTag", &FollowTargetByTag::targetTag,
+                "tag of the object followed, looked up at the first frame")
+            .field("moveSpeed", &FollowTargetByTag::moveSpeed, "world units per second");
     }
 
 private:

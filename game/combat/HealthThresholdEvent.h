@@ -14,8 +14,10 @@ struct HealthThresholdEvent {
     EventHook<> onThresholdReached;
 
     static void reflect(RecordBuilder<HealthThresholdEvent>& r) {
-        r.field("healthThreshold", &HealthThresholdEvent::healthThreshold)
-            .field("onThresholdReached", &HealthThresholdEvent::onThresholdReached);
+        r.field("healthThreshold", &HealthThresholdEvent::healthThreshold,
+                "hit points; fires once when health falls to or below it")
+            .field("onThresholdReached", &HealthThresholdEvent::onThresholdReached,
+                   "runs when the threshold is crossed");
     }
 };
 

@@ -14,7 +14,9 @@ public:
     void onTriggerEnter(Collider& other) override;
 
     static void reflect(TypeBuilder<MeleeAttackJ>& t) {
-        t.field("damageAmount", &MeleeAttackJ::damageAmount);
+        t.describe("A melee attack volume: a collider entering whose object carries an EnemyHealth takes "
+                   "damageAmount, once per entry.");
+        t.field("damageAmount", &MeleeAttackJ::damageAmount, "hit points per entry");
     }
 };
 

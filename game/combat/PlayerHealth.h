@@ -30,8 +30,10 @@ public:
         EventHook<> onThresholdReached;
 
         static void reflect(RecordBuilder<HealthThresholdEvent>& r) {
-            r.field("threshold", &HealthThresholdEvent::threshold)
-                .field("onThresholdReached", &HealthThresholdEvent::onThresholdReached);
+            r.field("threshold", &HealthThresholdEvent::threshold,
+                    "hit points; fires when health falls to or below it")
+                .field("onThresholdReached", &HealthThresholdEvent::onThresholdReached,
+                       "runs when the threshold is crossed");
         }
     };
 
@@ -53,22 +55,27 @@ public:
     void TakeDamage(float damage);
 
     static void reflect(TypeBuilder<PlayerHealth>& t) {
+        t.describe("The player's hit points: hits fire hooks, thresholds and effects; at 0 the player dies; "
+                   "after a wait it regenerates step by step.");
         using P = PlayerHealth;
-        t.field("maxHealth", &P::maxHealth)
-            .field("currentHealth", &P::currentHealth)
-            .field("healthRegenAmount", &P::healthRegenAmount)
-            .field("healthRegenWaitTime", &P::healthRegenWaitTime)
-            .field("healthFullDelay", &P::healthFullDelay)
-            .field("healthUpdateRate", &P::healthUpdateRate)
-            .field("healthSlider", &P::healthSlider)
-            .field("hideSliderWhenFull", &P::hideSliderWhenFull)
-            .field("onDamageEvents", &P::onDamageEvents)
-            .field("onDeathEvents", &P::onDeathEvents)
-            .field("healthThresholdEvents", &P::healthThresholdEvents)
-            .field("damageParticleSystems", &P::damageParticleSystems)
-            .operation("TakeDamage", &P::TakeDamage)
+        t.field("maxHealth", &P::maxHealth, "full hit points")
+            .field("currentHealth", &P::currentHealth, "hit points now; set to maxHealth at the first frame")
+            .field("healthRegenAmount", &P::healthRegenAmount, "hit points per regeneration step")
+            .field("healthRegenWaitTime", &P::healthRegenWaitTime,
+                   "seconds of game time after a hit before regenerating")
+            .field("healthFullDelay", &P::healthFullDelay, "seconds the slider stays up once full")
+            .field("healthUpdateRate", &P::healthUpdateRate,
+                   "seconds of game time between regeneration steps")
+            .field("healthSlider", &P::healthSlider, "the health bar, 0..1")
+            .field("hideSliderWhenFull", &P::hideSliderWhenFull, "true: the bar hides at full health")
+            .field("onDamageEvents", &P::onDamageEvents, "runs on every hit")
+            .field("onDeathEvents", &P::onDeathEvents, "runs once at death")
+            .field("healthThresholdEvents", &P::healthThresholdEvents,
+                   "hooks fired when health falls past a value")
+            .field("damageParticleSystems", &P::damageParticleSystems, "effects played on each hit")
+            .operation("TakeDamage", &P::TakeDamage, "takes that many hit points")
             // Reached by the repeating delayed call, which finds operations by name.
-            .operation("UpdateHealth", &P::UpdateHealth);
+            .operation("UpdateHealth", &P::UpdateHealth, "shows the health on the bar");
     }
 
 private:

@@ -15,7 +15,9 @@ public:
     void onTriggerEnter(Collider& other) override;
 
     static void reflect(TypeBuilder<PlayerTakeDamage>& t) {
-        t.field("damageAmount", &PlayerTakeDamage::damageAmount);
+        t.describe("A damaging trigger volume: a collider entering whose object carries a PlayerHealth takes "
+                   "damageAmount, once per entry.");
+        t.field("damageAmount", &PlayerTakeDamage::damageAmount, "hit points per entry");
     }
 };
 

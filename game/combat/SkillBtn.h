@@ -27,10 +27,12 @@ public:
     void OnClickBtn();
 
     static void reflect(TypeBuilder<SkillBtn>& t) {
-        t.field("skillName", &SkillBtn::skillName)
-            .field("coolTime", &SkillBtn::coolTime)
-            .field("cdImg", &SkillBtn::cdImg)
-            .operation("OnClickBtn", &SkillBtn::OnClickBtn);
+        t.describe("A skill button's cooldown: a press locks it and fills the gauge over coolTime seconds of "
+                   "game time.");
+        t.field("skillName", &SkillBtn::skillName, "the skill's name, for the designer")
+            .field("coolTime", &SkillBtn::coolTime, "cooldown, seconds of game time")
+            .field("cdImg", &SkillBtn::cdImg, "the image whose fill shows the cooldown")
+            .operation("OnClickBtn", &SkillBtn::OnClickBtn, "starts the cooldown");
     }
 
 private:

@@ -25,12 +25,14 @@ public:
     void onFrame(float dt) override;
 
     static void reflect(TypeBuilder<WaypointMover>& t) {
+        t.describe("Patrols a loop through the children of waypointParent, waiting at each.");
         using W = WaypointMover;
-        t.field("waypointParent", &W::waypointParent)
-            .field("speed", &W::speed)
-            .field("rotationSpeed", &W::rotationSpeed)
-            .field("waypointThreshold", &W::waypointThreshold)
-            .field("maxWaitTime", &W::maxWaitTime);
+        t.field("waypointParent", &W::waypointParent,
+                "its children are the waypoints, in order; null: no patrol")
+            .field("speed", &W::speed, "world units per second")
+            .field("rotationSpeed", &W::rotationSpeed, "fraction of the remaining turn per second")
+            .field("waypointThreshold", &W::waypointThreshold, "distance that counts as reached, world units")
+            .field("maxWaitTime", &W::maxWaitTime, "seconds of game time at each waypoint");
     }
 
 private:

@@ -15,7 +15,8 @@ public:
     void onFirstFrame() override;
 
     static void reflect(TypeBuilder<AutoSelectFirstButton>& t) {
-        t.field("targetButton", &AutoSelectFirstButton::targetButton);
+        t.describe("Selects a button whenever its panel is shown.");
+        t.field("targetButton", &AutoSelectFirstButton::targetButton, "the button selected");
     }
 
 private:

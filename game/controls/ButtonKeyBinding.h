@@ -17,9 +17,10 @@ struct ButtonKeyBinding {
     Key joystickKey = Key::None;
 
     static void reflect(RecordBuilder<ButtonKeyBinding>& r) {
-        r.field("button", &ButtonKeyBinding::button)
-            .field("keyboardKey", &ButtonKeyBinding::keyboardKey)
-            .field("joystickKey", &ButtonKeyBinding::joystickKey);
+        r.field("button", &ButtonKeyBinding::button, "the button clicked")
+            .field("keyboardKey", &ButtonKeyBinding::keyboardKey, "key that clicks it")
+            .field("joystickKey", &ButtonKeyBinding::joystickKey,
+                   "gamepad key that clicks it when no keyboard key is set");
     }
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 #include <vector>
 
@@ -14,6 +15,11 @@ namespace lantern {
 // order. Cameras on inactive objects count; only the cameras' own enabled flags are touched.
 class CameraAutoDeactivateOthers : public Component {
 public:
+    static void reflect(TypeBuilder<CameraAutoDeactivateOthers>& t) {
+        t.describe("Makes the camera on its object the only enabled one while enabled; the others come back "
+                   "on when disabled.");
+    }
+
     void onEnabled() override;
     void onDisabled() override;
 

@@ -16,8 +16,11 @@ public:
     void onFrame(float dt) override;
 
     static void reflect(TypeBuilder<ControllerDetector>& t) {
-        t.field("OnControllerConnected", &ControllerDetector::OnControllerConnected)
-            .field("OnControllerDisconnected", &ControllerDetector::OnControllerDisconnected);
+        t.describe("Runs a hook when the first gamepad arrives and when the last one leaves.");
+        t.field("OnControllerConnected", &ControllerDetector::OnControllerConnected,
+                "runs when the first gamepad is plugged in (or is there at the start)")
+            .field("OnControllerDisconnected", &ControllerDetector::OnControllerDisconnected,
+                   "runs when the last gamepad is removed");
     }
 
 private:

@@ -27,11 +27,18 @@ public:
     void onFrame(float dt) override;
 
     static void reflect(TypeBuilder<JoystickPointerOldInput>& t) {
-        t.field("pointerRectTransform", &JoystickPointerOldInput::pointerRectTransform)
-            .field("canvas", &JoystickPointerOldInput::canvas)
-            .field("moveSpeed", &JoystickPointerOldInput::moveSpeed)
-            .field("magnetRange", &JoystickPointerOldInput::magnetRange)
-            .field("snapSpeed", &JoystickPointerOldInput::snapSpeed);
+        t.describe("A pointer that the movement axes move over menus; the nearest button pulls it in, "
+                   "\"Submit\" clicks under it.");
+        t.field("pointerRectTransform", &JoystickPointerOldInput::pointerRectTransform,
+                "the pointer's rectangle; null: this object's")
+            .field("canvas", &JoystickPointerOldInput::canvas,
+                   "the canvas it moves on; null: this object's or its parent's")
+            .field("moveSpeed", &JoystickPointerOldInput::moveSpeed,
+                   "canvas units per second at full deflection")
+            .field("magnetRange", &JoystickPointerOldInput::magnetRange,
+                   "reach of a button's pull, canvas units")
+            .field("snapSpeed", &JoystickPointerOldInput::snapSpeed,
+                   "fraction of the remaining distance pulled per second");
     }
 
 private:

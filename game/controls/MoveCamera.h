@@ -32,9 +32,11 @@ public:
     void onPointerUp(PointerEventData& event) override;
 
     static void reflect(TypeBuilder<MoveCamera>& t) {
-        t.field("cameraAxisX", &MoveCamera::cameraAxisX)
-            .field("cameraAxisY", &MoveCamera::cameraAxisY)
-            .field("touchPointer", &MoveCamera::touchPointer);
+        t.describe("A touch pad for the camera: registers the look axes and shows a pointer where the finger "
+                   "went down.");
+        t.field("cameraAxisX", &MoveCamera::cameraAxisX, "virtual axis of horizontal look")
+            .field("cameraAxisY", &MoveCamera::cameraAxisY, "virtual axis of vertical look")
+            .field("touchPointer", &MoveCamera::touchPointer, "shown at the press; may be null");
     }
 
 private:

@@ -22,10 +22,12 @@ public:
     void onFrame(float dt) override;
 
     static void reflect(TypeBuilder<RotateToCameraWhenMoving>& t) {
+        t.describe("Turns a character to the camera's heading while it moves horizontally.");
         using F = RotateToCameraWhenMoving;
-        t.field("cameraTransform", &F::cameraTransform)
-            .field("rotationSpeed", &F::rotationSpeed)
-            .field("movementThreshold", &F::movementThreshold);
+        t.field("cameraTransform", &F::cameraTransform, "the camera whose heading is taken")
+            .field("rotationSpeed", &F::rotationSpeed, "fraction of the remaining turn per second")
+            .field("movementThreshold", &F::movementThreshold,
+                   "horizontal travel per frame that counts as moving, world units");
     }
 
 private:

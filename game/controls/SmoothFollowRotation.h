@@ -17,8 +17,10 @@ public:
     void onAfterFrame(float dt) override;
 
     static void reflect(TypeBuilder<SmoothFollowRotation>& t) {
-        t.field("parentTransform", &SmoothFollowRotation::parentTransform)
-            .field("smoothSpeed", &SmoothFollowRotation::smoothSpeed);
+        t.describe("Lets this object's world rotation trail another object's, eased after the frame ticks.");
+        t.field("parentTransform", &SmoothFollowRotation::parentTransform,
+                "the object whose rotation is followed")
+            .field("smoothSpeed", &SmoothFollowRotation::smoothSpeed, "easing rate per second");
     }
 };
 

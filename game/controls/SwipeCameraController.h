@@ -63,23 +63,31 @@ public:
     static constexpr float startPitch = 20.0f;
 
     static void reflect(TypeBuilder<SwipeCameraController>& t) {
+        t.describe("The third-person orbit camera: swipes, a locked mouse or the right stick turn the orbit; "
+                   "the camera eases to it and is pulled in by walls.");
         using F = SwipeCameraController;
-        t.field("targetCamera", &F::targetCamera)
-            .field("target", &F::target)
-            .field("followDistance", &F::followDistance)
-            .field("minFollowDistance", &F::minFollowDistance)
-            .field("verticalOffset", &F::verticalOffset)
-            .field("horizontalOffset", &F::horizontalOffset)
-            .field("rotationSpeed", &F::rotationSpeed)
-            .field("smoothTime", &F::smoothTime)
-            .field("wallDetectionRange", &F::wallDetectionRange)
-            .field("collisionIgnoreLayers", &F::collisionIgnoreLayers)
-            .field("collisionDetectionOffset", &F::collisionDetectionOffset)
-            .field("visualizeCollisionDetection", &F::visualizeCollisionDetection)
-            .field("useMouse", &F::useMouse)
-            .field("showCursor", &F::showCursor)
-            .field("mouseSensitivity", &F::mouseSensitivity)
-            .field("controllerSensitivity", &F::controllerSensitivity);
+        t.field("targetCamera", &F::targetCamera, "the camera placed and turned")
+            .field("target", &F::target, "the object orbited")
+            .field("followDistance", &F::followDistance, "orbit radius, world units")
+            .field("minFollowDistance", &F::minFollowDistance,
+                   "closest a wall may pull the camera, world units")
+            .field("verticalOffset", &F::verticalOffset, "pivot height above the target, world units")
+            .field("horizontalOffset", &F::horizontalOffset, "pivot shift along world X, world units")
+            .field("rotationSpeed", &F::rotationSpeed, "degrees of orbit per pixel of swipe")
+            .field("smoothTime", &F::smoothTime, "seconds the camera takes to ease to its point")
+            .field("wallDetectionRange", &F::wallDetectionRange,
+                   "extra wall-ray reach and gap kept before a wall, world units")
+            .field("collisionIgnoreLayers", &F::collisionIgnoreLayers,
+                   "layers the wall ray ignores: bit n is layer n")
+            .field("collisionDetectionOffset", &F::collisionDetectionOffset,
+                   "wall-ray origin from the pivot, orbit space")
+            .field("visualizeCollisionDetection", &F::visualizeCollisionDetection,
+                   "editor aid; no effect in the game")
+            .field("useMouse", &F::useMouse, "true: a locked mouse turns the orbit")
+            .field("showCursor", &F::showCursor, "true: the pointer is free and shown (no mouse look)")
+            .field("mouseSensitivity", &F::mouseSensitivity, "degrees per unit of the mouse axes")
+            .field("controllerSensitivity", &F::controllerSensitivity,
+                   "degrees per second at full right-stick deflection");
     }
 
 private:

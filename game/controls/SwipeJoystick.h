@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace lantern {
 
@@ -9,6 +10,10 @@ namespace lantern {
 // builds only.
 class SwipeJoystick : public Component {
 public:
+    static void reflect(TypeBuilder<SwipeJoystick>& t) {
+        t.describe("A diagnostic: logs the left stick's normalised direction every frame.");
+    }
+
     void onFrame(float dt) override;
 };
 

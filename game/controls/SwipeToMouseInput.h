@@ -32,8 +32,12 @@ public:
     bool swiping() const { return isSwiping; }
 
     static void reflect(TypeBuilder<SwipeToMouseInput>& t) {
-        t.field("swipeArea", &SwipeToMouseInput::swipeArea)
-            .field("sensitivity", &SwipeToMouseInput::sensitivity);
+        t.describe("Turns a swipe inside an area into the \"Mouse X\" and \"Mouse Y\" axes, for look code "
+                   "written for a mouse.");
+        t.field("swipeArea", &SwipeToMouseInput::swipeArea,
+                "the element whose screen rectangle bounds the area")
+            .field("sensitivity", &SwipeToMouseInput::sensitivity,
+                   "axis units per pixel per second of swipe");
     }
 
 private:

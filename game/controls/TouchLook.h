@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace lantern {
 
@@ -10,6 +11,11 @@ namespace lantern {
 // lifting leaves its last movement in place.
 class TouchLook : public Component {
 public:
+    static void reflect(TypeBuilder<TouchLook>& t) {
+        t.describe(
+            "A drag surface on a UI element: publishes the last drag movement, class-wide, for look code.");
+    }
+
     // Pixels the dragging pointer moved since its previous update. Only TouchLook writes it.
     static inline Vec2 TouchDist{0.0f, 0.0f};
 

@@ -47,10 +47,14 @@ public:
     const Vec3& restPosition() const { return m_StartPos; }
 
     static void reflect(TypeBuilder<TrivetJoystick>& t) {
-        t.field("MovementRange", &TrivetJoystick::MovementRange)
-            .field("axesToUse", &TrivetJoystick::axesToUse)
-            .field("horizontalAxisName", &TrivetJoystick::horizontalAxisName)
-            .field("verticalAxisName", &TrivetJoystick::verticalAxisName);
+        t.describe("The on-screen movement stick: dragging the knob publishes its displacement on two "
+                   "virtual axes (-1..1).");
+        t.field("MovementRange", &TrivetJoystick::MovementRange, "knob travel that reads as 1, parent units")
+            .field("axesToUse", &TrivetJoystick::axesToUse, "which axes the knob moves and publishes")
+            .field("horizontalAxisName", &TrivetJoystick::horizontalAxisName,
+                   "the virtual axis of sideways travel")
+            .field("verticalAxisName", &TrivetJoystick::verticalAxisName,
+                   "the virtual axis of up and down travel");
     }
 
 private:

@@ -19,7 +19,8 @@ public:
     void onFrame(float dt) override;
 
     static void reflect(TypeBuilder<UIButtonKeyPress>& t) {
-        t.field("buttonBindings", &UIButtonKeyPress::buttonBindings);
+        t.describe("Clicks and selects buttons from bound keys: the first eligible binding per key press.");
+        t.field("buttonBindings", &UIButtonKeyPress::buttonBindings, "the bindings, examined in order");
     }
 
 private:

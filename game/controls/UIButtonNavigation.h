@@ -27,10 +27,15 @@ public:
     void onFrame(float dt) override;
 
     static void reflect(TypeBuilder<UIButtonNavigation>& t) {
-        t.field("buttons", &UIButtonNavigation::buttons)
-            .field("firstSelectedButton", &UIButtonNavigation::firstSelectedButton)
-            .field("isVertical", &UIButtonNavigation::isVertical)
-            .operation("SelectFirstButton", &UIButtonNavigation::SelectFirstButton);
+        t.describe("Moves the selection through a list of buttons with arrows or the gamepad, wrapping, and "
+                   "keeps it inside the list.");
+        t.field("buttons", &UIButtonNavigation::buttons, "the buttons, in navigation order")
+            .field("firstSelectedButton", &UIButtonNavigation::firstSelectedButton,
+                   "selected first when listed")
+            .field("isVertical", &UIButtonNavigation::isVertical,
+                   "true: up and down move; false: left and right")
+            .operation("SelectFirstButton", &UIButtonNavigation::SelectFirstButton,
+                       "selects the first button");
     }
 
 private:

@@ -21,10 +21,12 @@ public:
     void onFrame(float dt) override;
 
     static void reflect(TypeBuilder<UIKeyPress>& t) {
-        t.field("objectToActivateAndDeactivate", &UIKeyPress::objectToActivateAndDeactivate)
-            .field("BackpackInventoryActive", &UIKeyPress::BackpackInventoryActive)
-            .field("BackpackInventoryDeactive", &UIKeyPress::BackpackInventoryDeactive)
-            .field("DoorUnlockActiveAndDeactive", &UIKeyPress::DoorUnlockActiveAndDeactive);
+        t.describe("Fixed keys that show and hide panels: E hides, F shows, Tab opens the backpack.");
+        t.field("objectToActivateAndDeactivate", &UIKeyPress::objectToActivateAndDeactivate,
+                "hidden by E, shown by F")
+            .field("BackpackInventoryActive", &UIKeyPress::BackpackInventoryActive, "shown by Tab")
+            .field("BackpackInventoryDeactive", &UIKeyPress::BackpackInventoryDeactive, "hidden by E")
+            .field("DoorUnlockActiveAndDeactive", &UIKeyPress::DoorUnlockActiveAndDeactive, "hidden by E");
     }
 };
 

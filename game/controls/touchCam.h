@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace lantern {
 
@@ -13,6 +14,11 @@ namespace lantern {
 // Frame time plays no part: the view turns while the game is paused too.
 class touchCam : public Component {
 public:
+    static void reflect(TypeBuilder<touchCam>& t) {
+        t.describe("Turns its object from the first touch: a full-height swipe pitches 90 degrees, a "
+                   "full-width swipe yaws 180.");
+    }
+
     void onFirstFrame() override;
     void onFrame(float dt) override;
 

@@ -22,9 +22,11 @@ public:
     bool latched() const { return isInUse; }
 
     static void reflect(TypeBuilder<vButtonOnOFF>& t) {
-        t.field("Name", &vButtonOnOFF::Name)
-            .operation("SetDownState", &vButtonOnOFF::SetDownState)
-            .operation("SetUpState", &vButtonOnOFF::SetUpState);
+        t.describe(
+            "Makes a UI button latch a virtual button: one press holds it down, the next releases it.");
+        t.field("Name", &vButtonOnOFF::Name, "the virtual button")
+            .operation("SetDownState", &vButtonOnOFF::SetDownState, "presses or releases the latch")
+            .operation("SetUpState", &vButtonOnOFF::SetUpState, "releases the button, keeping the latch");
     }
 
 private:

@@ -33,17 +33,19 @@ public:
     Routine MaxBatteries();
 
     static void reflect(TypeBuilder<BatteryPickup>& t) {
+        t.describe("A spare battery lying in the world: using it adds a battery when one fits and shows a "
+                   "message; with five held it says so.");
         using P = BatteryPickup;
-        t.field("EnableMessageMax", &P::EnableMessageMax)
-            .field("Enabled", &P::Enabled)
-            .field("BatteryAdd", &P::BatteryAdd)
-            .field("pickupSound", &P::pickupSound)
-            .field("MaxBatteryText", &P::MaxBatteryText)
-            .field("MaxBatteryTextColor", &P::MaxBatteryTextColor)
-            .field("PickupMessage", &P::PickupMessage)
-            .field("PickupTEXT", &P::PickupTEXT)
-            .field("PickupTextColor", &P::PickupTextColor)
-            .operation("UseObject", &P::UseObject);
+        t.field("EnableMessageMax", &P::EnableMessageMax, "false while this pickup's message shows")
+            .field("Enabled", &P::Enabled, "the last use found room")
+            .field("BatteryAdd", &P::BatteryAdd, "added per pickup; 0.01 is one battery")
+            .field("pickupSound", &P::pickupSound, "played on pickup")
+            .field("MaxBatteryText", &P::MaxBatteryText, "the message with five held")
+            .field("MaxBatteryTextColor", &P::MaxBatteryTextColor, "its colour, RGBA 0..1")
+            .field("PickupMessage", &P::PickupMessage, "kept for scenes; the message always shows")
+            .field("PickupTEXT", &P::PickupTEXT, "the pickup message")
+            .field("PickupTextColor", &P::PickupTextColor, "its colour, RGBA 0..1")
+            .operation("UseObject", &P::UseObject, "picks the battery up");
     }
 
 private:

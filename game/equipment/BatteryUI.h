@@ -23,11 +23,13 @@ public:
     void onFrame(float dt) override;
 
     static void reflect(TypeBuilder<BatteryUI>& t) {
-        t.field("BatteryLabel", &BatteryUI::BatteryLabel)
-            .field("ReloadBatteriesSound", &BatteryUI::ReloadBatteriesSound)
-            .field("BatteryReloadKey", &BatteryUI::BatteryReloadKey)
-            .field("Batteries", &BatteryUI::Batteries)
-            .field("EnableBattery", &BatteryUI::EnableBattery);
+        t.describe("The spare batteries: up to five, shown as \"N / 5\"; a key spends one to refill the "
+                   "flashlight below 90 % charge.");
+        t.field("BatteryLabel", &BatteryUI::BatteryLabel, "the object carrying the count's text")
+            .field("ReloadBatteriesSound", &BatteryUI::ReloadBatteriesSound, "played on a reload")
+            .field("BatteryReloadKey", &BatteryUI::BatteryReloadKey, "key that reloads")
+            .field("Batteries", &BatteryUI::Batteries, "spares held, 0.01 per battery, at most 0.05")
+            .field("EnableBattery", &BatteryUI::EnableBattery, "one more battery fits");
     }
 
 private:

@@ -34,13 +34,15 @@ public:
     void onOverlay() override;
 
     static void reflect(TypeBuilder<CrosshairGUI>& t) {
+        t.describe("The reticle at the screen's centre: the use reticle while the centre ray hits an "
+                   "interactive object within RayLength; C frees or locks the pointer.");
         using C = CrosshairGUI;
-        t.field("m_crosshairTexture", &C::m_crosshairTexture)
-            .field("m_useTexture", &C::m_useTexture)
-            .field("RayLength", &C::RayLength)
-            .field("m_DefaultReticle", &C::m_DefaultReticle)
-            .field("m_UseReticle", &C::m_UseReticle)
-            .field("m_ShowCursor", &C::m_ShowCursor);
+        t.field("m_crosshairTexture", &C::m_crosshairTexture, "the default reticle")
+            .field("m_useTexture", &C::m_useTexture, "the reticle over something usable")
+            .field("RayLength", &C::RayLength, "reach of the centre ray, world units")
+            .field("m_DefaultReticle", &C::m_DefaultReticle, "the default reticle is shown")
+            .field("m_UseReticle", &C::m_UseReticle, "the use reticle is shown")
+            .field("m_ShowCursor", &C::m_ShowCursor, "the system pointer is shown and free");
     }
 
 private:

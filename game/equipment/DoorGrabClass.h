@@ -15,10 +15,13 @@ struct DoorGrabClass {
     float m_DoorMaxGrab = 3.0f;     // world units from the camera before the door is let go
 
     static void reflect(RecordBuilder<DoorGrabClass>& r) {
-        r.field("m_DoorPickupRange", &DoorGrabClass::m_DoorPickupRange)
-            .field("m_DoorThrow", &DoorGrabClass::m_DoorThrow)
-            .field("m_DoorDistance", &DoorGrabClass::m_DoorDistance)
-            .field("m_DoorMaxGrab", &DoorGrabClass::m_DoorMaxGrab);
+        r.field("m_DoorPickupRange", &DoorGrabClass::m_DoorPickupRange, "reach of the pick ray, world units")
+            .field("m_DoorThrow", &DoorGrabClass::m_DoorThrow,
+                   "push of a throw for one physics step, newtons")
+            .field("m_DoorDistance", &DoorGrabClass::m_DoorDistance,
+                   "hold distance in front of the camera, world units")
+            .field("m_DoorMaxGrab", &DoorGrabClass::m_DoorMaxGrab,
+                   "let go once this far from the hold point, world units");
     }
 };
 

@@ -51,16 +51,18 @@ public:
     void onPhysicsStep(float dt) override;
 
     static void reflect(TypeBuilder<DragRigidbodyUse>& t) {
+        t.describe("Grabbing, carrying, throwing and using what the player looks at, in the physics step, "
+                   "with a profile per tag.");
         using D = DragRigidbodyUse;
-        t.field("playerCam", &D::playerCam)
-            .field("GrabButton", &D::GrabButton)
-            .field("ThrowButton", &D::ThrowButton)
-            .field("UseButton", &D::UseButton)
-            .field("ObjectGrab", &D::ObjectGrab)
-            .field("ItemGrab", &D::ItemGrab)
-            .field("DoorGrab", &D::DoorGrab)
-            .field("Tags", &D::Tags)
-            .field("onDoorGrab", &D::onDoorGrab);
+        t.field("playerCam", &D::playerCam, "the camera object: aim ray, hold point, throw direction")
+            .field("GrabButton", &D::GrabButton, "virtual button held to grab")
+            .field("ThrowButton", &D::ThrowButton, "virtual button that throws what is held")
+            .field("UseButton", &D::UseButton, "virtual button that uses what the aim hits")
+            .field("ObjectGrab", &D::ObjectGrab, "the profile for objects tagged as interactive")
+            .field("ItemGrab", &D::ItemGrab, "the profile for items")
+            .field("DoorGrab", &D::DoorGrab, "the profile for doors")
+            .field("Tags", &D::Tags, "the tags that pick a profile")
+            .field("onDoorGrab", &D::onDoorGrab, "runs when a door is grabbed");
     }
 
 private:

@@ -30,15 +30,17 @@ public:
     Routine FlashlightMessage();
 
     static void reflect(TypeBuilder<FlashlightPickup>& t) {
+        t.describe("The flashlight lying in the world: using it enables the flashlight, shows its panel, "
+                   "hides the pickup and may show a message for 8 s.");
         using P = FlashlightPickup;
-        t.field("FlashLight", &P::FlashLight)
-            .field("UIPanel", &P::UIPanel)
-            .field("pickupSound", &P::pickupSound)
-            .field("removeOnUse", &P::removeOnUse)
-            .field("PickupMessage", &P::PickupMessage)
-            .field("PickupTEXT", &P::PickupTEXT)
-            .field("PickupTextColor", &P::PickupTextColor)
-            .operation("UseObject", &P::UseObject);
+        t.field("FlashLight", &P::FlashLight, "the object carrying FlashlightScript")
+            .field("UIPanel", &P::UIPanel, "the panel shown on pickup")
+            .field("pickupSound", &P::pickupSound, "played on pickup")
+            .field("removeOnUse", &P::removeOnUse, "kept for scenes; the pickup is only hidden")
+            .field("PickupMessage", &P::PickupMessage, "true: shows PickupTEXT on pickup")
+            .field("PickupTEXT", &P::PickupTEXT, "the pickup message")
+            .field("PickupTextColor", &P::PickupTextColor, "the message's colour, RGBA 0..1")
+            .operation("UseObject", &P::UseObject, "picks the flashlight up");
     }
 
 private:

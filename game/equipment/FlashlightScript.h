@@ -33,15 +33,17 @@ public:
     void onFrame(float dt) override;
 
     static void reflect(TypeBuilder<FlashlightScript>& t) {
+        t.describe("The flashlight: a key switches it once picked up; lit, the charge drains and the light "
+                   "dims, and a battery picture shows the charge band.");
         using F = FlashlightScript;
-        t.field("BatterySprites", &F::BatterySprites)
-            .field("FlashlightKey", &F::FlashlightKey)
-            .field("ClickSound", &F::ClickSound)
-            .field("batteryLifeInSec", &F::batteryLifeInSec)
-            .field("batteryPercentage", &F::batteryPercentage)
-            .field("FlashlightSprite", &F::FlashlightSprite)
-            .field("PickedFlashlight", &F::PickedFlashlight)
-            .field("on", &F::on);
+        t.field("BatterySprites", &F::BatterySprites, "the battery pictures, one per 5 % band")
+            .field("FlashlightKey", &F::FlashlightKey, "key that switches the light")
+            .field("ClickSound", &F::ClickSound, "played on each switch")
+            .field("batteryLifeInSec", &F::batteryLifeInSec, "seconds of lit time from full to empty")
+            .field("batteryPercentage", &F::batteryPercentage, "charge, 0..100")
+            .field("FlashlightSprite", &F::FlashlightSprite, "the object carrying the battery picture")
+            .field("PickedFlashlight", &F::PickedFlashlight, "true once picked up; the key works only then")
+            .field("on", &F::on, "the light is switched on");
     }
 
 private:

@@ -17,11 +17,14 @@ struct GrabObjectClass {
     float m_maxDistanceGrab = 4.0f; // world units from the camera before the body is dropped
 
     static void reflect(RecordBuilder<GrabObjectClass>& r) {
-        r.field("m_FreezeRotation", &GrabObjectClass::m_FreezeRotation)
-            .field("m_PickupRange", &GrabObjectClass::m_PickupRange)
-            .field("m_ThrowStrength", &GrabObjectClass::m_ThrowStrength)
-            .field("m_distance", &GrabObjectClass::m_distance)
-            .field("m_maxDistanceGrab", &GrabObjectClass::m_maxDistanceGrab);
+        r.field("m_FreezeRotation", &GrabObjectClass::m_FreezeRotation, "true: a held object does not turn")
+            .field("m_PickupRange", &GrabObjectClass::m_PickupRange, "reach of the pick ray, world units")
+            .field("m_ThrowStrength", &GrabObjectClass::m_ThrowStrength,
+                   "push of a throw for one physics step, newtons")
+            .field("m_distance", &GrabObjectClass::m_distance,
+                   "hold distance in front of the camera, world units")
+            .field("m_maxDistanceGrab", &GrabObjectClass::m_maxDistanceGrab,
+                   "dropped once this far from the hold point, world units");
     }
 };
 

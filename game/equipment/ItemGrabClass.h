@@ -16,11 +16,15 @@ struct ItemGrabClass {
     float m_ItemMaxGrab = 2.5f;     // world units from the camera before the item is dropped
 
     static void reflect(RecordBuilder<ItemGrabClass>& r) {
-        r.field("m_FreezeRotation", &ItemGrabClass::m_FreezeRotation)
-            .field("m_ItemPickupRange", &ItemGrabClass::m_ItemPickupRange)
-            .field("m_ItemThrow", &ItemGrabClass::m_ItemThrow)
-            .field("m_ItemDistance", &ItemGrabClass::m_ItemDistance)
-            .field("m_ItemMaxGrab", &ItemGrabClass::m_ItemMaxGrab);
+        r.field("m_FreezeRotation", &ItemGrabClass::m_FreezeRotation, "true: a held item does not turn")
+            .field("m_ItemPickupRange", &ItemGrabClass::m_ItemPickupRange,
+                   "reach of the pick ray, world units")
+            .field("m_ItemThrow", &ItemGrabClass::m_ItemThrow,
+                   "push of a throw for one physics step, newtons")
+            .field("m_ItemDistance", &ItemGrabClass::m_ItemDistance,
+                   "hold distance in front of the camera, world units")
+            .field("m_ItemMaxGrab", &ItemGrabClass::m_ItemMaxGrab,
+                   "dropped once this far from the hold point, world units");
     }
 };
 

@@ -16,7 +16,8 @@ public:
     void onEnabled() override;
 
     static void reflect(TypeBuilder<ActiveEventTrigger>& t) {
-        t.field("onActivate", &ActiveEventTrigger::onActivate);
+        t.describe("Runs onActivate every time it becomes live: at the start and on every activation.");
+        t.field("onActivate", &ActiveEventTrigger::onActivate, "runs each time the behaviour becomes live");
     }
 };
 

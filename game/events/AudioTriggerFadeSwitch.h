@@ -24,10 +24,12 @@ public:
     void onTriggerExit(Collider& other) override;
 
     static void reflect(TypeBuilder<AudioTriggerFadeSwitch>& t) {
+        t.describe("A zone's ambient track: the player walking in fades the outside track out and the zone's "
+                   "in; walking out the reverse.");
         using A = AudioTriggerFadeSwitch;
-        t.field("originalAudio", &A::originalAudio)
-            .field("triggerAudio", &A::triggerAudio)
-            .field("fadeDuration", &A::fadeDuration);
+        t.field("originalAudio", &A::originalAudio, "the track heard outside")
+            .field("triggerAudio", &A::triggerAudio, "the zone's track")
+            .field("fadeDuration", &A::fadeDuration, "seconds of game time per half of the switch; 0 jumps");
     }
 
 private:

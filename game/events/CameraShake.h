@@ -30,21 +30,25 @@ public:
                    float dampingPercent, float rotationPercent);
 
         static void reflect(RecordBuilder<Properties>& r) {
-            r.field("angle", &Properties::angle)
-                .field("strength", &Properties::strength)
-                .field("maxSpeed", &Properties::maxSpeed)
-                .field("minSpeed", &Properties::minSpeed)
-                .field("duration", &Properties::duration)
-                .field("noisePercent", &Properties::noisePercent)
-                .field("dampingPercent", &Properties::dampingPercent)
-                .field("rotationPercent", &Properties::rotationPercent);
+            r.field("angle", &Properties::angle, "starting direction in the XY plane, degrees")
+                .field("strength", &Properties::strength, "largest swing, local units")
+                .field("maxSpeed", &Properties::maxSpeed, "speed of the first leg, local units per second")
+                .field("minSpeed", &Properties::minSpeed, "speed of the last leg, local units per second")
+                .field("duration", &Properties::duration, "seconds of game time")
+                .field("noisePercent", &Properties::noisePercent,
+                       "random share of each leg's direction, 0..100")
+                .field("dampingPercent", &Properties::dampingPercent, "how fast the swing shrinks, 0..100")
+                .field("rotationPercent", &Properties::rotationPercent,
+                       "tilt, share of the largest angle, 0..100");
         }
     };
 
     // Stops the running shake where the object is and starts this one from the current pose.
     void StartShake(Properties properties);
 
-    static void reflect(TypeBuilder<CameraShake>& /*t*/) {}
+    static void reflect(TypeBuilder<CameraShake>& t) {
+        t.describe("A smooth damped shake of its object, swinging around the local origin and tilting.");
+    }
 
 private:
     static constexpr float maxAngle = 10.0f; // degrees: the largest tilt of a shake

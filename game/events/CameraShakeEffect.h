@@ -23,7 +23,10 @@ public:
     // duration in seconds of game time, strength in local units (half the side of the square).
     void StartShake(float duration, float strength);
 
-    static void reflect(TypeBuilder<CameraShakeEffect>& /*t*/) {}
+    static void reflect(TypeBuilder<CameraShakeEffect>& t) {
+        t.describe("A plain jitter for scripted moments: for a time it moves its object to random offsets "
+                   "around its rest position.");
+    }
 
 private:
     Routine Shake(float duration, float strength);

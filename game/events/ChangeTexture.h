@@ -23,7 +23,9 @@ public:
     int textureIndex() const { return randomTextureIndex; }
 
     static void reflect(TypeBuilder<ChangeTexture>& t) {
-        t.field("cube", &ChangeTexture::cube).field("textures", &ChangeTexture::textures);
+        t.describe("A button that gives an object a random texture of a list on every click.");
+        t.field("cube", &ChangeTexture::cube, "the object whose texture changes")
+            .field("textures", &ChangeTexture::textures, "the candidates");
     }
 
 private:

@@ -12,7 +12,10 @@ class Demo : public Component {
 public:
     void onFirstFrame() override;
 
-    static void reflect(TypeBuilder<Demo>& t) { t.field("timer1", &Demo::timer1); }
+    static void reflect(TypeBuilder<Demo>& t) {
+        t.describe("Starts a 15-minute countdown on a Timer at its first frame.");
+        t.field("timer1", &Demo::timer1, "the countdown");
+    }
 
 private:
     Ref<Timer> timer1;

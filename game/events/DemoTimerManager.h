@@ -28,10 +28,13 @@ public:
     void onFrame(float dt) override;
 
     static void reflect(TypeBuilder<DemoTimerManager>& t) {
-        t.field("demoDuration", &DemoTimerManager::demoDuration)
-            .field("onDemoTimeEnded", &DemoTimerManager::onDemoTimeEnded)
-            .operation("StartTimer", &DemoTimerManager::StartTimer)
-            .operation("AddTime", &DemoTimerManager::AddTime);
+        t.describe("An invisible play-time limit: runs its hook once when demoDuration seconds of game time "
+                   "have passed.");
+        t.field("demoDuration", &DemoTimerManager::demoDuration, "seconds of game time")
+            .field("onDemoTimeEnded", &DemoTimerManager::onDemoTimeEnded, "runs once when the time runs out")
+            .operation("StartTimer", &DemoTimerManager::StartTimer,
+                       "restarts the countdown at that many seconds")
+            .operation("AddTime", &DemoTimerManager::AddTime, "adds seconds to the countdown");
     }
 
 private:

@@ -19,7 +19,10 @@ public:
     void onTriggerEnter(Collider& other) override;
 
     static void reflect(TypeBuilder<DestroyOnTrigger>& t) {
-        t.field("objToDestroy", &DestroyOnTrigger::objToDestroy).field("effect", &DestroyOnTrigger::effect);
+        t.describe("Removes an object when a body enters this trigger; a \"Player\" entry first leaves an "
+                   "effect in its place.");
+        t.field("objToDestroy", &DestroyOnTrigger::objToDestroy, "the object removed")
+            .field("effect", &DestroyOnTrigger::effect, "template spawned where it stood");
     }
 
 private:

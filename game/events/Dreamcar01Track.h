@@ -26,20 +26,22 @@ public:
     void onDisabled() override;
 
     static void reflect(TypeBuilder<Dreamcar01Track>& t) {
+        t.describe("A checkpoint ring for driving: the marker sits on the current checkpoint; the car "
+                   "entering moves it on.");
         using D = Dreamcar01Track;
-        t.field("TheMarker", &D::TheMarker)
-            .field("Mark01", &D::Mark01)
-            .field("Mark02", &D::Mark02)
-            .field("Mark03", &D::Mark03)
-            .field("Mark04", &D::Mark04)
-            .field("Mark05", &D::Mark05)
-            .field("Mark06", &D::Mark06)
-            .field("Mark07", &D::Mark07)
-            .field("Mark08", &D::Mark08)
-            .field("Mark09", &D::Mark09)
-            .field("Mark10", &D::Mark10)
-            .field("Mark11", &D::Mark11)
-            .field("MarkTracker", &D::MarkTracker);
+        t.field("TheMarker", &D::TheMarker, "the marker placed on the checkpoint")
+            .field("Mark01", &D::Mark01, "checkpoint 0")
+            .field("Mark02", &D::Mark02, "checkpoint 1")
+            .field("Mark03", &D::Mark03, "checkpoint 2")
+            .field("Mark04", &D::Mark04, "checkpoint 3")
+            .field("Mark05", &D::Mark05, "checkpoint 4")
+            .field("Mark06", &D::Mark06, "checkpoint 5")
+            .field("Mark07", &D::Mark07, "checkpoint 6")
+            .field("Mark08", &D::Mark08, "checkpoint 7")
+            .field("Mark09", &D::Mark09, "checkpoint 8")
+            .field("Mark10", &D::Mark10, "checkpoint 9")
+            .field("Mark11", &D::Mark11, "checkpoint 10")
+            .field("MarkTracker", &D::MarkTracker, "index of the current checkpoint");
     }
 
 private:

@@ -31,9 +31,12 @@ public:
     void onValidate() override;
 
     static void reflect(TypeBuilder<LightingManager>& t) {
-        t.field("DirectionalLight", &LightingManager::DirectionalLight)
-            .field("Preset", &LightingManager::Preset)
-            .field("TimeOfDay", &LightingManager::TimeOfDay);
+        t.describe("The day-night cycle: ambient light, fog and the sun coloured from a preset's gradients "
+                   "and turned with the hour; one hour per second of game time in play.");
+        t.field("DirectionalLight", &LightingManager::DirectionalLight,
+                "the sun; null: only ambient and fog change")
+            .field("Preset", &LightingManager::Preset, "the colour gradients; null: nothing changes")
+            .field("TimeOfDay", &LightingManager::TimeOfDay, "the hour, 0..24");
     }
 
 private:

@@ -24,11 +24,12 @@ public:
     void onFrame(float dt) override;
 
     static void reflect(TypeBuilder<MissionWaypoint>& t) {
+        t.describe("An on-screen marker over a mission target, kept on screen, with the distance in metres.");
         using W = MissionWaypoint;
-        t.field("img", &W::img)
-            .field("target", &W::target)
-            .field("meter", &W::meter)
-            .field("offset", &W::offset);
+        t.field("img", &W::img, "the marker image")
+            .field("target", &W::target, "the target")
+            .field("meter", &W::meter, "text showing the distance")
+            .field("offset", &W::offset, "added to the target's position, world units");
     }
 
 private:

@@ -16,7 +16,10 @@ public:
     void onFirstFrame() override;
     void onFrame(float dt) override;
 
-    static void reflect(TypeBuilder<OnClickAnimation>& /*t*/) {}
+    static void reflect(TypeBuilder<OnClickAnimation>& t) {
+        t.describe("Fires the \"SilSpell\" trigger of its object's animator on every press, anywhere on the "
+                   "screen.");
+    }
 
 private:
     bool pressedThisFrame() const;

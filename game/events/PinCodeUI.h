@@ -28,14 +28,17 @@ public:
     void onCreated() override;
 
     static void reflect(TypeBuilder<PinCodeUI>& t) {
-        t.field("correctCode", &PinCodeUI::correctCode)
-            .field("displayText", &PinCodeUI::displayText)
-            .field("onCorrectCode", &PinCodeUI::onCorrectCode)
-            .field("onWrongCode", &PinCodeUI::onWrongCode)
-            .operation("PressNumber", &PinCodeUI::PressNumber)
-            .operation("PressBackspace", &PinCodeUI::PressBackspace)
-            .operation("PressClear", &PinCodeUI::PressClear)
-            .operation("PressSubmit", &PinCodeUI::PressSubmit);
+        t.describe("A keypad: buttons type digits shown on a label; submit compares them with the code and "
+                   "runs one of two hooks.");
+        t.field("correctCode", &PinCodeUI::correctCode,
+                "the code that opens; empty: the project's \"keypadCode\"")
+            .field("displayText", &PinCodeUI::displayText, "the label the digits show on")
+            .field("onCorrectCode", &PinCodeUI::onCorrectCode, "runs on a right code")
+            .field("onWrongCode", &PinCodeUI::onWrongCode, "runs on a wrong code")
+            .operation("PressNumber", &PinCodeUI::PressNumber, "types a digit")
+            .operation("PressBackspace", &PinCodeUI::PressBackspace, "removes the last digit")
+            .operation("PressClear", &PinCodeUI::PressClear, "clears the digits")
+            .operation("PressSubmit", &PinCodeUI::PressSubmit, "compares the digits with the code");
     }
 
 private:

@@ -49,14 +49,22 @@ public:
     Camera* reflectionCameraFor(const Camera& viewer) const;
 
     static void reflect(TypeBuilder<PlanarRealtimeReflection>& t) {
+        t.describe("A real-time mirror on a flat surface: a hidden camera renders the mirrored scene into a "
+                   "square texture for the surface's material.");
         using P = PlanarRealtimeReflection;
-        t.field("m_DisablePixelLights", &P::m_DisablePixelLights)
-            .field("m_TextureResolution", &P::m_TextureResolution)
-            .field("m_clipPlaneOffset", &P::m_clipPlaneOffset)
-            .field("m_NormalsFromMesh", &P::m_NormalsFromMesh)
-            .field("m_BaseClipOffsetFromMesh", &P::m_BaseClipOffsetFromMesh)
-            .field("m_BaseClipOffsetFromMeshInverted", &P::m_BaseClipOffsetFromMeshInverted)
-            .field("m_ReflectLayers", &P::m_ReflectLayers);
+        t.field("m_DisablePixelLights", &P::m_DisablePixelLights,
+                "renders the reflection without per-pixel lights")
+            .field("m_TextureResolution", &P::m_TextureResolution, "the texture's width and height, pixels")
+            .field("m_clipPlaneOffset", &P::m_clipPlaneOffset,
+                   "the clipping plane's distance off the surface, world units")
+            .field("m_NormalsFromMesh", &P::m_NormalsFromMesh,
+                   "the plane's normal is the mesh's first normal")
+            .field("m_BaseClipOffsetFromMesh", &P::m_BaseClipOffsetFromMesh,
+                   "adds the origin-to-first-vertex distance to the offset")
+            .field("m_BaseClipOffsetFromMeshInverted", &P::m_BaseClipOffsetFromMeshInverted,
+                   "subtracts it instead")
+            .field("m_ReflectLayers", &P::m_ReflectLayers,
+                   "layers drawn into the reflection: bit n is layer n");
     }
 
 private:

@@ -21,9 +21,10 @@ public:
     void onTriggerEnter(Collider& other) override;
 
     static void reflect(TypeBuilder<PlaySound>& t) {
-        t.field("SoundToPlay", &PlaySound::SoundToPlay)
-            .field("Volume", &PlaySound::Volume)
-            .field("alreadyPlayed", &PlaySound::alreadyPlayed);
+        t.describe("A one-shot sound on a trigger volume: the first body that enters plays it once.");
+        t.field("SoundToPlay", &PlaySound::SoundToPlay, "the clip")
+            .field("Volume", &PlaySound::Volume, "volume scale of the one-shot, 0..1")
+            .field("alreadyPlayed", &PlaySound::alreadyPlayed, "true: spent, plays nothing");
     }
 
 private:

@@ -20,7 +20,9 @@ public:
     void onFirstFrame() override;
 
     static void reflect(TypeBuilder<RandomSound>& t) {
-        t.field("_as", &RandomSound::_as).field("audioClipArray", &RandomSound::audioClipArray);
+        t.describe("Plays one clip drawn at random on its object's AudioSource at the first frame.");
+        t.field("_as", &RandomSound::_as, "the source; replaced by this object's at creation")
+            .field("audioClipArray", &RandomSound::audioClipArray, "the candidates");
     }
 };
 

@@ -16,7 +16,10 @@ public:
     void onCreated() override;
     void onFrame(float dt) override;
 
-    static void reflect(TypeBuilder<Rotator>& t) { t.field("speed", &Rotator::speed); }
+    static void reflect(TypeBuilder<Rotator>& t) {
+        t.describe("Spins its object about the world vertical axis at a steady rate.");
+        t.field("speed", &Rotator::speed, "degrees per second of game time; negative turns the other way");
+    }
 
 private:
     Vec3 pivot{0.0f}; // world position when created

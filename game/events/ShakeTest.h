@@ -15,7 +15,10 @@ public:
 
     void onFrame(float dt) override;
 
-    static void reflect(TypeBuilder<ShakeTest>& t) { t.field("testProperties", &ShakeTest::testProperties); }
+    static void reflect(TypeBuilder<ShakeTest>& t) {
+        t.describe("Tries a shake from the keyboard: Space starts the first CameraShake.");
+        t.field("testProperties", &ShakeTest::testProperties, "the shake started");
+    }
 
 private:
     ReportOnce reported_;

@@ -15,8 +15,9 @@ public:
     void onTriggerEnter(Collider& other) override;
 
     static void reflect(TypeBuilder<ShakeTrigger>& t) {
-        t.field("shakeDuration", &ShakeTrigger::shakeDuration)
-            .field("shakeStrength", &ShakeTrigger::shakeStrength);
+        t.describe("A trigger volume that jitters the camera when a \"Player\" collider enters.");
+        t.field("shakeDuration", &ShakeTrigger::shakeDuration, "seconds of game time")
+            .field("shakeStrength", &ShakeTrigger::shakeStrength, "largest offset, local units");
     }
 };
 

@@ -17,7 +17,11 @@ public:
     void onFirstFrame() override;
     void onTriggerEnter(Collider& other) override;
 
-    static void reflect(TypeBuilder<ShowUI>& t) { t.field("uiObject", &ShowUI::uiObject); }
+    static void reflect(TypeBuilder<ShowUI>& t) {
+        t.describe("A timed hint on a trigger volume: a \"Player\" entry shows it, and 5 s later the hint "
+                   "and the trigger go.");
+        t.field("uiObject", &ShowUI::uiObject, "the hint");
+    }
 
 private:
     Routine WaitForSec();

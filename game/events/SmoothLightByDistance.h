@@ -22,10 +22,12 @@ public:
     void onFrame(float dt) override;
 
     static void reflect(TypeBuilder<SmoothLightByDistance>& t) {
+        t.describe("A light that fades in while the player is near and out when far.");
         using S = SmoothLightByDistance;
-        t.field("activationDistance", &S::activationDistance)
-            .field("fadeSpeed", &S::fadeSpeed)
-            .field("intensityThreshold", &S::intensityThreshold);
+        t.field("activationDistance", &S::activationDistance, "distance at which it turns on, world units")
+            .field("fadeSpeed", &S::fadeSpeed, "blend rate per second of game time")
+            .field("intensityThreshold", &S::intensityThreshold,
+                   "a fading light at or below this switches off");
     }
 
 private:

@@ -24,10 +24,12 @@ public:
     void onTriggerExit(Collider& other) override;
 
     static void reflect(TypeBuilder<Teleport>& t) {
-        t.field("ui", &Teleport::ui)
-            .field("objToTP", &Teleport::objToTP)
-            .field("tpLoc", &Teleport::tpLoc)
-            .field("onTeleport", &Teleport::onTeleport);
+        t.describe("An interaction zone: a prompt shows while anything is inside; the player pressing E "
+                   "inside is moved to tpLoc.");
+        t.field("ui", &Teleport::ui, "the prompt")
+            .field("objToTP", &Teleport::objToTP, "what is moved, normally the player")
+            .field("tpLoc", &Teleport::tpLoc, "the destination's object")
+            .field("onTeleport", &Teleport::onTeleport, "runs after each teleport");
     }
 
 private:

@@ -23,7 +23,10 @@ public:
     float cooldownLeft() const { return disableTimer; }
 
     static void reflect(TypeBuilder<TeleportPad>& t) {
-        t.field("code", &TeleportPad::code).field("onTeleport", &TeleportPad::onTeleport);
+        t.describe("Linked pads: the player stepping on a ready pad goes to the group's other pads; a "
+                   "destination rests 2 s.");
+        t.field("code", &TeleportPad::code, "group number; pads with the same code are linked")
+            .field("onTeleport", &TeleportPad::onTeleport, "runs when the player arrives from this pad");
     }
 
 private:

@@ -20,9 +20,10 @@ public:
     void onTriggerEnter(Collider& other) override;
 
     static void reflect(TypeBuilder<Teleporting>& t) {
-        t.field("teleportTarget", &Teleporting::teleportTarget)
-            .field("thePlayer", &Teleporting::thePlayer)
-            .field("onTeleport", &Teleporting::onTeleport);
+        t.describe("A portal: anything entering sends thePlayer to teleportTarget.");
+        t.field("teleportTarget", &Teleporting::teleportTarget, "the destination's object")
+            .field("thePlayer", &Teleporting::thePlayer, "what is moved")
+            .field("onTeleport", &Teleporting::onTeleport, "runs after each teleport");
     }
 
 private:

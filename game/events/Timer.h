@@ -29,11 +29,13 @@ public:
     void onDestroyed() override;
 
     static void reflect(TypeBuilder<Timer>& t) {
-        t.field("uiFillImage", &Timer::uiFillImage)
-            .field("uiText", &Timer::uiText)
-            .operation("SetDuration", &Timer::setDurationFromHook)
-            .operation("Begin", &Timer::Begin)
-            .operation("End", &Timer::End);
+        t.describe("An on-screen countdown in whole seconds: \"MM:SS\" on a text and the remaining fraction "
+                   "on a gauge, one second of game time per tick.");
+        t.field("uiFillImage", &Timer::uiFillImage, "gauge of the remaining fraction")
+            .field("uiText", &Timer::uiText, "shows \"MM:SS\"")
+            .operation("SetDuration", &Timer::setDurationFromHook, "sets the seconds to count")
+            .operation("Begin", &Timer::Begin, "starts counting from the seconds left")
+            .operation("End", &Timer::End, "back to idle at once");
     }
 
 private:

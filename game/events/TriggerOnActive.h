@@ -10,6 +10,10 @@ namespace lantern {
 // trigger is reverted exactly once.
 class TriggerOnActive : public Component {
 public:
+    static void reflect(TypeBuilder<TriggerOnActive>& t) {
+        t.describe("Logs a trigger line when enabled and the revert line once when disabled or destroyed.");
+    }
+
     void onEnabled() override;
     void onDisabled() override;
     void onDestroyed() override;

@@ -19,7 +19,9 @@ public:
     void onEnabled() override;
 
     static void reflect(TypeBuilder<UIAnimationReset>& t) {
-        t.field("animator", &UIAnimationReset::animator).field("stateName", &UIAnimationReset::stateName);
+        t.describe("Restarts a UI animation from a named state every time its panel is shown.");
+        t.field("animator", &UIAnimationReset::animator, "the animation controller")
+            .field("stateName", &UIAnimationReset::stateName, "the state it restarts from");
     }
 
 private:

@@ -20,9 +20,10 @@ public:
     void ExitGameBtn();
 
     static void reflect(TypeBuilder<ButtonManager>& t) {
-        t.field("loadingSpinner", &ButtonManager::loadingSpinner)
-            .operation("NewGameBtn", &ButtonManager::NewGameBtn)
-            .operation("ExitGameBtn", &ButtonManager::ExitGameBtn);
+        t.describe("Loads a scene in the background behind a loading indicator, or quits.");
+        t.field("loadingSpinner", &ButtonManager::loadingSpinner, "shown while the load runs; may be null")
+            .operation("NewGameBtn", &ButtonManager::NewGameBtn, "starts loading the named scene")
+            .operation("ExitGameBtn", &ButtonManager::ExitGameBtn, "quits the application");
     }
 
 private:

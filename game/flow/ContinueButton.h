@@ -11,7 +11,8 @@ public:
     void ContinueGame();
 
     static void reflect(TypeBuilder<ContinueButton>& t) {
-        t.operation("ContinueGame", &ContinueButton::ContinueGame);
+        t.describe("Continues from the saved scene; with nothing saved it does nothing.");
+        t.operation("ContinueGame", &ContinueButton::ContinueGame, "loads the saved scene");
     }
 
 private:

@@ -31,7 +31,10 @@ public:
     void onDisabled() override;
 
     static void reflect(TypeBuilder<GameObjectStateManager>& t) {
-        t.field("gameObjectsToSave", &GameObjectStateManager::gameObjectsToSave);
+        t.describe("Remembers the active flags of listed objects across loads and restarts, one store key "
+                   "per object name, saved every 0.5 s of game time.");
+        t.field("gameObjectsToSave", &GameObjectStateManager::gameObjectsToSave,
+                "the objects whose own active flag is kept");
     }
 
 private:

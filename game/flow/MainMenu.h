@@ -14,7 +14,10 @@ public:
     void LoadGame();
 
     static void reflect(TypeBuilder<MainMenu>& t) {
-        t.operation("NewGame", &MainMenu::NewGame).operation("LoadGame", &MainMenu::LoadGame);
+        t.describe("Main-menu actions: start a new game, or continue from the saved scene.");
+        t.operation("NewGame", &MainMenu::NewGame, "loads the first gameplay scene, keeping the saved one")
+            .operation("LoadGame", &MainMenu::LoadGame,
+                       "loads the saved scene, once a scene switch has marked it usable");
     }
 };
 

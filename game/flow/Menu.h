@@ -27,14 +27,16 @@ public:
     void CloseOptions();
 
     static void reflect(TypeBuilder<Menu>& t) {
-        t.field("pauseMenu", &Menu::pauseMenu)
-            .field("optionsMenu", &Menu::optionsMenu)
-            .field("pauseFirstButton", &Menu::pauseFirstButton)
-            .field("optionsFirstButton", &Menu::optionsFirstButton)
-            .field("optionsClosedButton", &Menu::optionsClosedButton)
-            .operation("PauseUnpause", &Menu::PauseUnpause)
-            .operation("OpenOptions", &Menu::OpenOptions)
-            .operation("CloseOptions", &Menu::CloseOptions);
+        t.describe("The in-game pause menu: Escape or \"Fire3\" toggles the pause panel and stops game time; "
+                   "the selection follows each panel.");
+        t.field("pauseMenu", &Menu::pauseMenu, "the pause panel; active means paused")
+            .field("optionsMenu", &Menu::optionsMenu, "the options panel")
+            .field("pauseFirstButton", &Menu::pauseFirstButton, "selected when the pause panel opens")
+            .field("optionsFirstButton", &Menu::optionsFirstButton, "selected when the options open")
+            .field("optionsClosedButton", &Menu::optionsClosedButton, "selected when the options close")
+            .operation("PauseUnpause", &Menu::PauseUnpause, "toggles the pause")
+            .operation("OpenOptions", &Menu::OpenOptions, "shows the options over the pause panel")
+            .operation("CloseOptions", &Menu::CloseOptions, "back from the options to the pause panel");
     }
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace lantern {
 
@@ -8,6 +9,10 @@ namespace lantern {
 // not coordinate with the pause menu; hiding it resumes the game even if that menu is open.
 class PauseOnActive : public Component {
 public:
+    static void reflect(TypeBuilder<PauseOnActive>& t) {
+        t.describe("Stops game time while its object is shown (time scale 0) and restarts it when hidden.");
+    }
+
     void onEnabled() override;
     void onDisabled() override;
 };

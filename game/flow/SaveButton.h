@@ -10,7 +10,10 @@ class SaveButton : public Component {
 public:
     void SaveTheGame();
 
-    static void reflect(TypeBuilder<SaveButton>& t) { t.operation("SaveTheGame", &SaveButton::SaveTheGame); }
+    static void reflect(TypeBuilder<SaveButton>& t) {
+        t.describe("Saves the current scene as the one to continue from.");
+        t.operation("SaveTheGame", &SaveButton::SaveTheGame, "stores the active scene's build index");
+    }
 
 private:
     int currentSceneIndex = 0; // the build index last written to "SavedScene"

@@ -23,15 +23,17 @@ public:
     void QuitGame();
 
     static void reflect(TypeBuilder<SceneSwitchButtons>& t) {
-        t.operation("LoadScene1", &SceneSwitchButtons::LoadScene1)
-            .operation("LoadScene2", &SceneSwitchButtons::LoadScene2)
-            .operation("LoadScene3", &SceneSwitchButtons::LoadScene3)
-            .operation("LoadScene4", &SceneSwitchButtons::LoadScene4)
-            .operation("LoadScene5", &SceneSwitchButtons::LoadScene5)
-            .operation("LoadScene6", &SceneSwitchButtons::LoadScene6)
-            .operation("LoadScene7", &SceneSwitchButtons::LoadScene7)
-            .operation("LoadScene8", &SceneSwitchButtons::LoadScene8)
-            .operation("QuitGame", &SceneSwitchButtons::QuitGame);
+        t.describe("Jumps to a numbered gameplay scene, or quits, saving the scene left and marking the save "
+                   "usable.");
+        t.operation("LoadScene1", &SceneSwitchButtons::LoadScene1, "saves and loads \"Scene 1\"")
+            .operation("LoadScene2", &SceneSwitchButtons::LoadScene2, "saves and loads \"Scene 2\"")
+            .operation("LoadScene3", &SceneSwitchButtons::LoadScene3, "saves and loads \"Scene 3\"")
+            .operation("LoadScene4", &SceneSwitchButtons::LoadScene4, "saves and loads \"Scene 4\"")
+            .operation("LoadScene5", &SceneSwitchButtons::LoadScene5, "saves and loads \"Scene 5\"")
+            .operation("LoadScene6", &SceneSwitchButtons::LoadScene6, "saves and loads \"Scene 6\"")
+            .operation("LoadScene7", &SceneSwitchButtons::LoadScene7, "saves and loads \"Scene 7\"")
+            .operation("LoadScene8", &SceneSwitchButtons::LoadScene8, "saves and loads \"Scene 8\"")
+            .operation("QuitGame", &SceneSwitchButtons::QuitGame, "saves, then quits the application");
     }
 
 private:

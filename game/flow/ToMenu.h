@@ -10,7 +10,10 @@ class ToMenu : public Component {
 public:
     void LoadMainMenu();
 
-    static void reflect(TypeBuilder<ToMenu>& t) { t.operation("LoadMainMenu", &ToMenu::LoadMainMenu); }
+    static void reflect(TypeBuilder<ToMenu>& t) {
+        t.describe("Goes back to the main menu, remembering the scene left.");
+        t.operation("LoadMainMenu", &ToMenu::LoadMainMenu, "saves the current scene and loads the menu");
+    }
 
 private:
     int currentSceneIndex = 0; // the build index last written to "SavedScene"

@@ -15,7 +15,9 @@ public:
     void Open();
 
     static void reflect(TypeBuilder<UrlOpener>& t) {
-        t.field("Url", &UrlOpener::Url).operation("Open", &UrlOpener::Open);
+        t.describe("Opens a web page in the system browser (http and https only).");
+        t.field("Url", &UrlOpener::Url, "the address opened")
+            .operation("Open", &UrlOpener::Open, "opens Url");
     }
 };
 

@@ -52,9 +52,13 @@ public:
     void onDestroyed() override;
 
     static void reflect(TypeBuilder<GameMultiLang>& t) {
-        t.field("defaultLang", &GameMultiLang::defaultLang)
-            .operation("ChangeLanguage", &GameMultiLang::ChangeLanguage)
-            .operation("LoadLanguage", &GameMultiLang::LoadLanguage);
+        t.describe("The language manager: one for the game's life, it keeps the current language's table and "
+                   "refreshes translators on a change.");
+        t.field("defaultLang", &GameMultiLang::defaultLang, "language code used when none is stored")
+            .operation("ChangeLanguage", &GameMultiLang::ChangeLanguage,
+                       "stores a language code, reloads and refreshes")
+            .operation("LoadLanguage", &GameMultiLang::LoadLanguage,
+                       "reloads the table of the stored language");
     }
 
 private:

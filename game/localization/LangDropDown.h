@@ -8,7 +8,10 @@ namespace lantern {
 // The language choice on a UI Dropdown (LanguageDropdown has the behaviour).
 class LangDropDown : public LanguageDropdown {
 public:
-    static void reflect(TypeBuilder<LangDropDown>& t) { t.field("myLangs", &LangDropDown::myLangs); }
+    static void reflect(TypeBuilder<LangDropDown>& t) {
+        t.describe("The language choice on a Dropdown: one language code per option.");
+        t.field("myLangs", &LangDropDown::myLangs, "language codes, in option order");
+    }
 
 protected:
     Dropdown* findDropdown() const override;

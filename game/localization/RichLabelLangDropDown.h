@@ -10,7 +10,8 @@ namespace lantern {
 class RichLabelLangDropDown : public LanguageDropdown {
 public:
     static void reflect(TypeBuilder<RichLabelLangDropDown>& t) {
-        t.field("myLangs", &RichLabelLangDropDown::myLangs);
+        t.describe("The language choice on a RichLabelDropdown: one language code per option.");
+        t.field("myLangs", &RichLabelLangDropDown::myLangs, "language codes, in option order");
     }
 
 protected:

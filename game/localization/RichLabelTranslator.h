@@ -14,7 +14,10 @@ class RichLabelTranslator : public Component {
 public:
     void onFirstFrame() override;
 
-    static void reflect(TypeBuilder<RichLabelTranslator>& t) { t.field("key", &RichLabelTranslator::key); }
+    static void reflect(TypeBuilder<RichLabelTranslator>& t) {
+        t.describe("Shows the translation of its key on its object's RichLabel once, at the first frame.");
+        t.field("key", &RichLabelTranslator::key, "the key in the language files");
+    }
 
 private:
     // Enter your word key here: the part before "=" of a line in the language files.

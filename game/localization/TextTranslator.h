@@ -21,8 +21,10 @@ public:
     void onDisabled() override;
 
     static void reflect(TypeBuilder<TextTranslator>& t) {
-        t.field("key", &TextTranslator::key)
-            .operation("UpdateTranslation", &TextTranslator::UpdateTranslation);
+        t.describe("Shows the translation of its key on its object's Text and follows language changes.");
+        t.field("key", &TextTranslator::key, "the key in the language files")
+            .operation("UpdateTranslation", &TextTranslator::UpdateTranslation,
+                       "shows the current translation");
     }
 
 private:

@@ -13,7 +13,10 @@ public:
     void ActivateLayerObjects();
 
     static void reflect(TypeBuilder<ActivateSettingsManagerLayer>& t) {
-        t.operation("ActivateLayerObjects", &ActivateSettingsManagerLayer::ActivateLayerObjects);
+        t.describe(
+            "Shows the settings screens: every object on the \"SettingsManager\" layer is set active.");
+        t.operation("ActivateLayerObjects", &ActivateSettingsManagerLayer::ActivateLayerObjects,
+                    "sets every object on the layer active");
     }
 };
 

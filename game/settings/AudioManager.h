@@ -16,7 +16,10 @@ public:
     void onFirstFrame() override;
     void onDestroyed() override;
 
-    static void reflect(TypeBuilder<AudioManager>&) {}
+    static void reflect(TypeBuilder<AudioManager>& t) {
+        t.describe(
+            "The game's one audio manager: survives scene loads and restores the stored listener volume.");
+    }
 };
 
 } // namespace lantern

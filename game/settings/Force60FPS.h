@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace lantern {
 
@@ -8,6 +9,10 @@ namespace lantern {
 // next frame whenever other code sets another target.
 class Force60FPS : public Component {
 public:
+    static void reflect(TypeBuilder<Force60FPS>& t) {
+        t.describe("Holds the frame rate at 60 frames per second with vertical sync off.");
+    }
+
     static constexpr int kFramesPerSecond = 60;
 
     void onCreated() override;

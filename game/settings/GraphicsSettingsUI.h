@@ -37,17 +37,20 @@ public:
     void onDisabled() override;
 
     static void reflect(TypeBuilder<GraphicsSettingsUI>& t) {
-        t.field("lowButton1", &GraphicsSettingsUI::lowButton1)
-            .field("lowButton2", &GraphicsSettingsUI::lowButton2)
-            .field("mediumButton1", &GraphicsSettingsUI::mediumButton1)
-            .field("mediumButton2", &GraphicsSettingsUI::mediumButton2)
-            .field("highButton1", &GraphicsSettingsUI::highButton1)
-            .field("highButton2", &GraphicsSettingsUI::highButton2)
-            .field("lowCheckmark", &GraphicsSettingsUI::lowCheckmark)
-            .field("mediumCheckmark", &GraphicsSettingsUI::mediumCheckmark)
-            .field("highCheckmark", &GraphicsSettingsUI::highCheckmark)
-            .operation("SetQuality", &GraphicsSettingsUI::SetQuality)
-            .operation("UpdateCheckmarks", &GraphicsSettingsUI::UpdateCheckmarks);
+        t.describe("A three-level graphics chooser (low, medium, high): applies, stores and saves the level, "
+                   "with a checkmark on the saved one.");
+        t.field("lowButton1", &GraphicsSettingsUI::lowButton1, "chooses low")
+            .field("lowButton2", &GraphicsSettingsUI::lowButton2, "chooses low")
+            .field("mediumButton1", &GraphicsSettingsUI::mediumButton1, "chooses medium")
+            .field("mediumButton2", &GraphicsSettingsUI::mediumButton2, "chooses medium")
+            .field("highButton1", &GraphicsSettingsUI::highButton1, "chooses high")
+            .field("highButton2", &GraphicsSettingsUI::highButton2, "chooses high")
+            .field("lowCheckmark", &GraphicsSettingsUI::lowCheckmark, "shown while low is saved")
+            .field("mediumCheckmark", &GraphicsSettingsUI::mediumCheckmark, "shown while medium is saved")
+            .field("highCheckmark", &GraphicsSettingsUI::highCheckmark, "shown while high is saved")
+            .operation("SetQuality", &GraphicsSettingsUI::SetQuality, "applies and stores a level, 0..2")
+            .operation("UpdateCheckmarks", &GraphicsSettingsUI::UpdateCheckmarks,
+                       "shows the checkmark of that level");
     }
 
 private:

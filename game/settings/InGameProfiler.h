@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 #include <deque>
 
@@ -11,6 +12,11 @@ namespace lantern {
 // over the last 500 frames and stay as they are in between; all 0 until the first recomputation.
 class InGameProfiler : public Component {
 public:
+    static void reflect(TypeBuilder<InGameProfiler>& t) {
+        t.describe("Draws the current, average and 1%-low frame rates in the top-left corner, over the last "
+                   "500 frames.");
+    }
+
     static constexpr float kUpdateInterval = 0.8f; // seconds between recomputations
     static constexpr int kMaxFrames = 500;         // window length, frames
 

@@ -21,7 +21,9 @@ public:
     int lastHeight() const { return lastHeight_; }
 
     static void reflect(TypeBuilder<MobileResolutionScaler>& t) {
-        t.field("resolutionScale", &MobileResolutionScaler::resolutionScale);
+        t.describe("Renders at a fraction of the display's mode, full screen, following rotations.");
+        t.field("resolutionScale", &MobileResolutionScaler::resolutionScale,
+                "fraction of the display's width and height, 0.1..1");
     }
 
 private:

@@ -15,7 +15,9 @@ public:
 
     void onCreated() override;
 
-    static void reflect(TypeBuilder<QualityLoader>&) {}
+    static void reflect(TypeBuilder<QualityLoader>& t) {
+        t.describe("Applies the stored graphics level when its scene starts.");
+    }
 };
 
 } // namespace lantern

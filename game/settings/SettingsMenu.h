@@ -52,16 +52,21 @@ public:
     const std::vector<ScreenMode>& modes() const { return resolutions; }
 
     static void reflect(TypeBuilder<SettingsMenu>& t) {
-        t.field("volMixer", &SettingsMenu::volMixer)
-            .field("volSlider", &SettingsMenu::volSlider)
-            .field("qualityDropDown", &SettingsMenu::qualityDropDown)
-            .field("resolutionDropdown", &SettingsMenu::resolutionDropdown)
-            .field("fullScreenToggle", &SettingsMenu::fullScreenToggle)
-            .operation("SetResolution", &SettingsMenu::SetResolution)
-            .operation("ChangeScene", &SettingsMenu::ChangeScene)
-            .operation("ChangeVol", &SettingsMenu::ChangeVol)
-            .operation("SetQuality", &SettingsMenu::SetQuality)
-            .operation("SetFullscreen", &SettingsMenu::SetFullscreen);
+        t.describe("The options panel: master volume, quality, resolution, full screen and a scene change, "
+                   "each kept in the settings store.");
+        t.field("volMixer", &SettingsMenu::volMixer, "the mixer whose \"volume\" is the master volume")
+            .field("volSlider", &SettingsMenu::volSlider, "the volume slider")
+            .field("qualityDropDown", &SettingsMenu::qualityDropDown, "the quality dropdown")
+            .field("resolutionDropdown", &SettingsMenu::resolutionDropdown,
+                   "filled with the screen's modes at the first frame")
+            .field("fullScreenToggle", &SettingsMenu::fullScreenToggle, "the full-screen toggle")
+            .operation("SetResolution", &SettingsMenu::SetResolution, "switches to the mode at that index")
+            .operation("ChangeScene", &SettingsMenu::ChangeScene, "loads \"Level1\"")
+            .operation("ChangeVol", &SettingsMenu::ChangeVol,
+                       "stores and applies the master volume, decibels")
+            .operation("SetQuality", &SettingsMenu::SetQuality, "sets the graphics quality level")
+            .operation("SetFullscreen", &SettingsMenu::SetFullscreen,
+                       "switches full screen on or off and stores it");
     }
 
 private:

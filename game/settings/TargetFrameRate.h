@@ -15,7 +15,10 @@ public:
     void onFirstFrame() override;
     void onFrame(float dt) override;
 
-    static void reflect(TypeBuilder<TargetFrameRate>& t) { t.field("target", &TargetFrameRate::target); }
+    static void reflect(TypeBuilder<TargetFrameRate>& t) {
+        t.describe("Holds the frame rate at a scene-set target with vertical sync off.");
+        t.field("target", &TargetFrameRate::target, "frames per second");
+    }
 };
 
 } // namespace lantern

@@ -26,8 +26,9 @@ public:
     void onDestroyed() override;
 
     static void reflect(TypeBuilder<VolumeControl>& t) {
-        t.field("volumeSlider", &VolumeControl::volumeSlider)
-            .operation("SetVolume", &VolumeControl::SetVolume);
+        t.describe("Binds a slider to the listener volume (0..1) and stores it.");
+        t.field("volumeSlider", &VolumeControl::volumeSlider, "the slider")
+            .operation("SetVolume", &VolumeControl::SetVolume, "applies and stores a volume, 0..1");
     }
 
 private:
