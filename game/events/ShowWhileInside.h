@@ -18,7 +18,11 @@ public:
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;
 
-    static void reflect(TypeBuilder<ShowWhileInside>& t) { t.field("panel", &ShowWhileInside::panel); }
+    static void reflect(TypeBuilder<ShowWhileInside>& t) {
+        t.describe(
+            "A panel shown while a \"Player\" collider is inside this trigger volume, hidden otherwise.");
+        t.field("panel", &ShowWhileInside::panel, "the panel shown while the player is inside");
+    }
 
 private:
     void show(bool shown);
