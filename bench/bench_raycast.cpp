@@ -1,13 +1,23 @@
 // A closest-hit ray cast among N static boxes on a grid, through our physics layer and through
-// raw Bullet (a world built the same way: dbvt broadphase, the same boxes, rayTest with
-// ClosestRayResultCallback). Both sides cast the same 1,024 rays in turn; most of them hit. Rays
-// that start inside a box do not hit it through our layer, so its hit share is a little lower.
+// raw Bullet, on a world built the same way (dbvt broadphase, the same boxes). Both sides cast the
+// same 1,024 rays in turn; most of them hit.
+//
+// raycast/raw is Bullet's own ray query (rayTest with ClosestRayResultCallback), whose narrowphase
+// is a generic convex cast per candidate, where ours tests boxes, spheres and capsules exactly: the
+// row compares the two ways of answering, not the same work. Rays that start inside a box hit it
+// there in Bullet and not through our layer, so ours has a lower hit share.
+//
+// raycast/analytic does our work by hand on Bullet: the same broadphase walk, and for each
+// candidate Bullet's own slab test (btRayAabb) in the box's frame, keeping the nearest entry and
+// passing over a box the ray starts in. The row is what the layer itself costs on the same
+// narrowphase: finding the collider of a candidate, the layer and trigger tests, the hit record.
 
 #include "bench/BenchSupport.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -107,8 +117,61 @@ void rawRaycast(benchmark::State& state) {
     state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 
+// The nearest box a ray enters, over the broadphase's candidates, by Bullet's slab test.
+struct NearestBox : btBroadphaseRayCallback {
+    btVector3 from;
+    btVector3 to;
+    btVector3 half;
+    const btCollisionObject* hit = nullptr;
+    btScalar fraction = 1.0f;
+    btVector3 normal{0, 0, 0};
+
+    NearestBox(const btVector3& origin, const btVector3& end, const btVector3& halfExtents)
+        : from(origin), to(end), half(halfExtents) {
+        const btVector3 dir = (end - origin).normalized();
+        for (int i = 0; i < 3; ++i)
+            m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+        for (int i = 0; i < 3; ++i)
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        m_lambda_max = dir.dot(end - origin);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btTransform inverse = object->getWorldTransform().inverse();
+        btScalar param = fraction;
+        btVector3 n;
+        // Entering at the start with no face crossed is a ray that starts inside: no hit.
+        if (btRayAabb(inverse(from), inverse(to), -half, half, param, n) && !n.isZero() && param < fraction) {
+            hit = object;
+            fraction = param;
+            normal = object->getWorldTransform().getBasis() * n;
+        }
+        return true;
+    }
+};
+
+void analyticRaycast(benchmark::State& state) {
+    RayWorlds& w = worlds(state);
+    const btVector3 half = w.box.getHalfExtentsWithMargin();
+    std::size_t i = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        const Ray& ray = w.rays[i++ % kRays];
+        const btVector3 from(ray.origin.x, ray.origin.y, ray.origin.z);
+        const Vec3 end = ray.pointAt(kLength);
+        const btVector3 to(end.x, end.y, end.z);
+        NearestBox nearest(from, to, half);
+        w.broadphase.rayTest(from, to, nearest);
+        hits += nearest.hit != nullptr;
+        benchmark::DoNotOptimize(nearest.normal);
+        benchmark::DoNotOptimize(nearest.fraction);
+    }
+    state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
 BENCHMARK(engineRaycast)->Name("raycast/engine")->Apply(sizes);
 BENCHMARK(rawRaycast)->Name("raycast/raw")->Apply(sizes);
+BENCHMARK(analyticRaycast)->Name("raycast/analytic")->Apply(sizes);
 
 } // namespace
 } // namespace lantern::bench

@@ -108,7 +108,16 @@ void Navigation::Impl::labelIslands() {
     }
 }
 
+void Navigation::Impl::bakeIfWaiting() {
+    if (!waitingBake)
+        return;
+    const NavigationSettings s = *waitingBake;
+    waitingBake.reset();
+    build(s, true);
+}
+
 bool Navigation::Impl::build(const NavigationSettings& requested, bool quietWithoutGeometry) {
+    waitingBake.reset();
     dropMesh();
     const NavigationSettings s = checked(requested, *log);
     baked = s;
@@ -176,21 +185,29 @@ bool Navigation::bake(const NavigationSettings& settings) {
     return impl_->build(settings, false);
 }
 
-bool Navigation::bakeLoadedScene(const NavigationSettings& settings) {
-    return impl_->build(settings, true);
+void Navigation::bakeLoadedScene(const NavigationSettings& settings, bool declared) {
+    if (declared || !impl_->agents.empty()) {
+        impl_->build(settings, true);
+        return;
+    }
+    impl_->dropMesh();
+    impl_->waitingBake = settings;
 }
 
 void Navigation::clear() {
+    impl_->waitingBake.reset();
     impl_->dropMesh();
 }
 
 bool Navigation::hasMesh() const {
+    impl_->bakeIfWaiting();
     return impl_->mesh != nullptr;
 }
 
 std::optional<Vec3> Navigation::nearestPoint(const Vec3& p, float maxDistance) const {
     if (!std::isfinite(maxDistance) || maxDistance < 0.0f)
         return std::nullopt;
+    impl_->bakeIfWaiting();
     dtPolyRef ref = 0;
     Vec3 point{0.0f};
     if (!impl_->nearest(p, Vec3(maxDistance), ref, point) || glm::distance(point, p) > maxDistance)
@@ -201,6 +218,7 @@ std::optional<Vec3> Navigation::nearestPoint(const Vec3& p, float maxDistance) c
 NavPath Navigation::findPath(const Vec3& from, const Vec3& to) const {
     NavPath path;
     Impl& m = *impl_;
+    m.bakeIfWaiting();
     const Vec3 extents = m.placementExtents();
     dtPolyRef start = 0, end = 0;
     Vec3 a{0.0f}, b{0.0f};

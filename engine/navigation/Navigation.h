@@ -21,10 +21,11 @@ struct NavPath {
     bool complete = false;
 };
 
-// The navigation mesh of the loaded scenes and the agents walking on it. The engine bakes it when
-// a scene has loaded, from the live solid colliders that have no Rigidbody (the static world);
-// code may bake again after building or moving level geometry. Agents register while they are
-// live; update() moves them after the frame ticks, by the scaled frame time.
+// The navigation mesh of the loaded scenes and the agents walking on it, baked from the live solid
+// colliders that have no Rigidbody (the static world): by the engine when a scene with agents (or
+// with navigation settings of its own) has loaded, else when the mesh is first needed; code may
+// bake again after building or moving level geometry. Agents register while they are live;
+// update() moves them after the frame ticks, by the scaled frame time.
 class Navigation {
 public:
     Navigation(World& world, Log& log);
@@ -41,11 +42,16 @@ public:
     bool bake();
     bool bake(const NavigationSettings& settings);
     // The engine's bake when a scene has loaded: as bake(settings), except that a scene without any
-    // static geometry (a menu) leaves no mesh without a warning.
-    bool bakeLoadedScene(const NavigationSettings& settings);
-    // Drops the mesh; the agents wait off it for the next bake. The engine does this before a scene
-    // change, so that the next scene's agents are not placed on the old scene's mesh.
+    // static geometry (a menu) leaves no mesh without a warning. A scene whose file declares its
+    // own settings, or that has live agents, is baked at once; any other waits until the mesh is
+    // first needed (an agent becomes live, or one of the queries below is asked), so that a scene
+    // where nothing walks is never baked.
+    void bakeLoadedScene(const NavigationSettings& settings, bool declared);
+    // Drops the mesh (and a bake still waiting); the agents wait off it for the next bake. The
+    // engine does this before a scene change, so that the next scene's agents are not placed on
+    // the old scene's mesh.
     void clear();
+    // The queries bake first when a bake is waiting.
     bool hasMesh() const;
 
     // The nearest point of the mesh to p, searching maxDistance around it.

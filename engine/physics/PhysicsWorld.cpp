@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lantern {
@@ -36,6 +37,8 @@ PhysicsWorld::Impl::Impl(Log& l, const PhysicsSettings& s) : log(l), settings(s)
     dynamics.setForceUpdateAllAabbs(false);
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
     gCompoundChildShapePairCallback = &childShapesMayTouch;
+    plainContacts.install(dispatcher, config, false);
+    plainQueries.install(dispatcher, config, true);
     gCompoundCompoundChildShapePairCallback = &childShapesMayTouch;
 }
 
@@ -47,16 +50,21 @@ PhysicsWorld::Impl::~Impl() {
             dynamics.removeConstraint(j->constraint.get());
         j->joint->physicsHandle_ = nullptr;
     }
+    std::vector<btCollisionObject*> objects;
+    for (const auto& o : leaving)
+        objects.push_back(o.get());
     for (auto& b : bodies) {
         if (b->inWorld)
-            dynamics.removeRigidBody(b->rigid.get());
+            objects.push_back(b->rigid.get());
         b->component->physicsHandle_ = nullptr;
     }
     for (auto& c : colliders) {
         if (c->object)
-            dynamics.removeCollisionObject(c->object.get());
+            objects.push_back(c->object.get());
         c->collider->physicsHandle_ = nullptr;
     }
+    dynamics.removeObjects(objects);
+    leaving.clear();
     joints.clear();
     bodies.clear();
     colliders.clear();
@@ -67,12 +75,18 @@ PhysicsWorld::Impl::~Impl() {
 void PhysicsWorld::Impl::step(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt))
         return;
-    // Indices: a collider's sync may detach it, which never reorders the list.
-    for (std::size_t i = 0; i < colliders.size(); ++i)
+    // Indices: a collider's sync may detach it, which never reorders the list. Each record, its
+    // component and its object are a pointer apart, and mostly out of cache in a large scene: they
+    // are fetched a few entries ahead.
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        prefetchAhead(colliders, i, [](const ColliderRec& r) { return r.collider; });
         syncCollider(*colliders[i]);
+    }
     flush();
-    for (std::size_t i = 0; i < bodies.size(); ++i)
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        prefetchAhead(bodies, i, [](const BodyRec& b) { return b.component; });
         syncBody(*bodies[i]);
+    }
     if (bodyOrderDirty)
         sortBodies();
     for (std::size_t i = 0; i < joints.size(); ++i)
@@ -81,14 +95,32 @@ void PhysicsWorld::Impl::step(float dt) {
     dynamics.stepSimulation(dt, 0, dt);
     keepTreesBalanced(); // resting volumes move to the resting tree during the step
 
-    for (std::size_t i = 0; i < bodies.size(); ++i)
-        writeBack(*bodies[i]);
+    writeBackMoved();
     scanTriggers();
     triggers.dispatch();
 }
 
+void PhysicsWorld::Impl::writeBackMoved() {
+    // Bodies are in order of depth. A resting root body has not moved; one below another body may
+    // have, when a body above it did.
+    std::vector<std::size_t>& order = movedScratch;
+    order.clear();
+    for (const BodyRec* b : dynamics.moved())
+        if (b->stamp.depth <= 1)
+            order.push_back(b->index);
+    std::sort(order.begin(), order.end());
+    for (const std::size_t i : order)
+        writeBack(*bodies[i]);
+    const auto deeper =
+        std::partition_point(bodies.begin(), bodies.end(), [](const auto& b) { return b->stamp.depth <= 1; });
+    for (auto i = static_cast<std::size_t>(deeper - bodies.begin()); i < bodies.size(); ++i)
+        writeBack(*bodies[i]);
+}
+
 void PhysicsWorld::Impl::scanTriggers() {
     triggers.beginStep();
+    if (triggerObjects == 0)
+        return; // no pair can hold a trigger
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);

@@ -72,12 +72,14 @@ Engine::Engine(Log& log, SettingsStore& store)
     p.audio.setLog(log);
     registerEngineTypes(p.types);
     provideServices();
-    // Connected first, so that the game's own listeners find the new scene's mesh baked.
+    // Connected first, so that the game's own listeners find the new scene's mesh baked (a scene
+    // where nothing walks is baked when the mesh is first needed).
     p.scenes.sceneLoaded().addListener([&parts = p, lightingProblems = logSink(log)](Scene& scene) {
         // In edit mode colliders do not register, so there is nothing to bake, and nothing walks.
         if (parts.world.playing())
             parts.navigation.bakeLoadedScene(scene.navigation ? *scene.navigation
-                                                              : parts.navigation.settings());
+                                                              : parts.navigation.settings(),
+                                             scene.navigation.has_value());
         parts.graphics.applySceneLighting(scene, lightingProblems);
     });
     p.scheduler.setCallHandler([this](void* owner, std::string_view operation) {

@@ -58,7 +58,7 @@ enum class FramePhase : std::uint8_t { Input, Physics, Ticks, Routines, Renderin
 //  9. the render pass (graphics(): every live camera; "about to draw" callbacks);
 //  9b. overlay passes;
 // 10. end of frame: deferred destroys, then a pending scene load (the navigation mesh is baked
-//     again once the new scene has loaded).
+//     again once the new scene has loaded, or when it is first needed).
 //
 // The services are declared here, not included: a file includes the header of each service it
 // uses, so changing one service's header rebuilds only its users. The engine's own parts below

@@ -182,15 +182,17 @@ TEST(LongRunTest, HoursOfPlayStayLevelAndFinite) {
     test::TempFolder folder;
     const double hours = soakHours();
     const int spans =
-        std::max(2 * kSceneCount, static_cast<int>(std::lround(hours * 3600.0 / kReloadSeconds)));
-    const double spanSeconds = hours * 3600.0 / spans; // ten minutes, unless the run is shorter than an hour
+        std::max(3 * kSceneCount, static_cast<int>(std::lround(hours * 3600.0 / kReloadSeconds)));
+    const double spanSeconds = hours * 3600.0 / spans; // ten minutes, unless the run is under 1.5 hours
     DemoRun run(storePathFor(folder, "long.db"));
     ASSERT_TRUE(run.ok()) << run.openProblems();
     ASSERT_TRUE(run.start());
 
     std::map<int, Snapshot> firstVisit; // per scene: the counts of its first visit
-    // Resident bytes once every scene has been visited (its navigation mesh and buffers have
-    // been allocated once), measured as the second cycle starts.
+    // Resident bytes once every scene has been visited twice, measured as the third cycle starts:
+    // a scene's navigation mesh is baked on each visit into a heap the other scenes have shaped
+    // meanwhile (scenes where nothing walks bake none), and its second bake may touch pages of
+    // the heap that the first left untouched.
     std::size_t baseline = 0;
     std::size_t peak = 0;
     std::optional<std::size_t> steadyKeys;
@@ -199,7 +201,7 @@ TEST(LongRunTest, HoursOfPlayStayLevelAndFinite) {
         SCOPED_TRACE("span " + std::to_string(span) + ", scene " + std::to_string(scene) + ", game time " +
                      std::to_string(run.engine().time().gameTime()) + " s");
         ASSERT_TRUE(run.load(scene));
-        if (span == kSceneCount)
+        if (span == 2 * kSceneCount)
             baseline = residentBytes();
         // Settled: the first frames have started the scene's repeating calls, and the routines
         // of its first seconds (a health slider hiding itself after full health) have ended.
@@ -224,7 +226,7 @@ TEST(LongRunTest, HoursOfPlayStayLevelAndFinite) {
                 steadyKeys = left.keys;
             EXPECT_EQ(left.keys, *steadyKeys);
         }
-        if (span >= kSceneCount)
+        if (span >= 2 * kSceneCount)
             peak = std::max(peak, residentBytes());
         if (HasFailure())
             return;
@@ -235,7 +237,7 @@ TEST(LongRunTest, HoursOfPlayStayLevelAndFinite) {
     if (!kAddressSanitizer) {
         EXPECT_LE(static_cast<double>(peak), static_cast<double>(baseline) * 1.01)
             << "resident memory grew from " << baseline << " to " << peak
-            << " bytes after the first cycle of scenes";
+            << " bytes after the first two cycles of scenes";
     }
     RecordProperty("residentBaseline", static_cast<int>(baseline / 1024));
     RecordProperty("residentPeak", static_cast<int>(peak / 1024));

@@ -315,10 +315,12 @@ void Navigation::add(NavMeshAgent& agent) {
     agent.listIndex_ = static_cast<int>(m.agents.size());
     m.agents.push_back(&agent);
     agent.crowdIndex_ = -1;
-    if (m.crowd)
+    if (m.crowd) {
         m.place(agent, agent.transform().position());
-    else
-        agent.writtenPosition_ = Vec3(std::numeric_limits<float>::quiet_NaN()); // placed by the bake
+        return;
+    }
+    agent.writtenPosition_ = Vec3(std::numeric_limits<float>::quiet_NaN()); // placed by the bake
+    m.bakeIfWaiting(); // the first agent of a scene that was not baked at its load
 }
 
 void Navigation::remove(NavMeshAgent& agent) {

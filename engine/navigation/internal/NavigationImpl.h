@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace lantern {
@@ -60,6 +61,8 @@ struct Navigation::Impl {
     std::vector<std::uint32_t> islands; // connected part of the mesh, by polygon index
     std::vector<Slot> slots;            // by crowd index
     std::vector<NavMeshAgent*> agents;  // every live agent; NavMeshAgent::listIndex_ is its place
+    // The settings of the loaded scene's bake, until the mesh is first needed.
+    std::optional<NavigationSettings> waitingBake;
 
     Impl(World& w, Log& l) : world(&w), log(&l) {}
 
@@ -73,6 +76,8 @@ struct Navigation::Impl {
     // reached is one comparison.
     void labelIslands();
     bool build(const NavigationSettings& requested, bool quietWithoutGeometry);
+    // The loaded scene's bake, if it still waits.
+    void bakeIfWaiting();
 
     // ---- the agents (NavigationAgents.cpp) ----
     void reportOffMesh(NavMeshAgent& a, const Vec3& p);

@@ -28,7 +28,7 @@ ColliderRec* partFor(const btCollisionObject& object, int childIndex, std::uint3
     if (!part && p && p->kind == PhysObject::Kind::Body) {
         // Bullet did not say which part: the body's first solid one stands for it.
         for (ColliderRec* m : static_cast<BodyRec*>(p)->members)
-            if (m->inCompound) {
+            if (m->inBody) {
                 part = m;
                 break;
             }
@@ -43,6 +43,8 @@ ColliderRec* partFor(const btCollisionObject& object, int childIndex, std::uint3
 ColliderRec* colliderAt(PhysObject& p, int childIndex) {
     if (p.kind != PhysObject::Kind::Body)
         return static_cast<ColliderRec*>(&p);
+    if (ColliderRec* only = static_cast<BodyRec&>(p).plain)
+        return only;
     const btCompoundShape& shape = *static_cast<BodyRec&>(p).compound;
     if (childIndex < 0 || childIndex >= shape.getNumChildShapes())
         return nullptr;
@@ -74,7 +76,7 @@ bool RayQuery::process(const btBroadphaseProxy* proxy) {
     if (p->kind == PhysObject::Kind::Body) {
         const auto& body = static_cast<const BodyRec&>(*p);
         for (ColliderRec* part : body.members)
-            if (part->inCompound)
+            if (part->inBody)
                 test(*part, object->getWorldTransform() * part->local);
     } else {
         test(static_cast<ColliderRec&>(const_cast<PhysObject&>(*p)), object->getWorldTransform());

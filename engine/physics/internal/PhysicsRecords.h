@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/ReportOnce.h"
+#include "engine/physics/internal/BodyPool.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -58,55 +59,59 @@ struct Volume {
 };
 
 struct ColliderRec : PhysObject {
+    // What every step looks at comes first, to share as few cache lines as it can.
     Collider* collider = nullptr;
-    std::uint64_t id = 0;  // never reused, unlike addresses
-    std::size_t index = 0; // in the world's collider list
-    ShapeKind shapeKind = ShapeKind::Other;
-
-    // The component's values as last applied.
-    bool trigger = false;
-    Vec3 center{0.0f};
-    std::array<float, 5> sizeKey{};
-    Vec3 scale{1.0f};
-    int layer = 0;
     ChainStamp stamp;
+    // The component's values as last applied.
+    std::array<float, 5> sizeKey{};
+    Vec3 center{0.0f};
+    int layer = 0;
+    ShapeKind shapeKind = ShapeKind::Other;
+    bool trigger = false;
+    bool needsAttach = true; // placed in the world at the next flush
+    bool removing = false;   // its exits are being delivered
 
+    Vec3 scale{1.0f};
+    std::uint64_t id = 0;                    // never reused, unlike addresses
+    std::size_t index = 0;                   // in the world's collider list
     std::unique_ptr<btCollisionShape> shape; // null while a size is invalid
     Volume volume;
-    std::unique_ptr<btCollisionObject> object;      // a static or trigger volume of its own
+    ObjectPtr object;                               // a static or trigger volume of its own
     btTransform local = btTransform::getIdentity(); // pose in its body's frame
-    bool inCompound = false;                        // a child of its body's compound shape
-
-    bool needsAttach = true; // placed in the world at the next flush
-    bool shapeStale = true;  // the shape is rebuilt at the next attach
-    bool removing = false;   // its exits are being delivered
-    int pairCount = 0;       // trigger pairs it is part of, on either side
+    // A solid part of its body's shape: a child of the body's compound, or the body's shape itself
+    // when it is the only part and sits at the body's origin (BodyRec::plain).
+    bool inBody = false;
+    bool shapeStale = true; // the shape is rebuilt at the next attach
+    int pairCount = 0;      // trigger pairs it is part of, on either side
 };
 
 struct BodyRec : PhysObject {
+    // What every step looks at comes first, to share as few cache lines as it can.
     Rigidbody* component = nullptr;
-    std::size_t index = 0;
-    std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btRigidBody> rigid;
-    std::vector<ColliderRec*> members; // every collider that belongs to this body
-    bool inWorld = false;
-    bool compoundDirty = true;
-
-    // The component's values as last applied.
-    float mass = 1.0f;
-    float drag = 0.0f;
-    float angularDrag = 0.0f;
-    bool kinematic = false;
-    bool gravity = true;
-    bool frozen = false;
+    ChainStamp stamp;
     // Field values as last read, compared bit for bit: a changed one may be reported anew.
     float seenMass = 0.0f;
     float seenDrag = 0.0f;
     float seenAngularDrag = 0.0f;
-
+    // The component's values as last applied.
+    bool kinematic = false;
+    bool gravity = true;
+    bool frozen = false;
+    bool inWorld = false;
+    float mass = 1.0f;
     Vec3 pendingForce{0.0f};        // newtons for the next step
     Vec3 pendingAcceleration{0.0f}; // units per second squared for the next step
-    ChainStamp stamp;
+    float drag = 0.0f;
+    float angularDrag = 0.0f;
+
+    std::size_t index = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    BodyPtr rigid;                     // from the world's pool
+    std::vector<ColliderRec*> members; // every collider that belongs to this body
+    // The only part, on the body's own object with no centre offset: its shape is the body's, so
+    // that contacts need not go through a compound. Null while the compound is the body's shape.
+    ColliderRec* plain = nullptr;
+    bool compoundDirty = true;
     Vec3 position{0.0f}; // the transform's world pose as last synced
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     // Problems told once: "mass", "drag", "angularDrag" (until the value changes), "pose" (until

@@ -120,7 +120,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody& b) {
     }
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, r->compound.get(), btVector3(1, 1, 1));
     info.m_startWorldTransform = toBt(r->position, r->rotation);
-    r->rigid = std::make_unique<btRigidBody>(info);
+    r->rigid = pool.make(info);
     r->rigid->setUserPointer(static_cast<PhysObject*>(r.get()));
     applyFields(*r, true);
     if (!r->kinematic)
@@ -144,14 +144,15 @@ void PhysicsWorld::Impl::removeBody(Rigidbody& b) {
     for (ColliderRec* m : r->members) {
         if (m->object)
             removeStandalone(*m);
-        m->inCompound = false;
+        m->inBody = false;
         m->body = nullptr;
         m->needsAttach = true;
     }
     r->members.clear();
+    r->plain = nullptr;
     if (r->inWorld) {
         wakeAround(*r->rigid);
-        dynamics.removeRigidBody(r->rigid.get());
+        retire(std::move(r->rigid));
     }
     if (auto it = bodyOf.find(&b.gameObject()); it != bodyOf.end() && it->second == r)
         bodyOf.erase(it);
@@ -191,6 +192,7 @@ void PhysicsWorld::Impl::removeJoint(HingeJoint& j) {
 void PhysicsWorld::Impl::flush() {
     if (!structureDirty)
         return;
+    dropLeaving();
     if (resolveAll) {
         resolveAll = false;
         for (auto& r : colliders)
@@ -277,11 +279,16 @@ void PhysicsWorld::Impl::attach(ColliderRec& r) {
 void PhysicsWorld::Impl::detach(ColliderRec& r) {
     if (r.object)
         removeStandalone(r);
-    if (r.inCompound) {
-        // At once, so that the compound never holds a shape that is about to go.
-        r.body->compound->removeChildShape(r.shape.get());
-        r.inCompound = false;
-        r.body->compoundDirty = true;
+    if (r.inBody) {
+        // At once, so that the body never holds a shape that is about to go.
+        BodyRec& b = *r.body;
+        b.compound->removeChildShape(r.shape.get());
+        if (b.plain == &r) {
+            b.plain = nullptr;
+            b.rigid->setCollisionShape(b.compound.get()); // empty: rebuilt at the next flush
+        }
+        r.inBody = false;
+        b.compoundDirty = true;
     }
     if (r.body) {
         std::erase(r.body->members, &r);
@@ -321,7 +328,7 @@ void PhysicsWorld::Impl::makeStandalone(ColliderRec& r) {
             r.collider->reportInvalid("its transform is not finite");
         return; // placed once it is finite again
     }
-    auto object = std::make_unique<btCollisionObject>();
+    ObjectPtr object(new btCollisionObject());
     object->setCollisionShape(r.shape.get());
     object->setUserPointer(static_cast<PhysObject*>(&r));
     int flags =
@@ -335,6 +342,7 @@ void PhysicsWorld::Impl::makeStandalone(ColliderRec& r) {
     object->forceActivationState(r.trigger || r.character ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     dynamics.addCollisionObject(object.get(), kGroup, kMask);
     r.object = std::move(object);
+    triggerObjects += r.trigger;
     if (!r.trigger)
         wakeAround(*r.object);
     reportAnew(*r.collider); // its shape is good, and now its pose: report anew if that breaks
@@ -343,8 +351,35 @@ void PhysicsWorld::Impl::makeStandalone(ColliderRec& r) {
 void PhysicsWorld::Impl::removeStandalone(ColliderRec& r) {
     if (!r.trigger)
         wakeAround(*r.object);
-    dynamics.removeCollisionObject(r.object.get());
-    r.object.reset();
+    triggerObjects -= r.trigger;
+    retire(std::move(r.object));
+}
+
+void PhysicsWorld::Impl::retire(ObjectPtr object) {
+    // Nothing may reach the component or the shape through it meanwhile: the pair filter and the
+    // queries pass over an object without a user pointer.
+    object->setUserPointer(nullptr);
+    object->setCollisionShape(&nothing);
+    leaving.push_back(std::move(object));
+    structureDirty = true;
+}
+
+void PhysicsWorld::Impl::dropLeaving() {
+    if (leaving.empty())
+        return;
+    std::vector<btCollisionObject*> objects;
+    objects.reserve(leaving.size());
+    for (const auto& o : leaving)
+        objects.push_back(o.get());
+    dynamics.removeObjects(objects);
+    leaving.clear();
+}
+
+bool PhysicsWorld::Impl::isPlainPart(const ColliderRec& m, const BodyRec& b) {
+    // Exactly at the origin: as a compound's child it would change nothing. A sphere stays a
+    // child, since a compound bounds it by the box around its own turned bounds, which is larger.
+    return (m.shapeKind == ShapeKind::Box || m.shapeKind == ShapeKind::Capsule) &&
+           &m.collider->gameObject() == &b.component->gameObject() && m.local == btTransform::getIdentity();
 }
 
 void PhysicsWorld::Impl::rebuildCompound(BodyRec& b) {
@@ -354,15 +389,25 @@ void PhysicsWorld::Impl::rebuildCompound(BodyRec& b) {
         shape.removeChildShapeByIndex(shape.getNumChildShapes() - 1);
     b.layerBits = 0;
     b.collideMask = 0;
+    std::vector<ColliderRec*>& parts = partScratch;
+    parts.clear();
     for (ColliderRec* m : b.members) {
-        m->inCompound = false;
+        m->inBody = false;
         if (m->trigger || !m->shape || !finite(m->local))
             continue;
-        shape.addChildShape(m->local, m->shape.get());
-        m->inCompound = true;
-        reportAnew(*m->collider);
+        parts.push_back(m);
         b.layerBits |= layerBit(m->layer);
         b.collideMask |= m->collideMask;
+    }
+    // A plain body's compound still holds its part: it gives the mass its inertia, and contacts
+    // between two bodies are found on the compounds (PlainBodyAlgorithm).
+    for (ColliderRec* m : parts)
+        shape.addChildShape(m->local, m->shape.get());
+    b.plain = parts.size() == 1 && isPlainPart(*parts[0], b) ? parts[0] : nullptr;
+    b.rigid->setCollisionShape(b.plain ? b.plain->shape.get() : &shape);
+    for (ColliderRec* m : parts) {
+        m->inBody = true;
+        reportAnew(*m->collider);
     }
     shape.recalculateLocalAabb();
     if (!b.kinematic)

@@ -76,6 +76,10 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r) {
     const Collider& c = *r.collider;
     const GameObject& o = c.gameObject();
     const ChainStamp s = stampOf(o);
+    const bool sameShape = (c.isTrigger && !r.character) == r.trigger && sameBits(sizeKeyOf(r), r.sizeKey);
+    // Most colliders rest: nothing to do, and nothing written.
+    if (s == r.stamp && sameShape && sameBits(c.center, r.center) && o.layer() == r.layer)
+        return;
     if (s.hierarchy != r.stamp.hierarchy && findOwner(c) != r.body) {
         detach(r); // moved under another body, or out from under its own
         return;
@@ -83,8 +87,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r) {
     const bool moved = s.pose != r.stamp.pose;
     const Vec3 scale = moved ? o.transform().lossyScale() : r.scale;
     const bool centerMoved = !sameBits(c.center, r.center);
-    if ((c.isTrigger && !r.character) != r.trigger || !sameBits(sizeKeyOf(r), r.sizeKey) ||
-        !sameBits(scale, r.scale) || (centerMoved && (!r.shape || !isFinite(c.center)))) {
+    if (!sameShape || !sameBits(scale, r.scale) || (centerMoved && (!r.shape || !isFinite(c.center)))) {
         detach(r);
         r.shapeStale = true;
         return;
@@ -112,7 +115,7 @@ void PhysicsWorld::Impl::place(ColliderRec& r) {
         dynamics.updateSingleAabb(r.object.get());
         if (!r.trigger)
             wakeAround(*r.object);
-    } else if (r.inCompound) {
+    } else if (r.inBody) {
         const btTransform local = relativePose(r, *r.body);
         if (!finite(local)) {
             detach(r);
@@ -121,6 +124,12 @@ void PhysicsWorld::Impl::place(ColliderRec& r) {
         if (nearlySame(local, r.local))
             return;
         r.local = local;
+        if (r.body->plain == &r) {
+            // Off the body's origin now: the body's shape becomes a compound at the next flush.
+            r.body->compoundDirty = true;
+            structureDirty = true;
+            return;
+        }
         btCompoundShape& shape = *r.body->compound;
         for (int i = 0; i < shape.getNumChildShapes(); ++i)
             if (shape.getChildShape(i) == r.shape.get())
@@ -139,7 +148,7 @@ void PhysicsWorld::Impl::applyLayer(ColliderRec& r, int layer) {
     r.collideMask = settings.collisionMasks[layer];
     if (r.object) {
         dynamics.refreshBroadphaseProxy(r.object.get());
-    } else if (r.inCompound) {
+    } else if (r.inBody) {
         r.body->compoundDirty = true;
         structureDirty = true;
     }
@@ -164,12 +173,14 @@ void PhysicsWorld::Impl::syncBody(BodyRec& b) {
                 moveBody(b, p, q);
         }
     }
-    if (!b.kinematic && (b.pendingForce != Vec3(0.0f) || b.pendingAcceleration != Vec3(0.0f))) {
-        b.rigid->applyCentralForce(toBt(b.pendingForce + b.pendingAcceleration * b.mass));
-        b.rigid->activate(true);
+    if (b.pendingForce != Vec3(0.0f) || b.pendingAcceleration != Vec3(0.0f)) {
+        if (!b.kinematic) {
+            b.rigid->applyCentralForce(toBt(b.pendingForce + b.pendingAcceleration * b.mass));
+            b.rigid->activate(true);
+        }
+        b.pendingForce = Vec3(0.0f);
+        b.pendingAcceleration = Vec3(0.0f);
     }
-    b.pendingForce = Vec3(0.0f);
-    b.pendingAcceleration = Vec3(0.0f);
     if (b.frozen)
         b.rigid->setAngularVelocity(btVector3(0, 0, 0));
 }
@@ -189,6 +200,11 @@ void PhysicsWorld::Impl::moveBody(BodyRec& b, const Vec3& p, const Quat& q) {
 
 void PhysicsWorld::Impl::applyFields(BodyRec& b, bool initial) {
     const Rigidbody& c = *b.component;
+    // The same values as last time (bit for bit) change nothing, and tell nothing again.
+    if (!initial && sameBits(c.mass, b.seenMass) && sameBits(c.drag, b.seenDrag) &&
+        sameBits(c.angularDrag, b.seenAngularDrag) && c.isKinematic == b.kinematic &&
+        c.useGravity == b.gravity && c.freezeRotation == b.frozen)
+        return;
     // Each bad value is told once: a new one again, the same one not.
     if (initial || !sameBits(c.mass, b.seenMass)) {
         b.seenMass = c.mass;
@@ -315,9 +331,16 @@ void PhysicsWorld::Impl::writeBack(BodyRec& b) {
     b.rotation = t.rotation();
     b.stamp = stampOf(b.component->gameObject());
     dynamics.updateSingleAabb(&rigid);
-    for (ColliderRec* m : b.members)
-        if (m->object && m->trigger)
+    // The parts that only moved with the body are where the next step would find them: their
+    // stamps are brought up to date, so that it passes over them.
+    for (ColliderRec* m : b.members) {
+        if (m == b.plain) {
+            m->stamp = b.stamp;
+        } else if (m->object && m->trigger) {
             place(*m);
+            m->stamp = stampOf(m->collider->gameObject());
+        }
+    }
 }
 
 } // namespace lantern

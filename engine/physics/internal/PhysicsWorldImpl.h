@@ -14,6 +14,7 @@
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/PairRules.h"
 #include "engine/physics/internal/PhysicsRecords.h"
+#include "engine/physics/internal/PlainBodyAlgorithm.h"
 #include "engine/physics/internal/SweptDynamicsWorld.h"
 #include "engine/physics/internal/TriggerPairs.h"
 #include "engine/scene/GameObject.h"
@@ -73,6 +74,26 @@ template <std::size_t N> bool sameBits(const std::array<float, N>& a, const std:
     return true;
 }
 
+// Asks for the memory of the records a few places after i in the list, of their components a
+// little nearer and of those components' objects nearer still, so that each is in cache (or on
+// its way) when the walk reaches it.
+template <class Rec, class ComponentOf>
+void prefetchAhead(const std::vector<std::unique_ptr<Rec>>& list, std::size_t i, ComponentOf componentOf) {
+    constexpr std::size_t kRecord = 12;
+    constexpr std::size_t kComponent = 8;
+    constexpr std::size_t kObject = 4;
+    const std::size_t n = list.size();
+    if (i + kRecord < n)
+        __builtin_prefetch(list[i + kRecord].get());
+    if (i + kComponent < n)
+        __builtin_prefetch(componentOf(*list[i + kComponent]));
+    if (i + kObject < n) {
+        const GameObject& o = componentOf(*list[i + kObject])->gameObject();
+        __builtin_prefetch(&o);
+        __builtin_prefetch(&o.transform());
+    }
+}
+
 inline bool finite(const btTransform& t) {
     return isFinite(toVec3(t.getOrigin())) && isFinite(toQuat(t.getRotation()));
 }
@@ -92,10 +113,17 @@ struct PhysicsWorld::Impl {
 
     physics::PairFilter filter; // before the world, which holds on to it
     btDefaultCollisionConfiguration config;
+    // In front of Bullet's algorithms, for the pairs of plain bodies: the simulation's, the queries'.
+    physics::PlainBodyAlgorithm::CreateFunc plainContacts;
+    physics::PlainBodyAlgorithm::CreateFunc plainQueries;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     physics::SweptDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    physics::BodyPool pool; // before every record: it holds their bodies
+    // The shape of the objects that have left, until Bullet lets them go at the next flush().
+    btEmptyShape nothing;
+    std::vector<physics::ObjectPtr> leaving;
 
     std::vector<std::unique_ptr<ColliderRec>> colliders;
     std::vector<std::unique_ptr<BodyRec>> bodies; // shallower objects first, for write-back
@@ -106,7 +134,10 @@ struct PhysicsWorld::Impl {
     bool structureDirty = false; // something waits for flush()
     bool resolveAll = false;     // a body came: colliders below it may belong to it now
     bool bodyOrderDirty = false;
-    ReportOnce reports; // the world's own lines: "ray", "capsule"
+    int triggerObjects = 0;                // standalone trigger volumes in the world
+    std::vector<ColliderRec*> partScratch; // rebuildCompound's
+    std::vector<std::size_t> movedScratch; // writeBackMoved's
+    ReportOnce reports;                    // the world's own lines: "ray", "capsule"
     // The broadphase trees' sizes when last rebuilt (or since, the least).
     int treeLeavesAtRebuild[2] = {0, 0};
 
@@ -130,6 +161,11 @@ struct PhysicsWorld::Impl {
     void rebuildShape(ColliderRec& r);
     void makeStandalone(ColliderRec& r);
     void removeStandalone(ColliderRec& r);
+    // An object taking no more part: Bullet lets it go at the next flush, with all the others that
+    // left meanwhile (a scene unloaded), in one pass over the broadphase's pairs.
+    void retire(physics::ObjectPtr object);
+    void dropLeaving();
+    static bool isPlainPart(const ColliderRec& m, const BodyRec& b);
     void rebuildCompound(BodyRec& b);
     void sortBodies();
     void keepTreesBalanced();
@@ -159,6 +195,8 @@ struct PhysicsWorld::Impl {
 
     // ---- the step (PhysicsWorld.cpp) ----
     void step(float dt);
+    // Writes back the bodies that moved in the step: the awake ones, and those below another body.
+    void writeBackMoved();
     void scanTriggers();
     void settingsChanged();
 

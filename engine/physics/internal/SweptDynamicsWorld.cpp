@@ -42,13 +42,80 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 
 } // namespace
 
+void SweptDynamicsWorld::addRigidBody(btRigidBody* body) {
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    keepPlace(body);
+}
+
+void SweptDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    keepPlace(body);
+}
+
+void SweptDynamicsWorld::keepPlace(btRigidBody* body) {
+    const int last = m_nonStaticRigidBodies.size() - 1;
+    body->setUserIndex3(last >= 0 && m_nonStaticRigidBodies[last] == body ? last : -1);
+}
+
+void SweptDynamicsWorld::removeRigidBody(btRigidBody* body) {
+    // What Bullet's own removal does, the body found at its place: the last body moves into it.
+    const int at = body->getUserIndex3();
+    const int last = m_nonStaticRigidBodies.size() - 1;
+    if (at >= 0 && at <= last && m_nonStaticRigidBodies[at] == body) {
+        m_nonStaticRigidBodies.swap(at, last);
+        m_nonStaticRigidBodies.pop_back();
+        if (at < last)
+            m_nonStaticRigidBodies[at]->setUserIndex3(at);
+    } else {
+        m_nonStaticRigidBodies.remove(body);
+    }
+    body->setUserIndex3(-1);
+    btCollisionWorld::removeCollisionObject(body);
+}
+
+void SweptDynamicsWorld::removeObjects(const std::vector<btCollisionObject*>& objects) {
+    std::vector<const btBroadphaseProxy*> leaving;
+    for (const btCollisionObject* o : objects)
+        if (o->getBroadphaseHandle())
+            leaving.push_back(o->getBroadphaseHandle());
+    std::sort(leaving.begin(), leaving.end());
+    auto* dbvt = dynamic_cast<btDbvtBroadphase*>(getBroadphase());
+    btNullPairCache none;
+    btOverlappingPairCache* pairs = getBroadphase()->getOverlappingPairCache();
+    if (dbvt && !leaving.empty()) {
+        // Every pair of a leaving object goes in one walk; then the removals, finding nothing to
+        // look for, are given a cache that holds nothing.
+        struct Leaving : btOverlapCallback {
+            const std::vector<const btBroadphaseProxy*>* proxies = nullptr;
+            bool processOverlap(btBroadphasePair& pair) override {
+                return std::binary_search(proxies->begin(), proxies->end(), pair.m_pProxy0) ||
+                       std::binary_search(proxies->begin(), proxies->end(), pair.m_pProxy1);
+            }
+        } callback;
+        callback.proxies = &leaving;
+        pairs->processAllOverlappingPairs(&callback, getDispatcher());
+        dbvt->m_paircache = &none;
+    }
+    for (btCollisionObject* o : objects) {
+        if (auto* body = btRigidBody::upcast(o))
+            removeRigidBody(body);
+        else
+            btCollisionWorld::removeCollisionObject(o);
+    }
+    if (dbvt)
+        dbvt->m_paircache = pairs;
+}
+
 void SweptDynamicsWorld::integrateTransforms(btScalar dt) {
     btTransform predicted;
+    moved_.clear();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody& body = *m_nonStaticRigidBodies[i];
         body.setHitFraction(1.0f);
         if (!body.isActive() || body.isStaticOrKinematicObject())
             continue;
+        if (PhysObject* p = physObjectOf(&body); p && p->kind == PhysObject::Kind::Body)
+            moved_.push_back(static_cast<BodyRec*>(p));
         body.predictIntegratedTransform(dt, predicted);
         const btScalar fraction = firstHit(body, predicted);
         if (fraction < 1.0f) {
@@ -66,7 +133,7 @@ btScalar SweptDynamicsWorld::firstHit(const btRigidBody& body, const btTransform
         return 1.0f;
     btScalar fraction = 1.0f;
     for (const ColliderRec* part : static_cast<const BodyRec*>(p)->members) {
-        const float thickness = part->inCompound ? innerRadius(part->volume) : 0.0f;
+        const float thickness = part->inBody ? innerRadius(part->volume) : 0.0f;
         if (!(thickness > 0.0f))
             continue;
         const btVector3 from = body.getWorldTransform() * part->local.getOrigin();

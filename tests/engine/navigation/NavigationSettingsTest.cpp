@@ -1,5 +1,7 @@
 #include "engine/files/Project.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/Navigation.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
 
 #include "engine/scene/SceneManager.h"
@@ -15,7 +17,7 @@ using test::TempFolder;
 using test::texts;
 
 // A floor with a wall ending at x = 6 (as in NavigationFixture.h), and an agent, as scene objects.
-std::string level(const std::string& navigation, float x = 0.0f) {
+std::string level(const std::string& navigation, float x = 0.0f, bool walker = true) {
     const std::string at = std::to_string(x);
     return R"({)" + navigation + R"("objects": [
         {"name": "Floor", "position": [)" +
@@ -23,9 +25,11 @@ std::string level(const std::string& navigation, float x = 0.0f) {
          "components": [{"type": "BoxCollider", "fields": {"size": [20, 1, 20]}}]},
         {"name": "Wall", "position": [)" +
            std::to_string(x - 2) + R"(, 1.5, 0],
-         "components": [{"type": "BoxCollider", "fields": {"size": [16, 3, 1]}}]},
+         "components": [{"type": "BoxCollider", "fields": {"size": [16, 3, 1]}}])" +
+           (walker ? R"(},
         {"name": "Walker", "position": [)" +
-           at + R"(, 0, 5], "components": [{"type": "NavMeshAgent"}]}]})";
+                         at + R"(, 0, 5], "components": [{"type": "NavMeshAgent"}]}]})"
+                   : "}]}");
 }
 
 std::unique_ptr<Project> open(TempFolder& folder, const std::string& navigation,
@@ -131,6 +135,50 @@ TEST(NavigationSettings, EachLoadedSceneIsBakedWithItsOwnSettingsOrTheProjects) 
               std::vector<std::string>{"scenes/Bad.json: navigation.agentRadius: "
                                        "expected a positive number, got string"});
     EXPECT_NEAR(meshStartPastTheWall(0.0f), 0.6f, 0.2f); // the defaults stand in
+}
+
+TEST(NavigationSettings, ASceneWhereNothingWalksIsBakedWhenTheMeshIsFirstNeeded) {
+    TempFolder folder;
+    folder.write("project.json", R"({"name": "X", "scenes": ["Open", "Declared", "Posts"]})");
+    folder.write("scenes/Open.json", level("", 0.0f, false));
+    folder.write("scenes/Declared.json", level(R"("navigation": {"agentRadius": 0.5},)", 0.0f, false));
+    // Posts too thin for an agent to stand on: no ground.
+    folder.write("scenes/Posts.json", R"({"objects": [{"name": "Post", "position": [0, 1, 0],
+        "components": [{"type": "BoxCollider", "fields": {"size": [0.2, 2, 0.2]}}]}]})");
+    auto project = test::openCleanly(folder.path());
+    ASSERT_TRUE(project);
+    test::TestEngine t;
+    project->apply(t.engine);
+    Navigation& nav = t.engine.navigation();
+    auto pathCorners = [&] { return nav.findPath(Vec3(0, 0, -5), Vec3(0, 0, 5)).corners.size(); };
+    auto dropWall = [&] { t.engine.world().find("Wall")->getComponent<BoxCollider>()->setEnabled(false); };
+
+    // Baked at the first query, after the wall went: the way is straight.
+    ASSERT_TRUE(t.engine.scenes().loadNow(0));
+    dropWall();
+    EXPECT_EQ(pathCorners(), 2u);
+
+    // A scene that declares its navigation is baked as it loads: the way goes round the wall.
+    t.engine.scenes().loadScene("Declared");
+    t.run(1);
+    dropWall();
+    EXPECT_GT(pathCorners(), 2u);
+
+    // Nothing walks here, so nothing is said of its ground, until an agent comes.
+    t.engine.scenes().loadScene("Posts");
+    t.run(2);
+    EXPECT_TRUE(t.log.texts(LogLevel::Warning).empty()) << t.log.texts(LogLevel::Warning).front();
+    GameObject* walker = t.engine.world().createObject("Walker");
+    walker->transform().setPosition(Vec3(3, 0, 0));
+    walker->addComponent<NavMeshAgent>();
+    t.run(1);
+    const std::vector<std::string> warnings = t.log.texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0],
+              "Navigation: the static geometry has no ground for agents of radius 0.5 and height 2 "
+              "(steps up to 0.4, slopes up to 45 degrees); there is no navigation mesh.");
+    EXPECT_EQ(warnings[1], "NavMeshAgent on 'Walker': position (3, 0, 0) is not on the navigation mesh; it "
+                           "stays where it is.");
 }
 
 } // namespace
