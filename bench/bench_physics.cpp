@@ -22,10 +22,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,18 +190,9 @@ template <bool kPhysics> void unload(benchmark::State& state) {
         }
         bench->engine.physics().step(kStep); // the boxes touch the ground: a pair each
         state.ResumeTiming();
-        auto t0 = std::chrono::steady_clock::now();
         world.unloadScene(scene);
-        auto t1 = std::chrono::steady_clock::now();
         world.endOfFrame();
-        auto t2 = std::chrono::steady_clock::now();
         bench->engine.physics().step(kStep);
-        auto t3 = std::chrono::steady_clock::now();
-        if (std::getenv("PHASES"))
-            fprintf(stderr, "n=%d unload %.1f end %.1f step %.1f ms\n", n,
-                    std::chrono::duration<double, std::milli>(t1 - t0).count(),
-                    std::chrono::duration<double, std::milli>(t2 - t1).count(),
-                    std::chrono::duration<double, std::milli>(t3 - t2).count());
         benchmark::ClobberMemory();
         state.PauseTiming();
         bench.reset();
@@ -220,8 +208,13 @@ BENCHMARK_TEMPLATE(engineStep, false)->Name("physics_fall/engine")->Apply(stepSi
 BENCHMARK_TEMPLATE(rawStep, false)->Name("physics_fall/raw")->Apply(stepSizes);
 BENCHMARK_TEMPLATE(engineStep, true)->Name("physics_rest/engine")->Apply(stepSizes);
 BENCHMARK_TEMPLATE(rawStep, true)->Name("physics_rest/raw")->Apply(stepSizes);
-BENCHMARK_TEMPLATE(unload, true)->Name("physics_unload/engine")->Apply(stepSizes);
-BENCHMARK_TEMPLATE(unload, false)->Name("physics_unload/plain")->Apply(stepSizes);
+// Linear teardown: 100,000 bodies within 1.3 times 10 times the cost of 10,000.
+void unloadSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_TEMPLATE(unload, true)->Name("physics_unload/engine")->Apply(unloadSizes);
+BENCHMARK_TEMPLATE(unload, false)->Name("physics_unload/plain")->Apply(unloadSizes);
 
 } // namespace
 } // namespace lantern::bench

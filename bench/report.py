@@ -20,7 +20,8 @@ import sys
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 # (row, ours, baseline, what, baseline text, target ratio or None, growth kind)
-# growth: "linear" (per-item time should stay level), "flat" (time should stay level),
+# growth: "linear" (per-item time should stay level; "linear:F" within F times, else 2), "flat"
+# (time should stay level),
 # "log" (time per due entry should grow no faster than log N), None.
 ROWS = [
     ("frame_tick", "engine", "virtual", "frame tick of N patrolling behaviours (Engine::frame)",
@@ -46,7 +47,15 @@ ROWS = [
     ("settings_save", "store", "raw", "a save pass: Batch of N setInt, then save()",
      "raw transaction + wal_checkpoint(FULL) + folder fsync", 1.3, "linear"),
     ("raycast", "engine", "raw", "a closest-hit ray cast among N static boxes (PhysicsWorld::raycast)",
-     "raw Bullet rayTest with ClosestRayResultCallback", 1.2, None),
+     "raw Bullet rayTest with ClosestRayResultCallback (its generic convex cast per candidate)", 1.2, None),
+    ("raycast", "engine", "analytic", "a closest-hit ray cast among N static boxes (PhysicsWorld::raycast)",
+     "Bullet's broadphase ray walk, btRayAabb per candidate box (our narrowphase, by hand)", 1.2, None),
+    ("physics_fall", "engine", "raw", "one physics step, N boxes falling (PhysicsWorld::step)",
+     "hand-written Bullet world of the same boxes; awake poses copied out", 1.15, None),
+    ("physics_rest", "engine", "raw", "one physics step, N boxes asleep on a ground (PhysicsWorld::step)",
+     "the same hand-written Bullet world, its boxes asleep", 1.15, None),
+    ("physics_unload", "engine", "plain", "unload a scene of N boxes on a ground, then the next step",
+     "the same scene with inert components in place of the physics ones", None, "linear:1.3"),
     ("nav_agents", "engine", "raw", "N patrolling NavMeshAgents, one Navigation::update(1/60)",
      "raw dtCrowd::update on the same mesh and agents", 1.2, None),
     ("nav_path", "engine", "raw", "a path between two points on the floor (Navigation::findPath)",
@@ -216,9 +225,10 @@ def main():
         if growth and len(ns) > 1 and ns[0] is not None:
             lo, hi = ns[0], ns[-1]
             o_lo, o_hi = by_key[(row, ours, lo)], by_key[(row, ours, hi)]
-            if growth == "linear":
+            if growth.startswith("linear"):
+                bound = float(growth.split(":")[1]) if ":" in growth else 2.0
                 a, z = o_lo[0] / lo, o_hi[0] / hi
-                rule, ok = "per-item time at the largest N within 2× of the smallest", z <= 2 * a
+                rule, ok = f"per-item time at the largest N within {bound:g}× of the smallest", z <= bound * a
                 unit = "per item"
             elif growth == "flat":
                 a, z = o_lo[0], o_hi[0]

@@ -16,7 +16,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLANTERN_BENCH=ON -DLAN
 cmake --build "$build" -j"$(nproc)" --target bench >/dev/null
 mkdir -p "$results" "$LANTERN_BENCH_DIR"
 rm -f "$results"/*.json
-for name in frame_tick idle_objects scheduler tags settings headless unload raycast navigation language script assets render renderer; do
+for name in frame_tick idle_objects scheduler tags settings headless unload raycast physics navigation language script assets render renderer; do
   echo "running bench_$name" >&2
   # Random interleaving spreads each pair's repetitions over the same stretch of the run, so
   # that load from elsewhere on the machine hits both sides alike.
