@@ -150,10 +150,8 @@ void PhysicsWorld::Impl::removeBody(Rigidbody& b) {
     }
     r->members.clear();
     r->plain = nullptr;
-    if (r->inWorld) {
-        wakeAround(*r->rigid);
-        retire(std::move(r->rigid));
-    }
+    if (r->inWorld)
+        retire(std::move(r->rigid)); // what rests on it wakes as it leaves Bullet
     if (auto it = bodyOf.find(&b.gameObject()); it != bodyOf.end() && it->second == r)
         bodyOf.erase(it);
     b.physicsHandle_ = nullptr;
@@ -349,9 +347,7 @@ void PhysicsWorld::Impl::makeStandalone(ColliderRec& r) {
 }
 
 void PhysicsWorld::Impl::removeStandalone(ColliderRec& r) {
-    if (!r.trigger)
-        wakeAround(*r.object);
-    triggerObjects -= r.trigger;
+    triggerObjects -= r.trigger; // what rests on a solid one wakes as it leaves Bullet
     retire(std::move(r.object));
 }
 

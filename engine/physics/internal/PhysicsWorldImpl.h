@@ -162,7 +162,8 @@ struct PhysicsWorld::Impl {
     void makeStandalone(ColliderRec& r);
     void removeStandalone(ColliderRec& r);
     // An object taking no more part: Bullet lets it go at the next flush, with all the others that
-    // left meanwhile (a scene unloaded), in one pass over the broadphase's pairs.
+    // left meanwhile (a scene unloaded), in one pass over the broadphase's pairs, which also wakes
+    // the bodies that were paired with a solid one.
     void retire(physics::ObjectPtr object);
     void dropLeaving();
     static bool isPlainPart(const ColliderRec& m, const BodyRec& b);

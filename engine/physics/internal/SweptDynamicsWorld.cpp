@@ -84,12 +84,26 @@ void SweptDynamicsWorld::removeObjects(const std::vector<btCollisionObject*>& ob
     btOverlappingPairCache* pairs = getBroadphase()->getOverlappingPairCache();
     if (dbvt && !leaving.empty()) {
         // Every pair of a leaving object goes in one walk; then the removals, finding nothing to
-        // look for, are given a cache that holds nothing.
+        // look for, are given a cache that holds nothing. A dynamic body that stays wakes when a
+        // solid it was paired with leaves: Bullet leaves a resting body asleep when its support
+        // is taken away.
         struct Leaving : btOverlapCallback {
             const std::vector<const btBroadphaseProxy*>* proxies = nullptr;
+            bool leaves(const btBroadphaseProxy* p) const {
+                return std::binary_search(proxies->begin(), proxies->end(), p);
+            }
+            static void wake(const btBroadphaseProxy* stays, const btBroadphaseProxy* goes) {
+                const auto* gone = static_cast<const btCollisionObject*>(goes->m_clientObject);
+                auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(stays->m_clientObject));
+                if (gone->hasContactResponse() && body && !body->isStaticOrKinematicObject())
+                    body->activate(true);
+            }
             bool processOverlap(btBroadphasePair& pair) override {
-                return std::binary_search(proxies->begin(), proxies->end(), pair.m_pProxy0) ||
-                       std::binary_search(proxies->begin(), proxies->end(), pair.m_pProxy1);
+                const bool first = leaves(pair.m_pProxy0);
+                const bool second = leaves(pair.m_pProxy1);
+                if (first != second)
+                    first ? wake(pair.m_pProxy1, pair.m_pProxy0) : wake(pair.m_pProxy0, pair.m_pProxy1);
+                return first || second;
             }
         } callback;
         callback.proxies = &leaving;

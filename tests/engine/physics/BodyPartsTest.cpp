@@ -145,5 +145,31 @@ TEST_F(BodyPartsTest, WhatLeavesIsGoneForQueriesAtOnceAndTheRestGoOn) {
         EXPECT_NEAR(crates[static_cast<std::size_t>(i)]->transform().position().y, 0.5f, 0.02f);
 }
 
+TEST_F(BodyPartsTest, BodiesAsleepOnWhatLeavesWakeAndFallAndTheRestSleepOn) {
+    floor();
+    GameObject* shelf = wall("Shelf", {0, 2, 0}, {3, 0.2f, 3});
+    auto crate = [&](const char* name, const Vec3& at) {
+        GameObject* o = object(name, at);
+        box(*o);
+        body(*o, true);
+        return o;
+    };
+    GameObject* onShelf = crate("On shelf", {0, 2.6f, 0});
+    GameObject* bottom = crate("Bottom", {5, 0.5f, 0});
+    GameObject* top = crate("Top", {5, 1.5f, 0});
+    GameObject* aside = crate("Aside", {-5, 0.5f, 0});
+    steps(200); // still for more than 2 s: asleep
+    for (GameObject* o : {onShelf, top, aside})
+        ASSERT_EQ(o->getComponent<Rigidbody>()->velocity(), Vec3(0.0f)) << o->name();
+
+    // A static support and a body under another leave in the same frame.
+    shelf->setActive(false);
+    world().destroy(*bottom);
+    steps(60);
+    EXPECT_NEAR(onShelf->transform().position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(top->transform().position().y, 0.5f, 0.02f);
+    EXPECT_EQ(aside->getComponent<Rigidbody>()->velocity(), Vec3(0.0f)); // never woken
+}
+
 } // namespace
 } // namespace lantern
