@@ -15,6 +15,7 @@
 // objects carry no physics component: what physics adds to the unload.
 
 #include "bench/BenchSupport.h"
+#include "bench/BulletWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -70,12 +71,7 @@ struct Pose {
 };
 
 // The hand-written program.
-struct RawWorld {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+struct RawWorld : BulletWorld {
     btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
     std::unique_ptr<btBoxShape> groundShape;
     std::unique_ptr<btRigidBody> ground;

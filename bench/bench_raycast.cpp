@@ -13,6 +13,7 @@
 // narrowphase: finding the collider of a candidate, the layer and trigger tests, the hit record.
 
 #include "bench/BenchSupport.h"
+#include "bench/BulletWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
@@ -52,11 +53,7 @@ struct RayWorlds {
     BenchEngine bench;
     std::vector<Ray> rays;
 
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld raw{&dispatcher, &broadphase, &solver, &config};
+    BulletWorld raw;
     btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
     std::vector<std::unique_ptr<btCollisionObject>> rawObjects;
 
@@ -72,12 +69,12 @@ struct RayWorlds {
             auto rawObject = std::make_unique<btCollisionObject>();
             rawObject->setCollisionShape(&box);
             rawObject->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-            raw.addCollisionObject(rawObject.get());
+            raw.world.addCollisionObject(rawObject.get());
             rawObjects.push_back(std::move(rawObject));
         }
         bench.engine.frame(0.02); // one physics step: the layer's poses and broadphase settle
-        raw.stepSimulation(0.02f, 0);
-        broadphase.optimize(); // a fair baseline: Bullet's tree of static objects fully balanced
+        raw.world.stepSimulation(0.02f, 0);
+        raw.broadphase.optimize(); // a fair baseline: Bullet's tree of static objects fully balanced
     }
 };
 
@@ -100,17 +97,24 @@ void engineRaycast(benchmark::State& state) {
     state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 
+// A ray of the table as Bullet takes it: from its origin to kLength along it.
+struct Segment {
+    btVector3 from;
+    btVector3 to;
+    explicit Segment(const Ray& ray) : from(ray.origin.x, ray.origin.y, ray.origin.z) {
+        const Vec3 end = ray.pointAt(kLength);
+        to = btVector3(end.x, end.y, end.z);
+    }
+};
+
 void rawRaycast(benchmark::State& state) {
     RayWorlds& w = worlds(state);
     std::size_t i = 0;
     int hits = 0;
     for (auto _ : state) {
-        const Ray& ray = w.rays[i++ % kRays];
-        const btVector3 from(ray.origin.x, ray.origin.y, ray.origin.z);
-        const Vec3 end = ray.pointAt(kLength);
-        const btVector3 to(end.x, end.y, end.z);
-        btCollisionWorld::ClosestRayResultCallback result(from, to);
-        w.raw.rayTest(from, to, result);
+        const Segment ray(w.rays[i++ % kRays]);
+        btCollisionWorld::ClosestRayResultCallback result(ray.from, ray.to);
+        w.raw.world.rayTest(ray.from, ray.to, result);
         hits += result.hasHit();
         benchmark::DoNotOptimize(result.m_hitPointWorld);
     }
@@ -156,12 +160,9 @@ void analyticRaycast(benchmark::State& state) {
     std::size_t i = 0;
     int hits = 0;
     for (auto _ : state) {
-        const Ray& ray = w.rays[i++ % kRays];
-        const btVector3 from(ray.origin.x, ray.origin.y, ray.origin.z);
-        const Vec3 end = ray.pointAt(kLength);
-        const btVector3 to(end.x, end.y, end.z);
-        NearestBox nearest(from, to, half);
-        w.broadphase.rayTest(from, to, nearest);
+        const Segment ray(w.rays[i++ % kRays]);
+        NearestBox nearest(ray.from, ray.to, half);
+        w.raw.broadphase.rayTest(ray.from, ray.to, nearest);
         hits += nearest.hit != nullptr;
         benchmark::DoNotOptimize(nearest.normal);
         benchmark::DoNotOptimize(nearest.fraction);

@@ -7,7 +7,9 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace lantern {
 
@@ -102,15 +104,16 @@ void PhysicsWorld::Impl::step(float dt) {
 
 void PhysicsWorld::Impl::writeBackMoved() {
     // Bodies are in order of depth. A resting root body has not moved; one below another body may
-    // have, when a body above it did.
-    std::vector<std::size_t>& order = movedScratch;
-    order.clear();
+    // have, when a body above it did. The moved root bodies are written back in the list's order,
+    // found from a bit per body rather than by sorting them.
+    std::vector<std::uint64_t>& marks = movedMarks;
+    marks.assign((bodies.size() + 63) / 64, 0);
     for (const BodyRec* b : dynamics.moved())
         if (b->stamp.depth <= 1)
-            order.push_back(b->index);
-    std::sort(order.begin(), order.end());
-    for (const std::size_t i : order)
-        writeBack(*bodies[i]);
+            marks[b->index / 64] |= std::uint64_t{1} << (b->index % 64);
+    for (std::size_t w = 0; w < marks.size(); ++w)
+        for (std::uint64_t bits = marks[w]; bits != 0; bits &= bits - 1)
+            writeBack(*bodies[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))]);
     const auto deeper =
         std::partition_point(bodies.begin(), bodies.end(), [](const auto& b) { return b->stamp.depth <= 1; });
     for (auto i = static_cast<std::size_t>(deeper - bodies.begin()); i < bodies.size(); ++i)

@@ -136,7 +136,7 @@ struct PhysicsWorld::Impl {
     bool bodyOrderDirty = false;
     int triggerObjects = 0;                // standalone trigger volumes in the world
     std::vector<ColliderRec*> partScratch; // rebuildCompound's
-    std::vector<std::size_t> movedScratch; // writeBackMoved's
+    std::vector<std::uint64_t> movedMarks; // writeBackMoved's: a bit per body
     ReportOnce reports;                    // the world's own lines: "ray", "capsule"
     // The broadphase trees' sizes when last rebuilt (or since, the least).
     int treeLeavesAtRebuild[2] = {0, 0};
