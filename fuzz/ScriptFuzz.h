@@ -59,7 +59,9 @@ inline int runScriptInput(const std::uint8_t* data, std::size_t size) {
     if (!engine.scenes().loadNow(0))
         return 0;
     std::size_t printed = 0;
-    const ScriptPlayer::Print print = [&printed](const std::string& line) { printed += line.size(); };
+    const ScriptPlayer::Print print = [&printed](const std::string& line, std::optional<LineMoment>) {
+        printed += line.size();
+    };
     for (std::int64_t frame = 1; frame <= kScriptFuzzFrames && !player.finished(); ++frame) {
         player.beforeFrame(engine, frame, print);
         engine.frame(1.0 / 60.0);

@@ -143,16 +143,17 @@ std::string formatRect(const Rect& r) {
 
 } // namespace
 
-std::vector<std::string> dumpAudio(const Audio& audio, std::size_t since) {
-    std::vector<std::string> lines;
+std::vector<AudioLine> dumpAudio(const Audio& audio, std::size_t since) {
+    std::vector<AudioLine> lines;
     const std::size_t started = audio.playedCount() > since ? audio.playedCount() - since : 0;
     const std::size_t kept = std::min(started, audio.played().size());
     if (kept < started)
-        lines.push_back(fmt::format("audio ({} older not kept)", started - kept));
+        lines.push_back({fmt::format("audio ({} older not kept)", started - kept), std::nullopt});
     for (auto it = audio.played().end() - static_cast<std::ptrdiff_t>(kept); it != audio.played().end(); ++it)
-        lines.push_back(fmt::format("audio {} at {} volume {} source {}", quoted(it->clip),
-                                    FieldCodec<Vec3>::format(it->position), formatFloat(it->volume),
-                                    it->source.empty() ? "null" : quoted(it->source)));
+        lines.push_back({fmt::format("audio {} at {} volume {} source {}", quoted(it->clip),
+                                     FieldCodec<Vec3>::format(it->position), formatFloat(it->volume),
+                                     it->source.empty() ? "null" : quoted(it->source)),
+                         LineMoment{it->frame, it->gameTime}});
     return lines;
 }
 

@@ -24,7 +24,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         return 2;
     Engine& engine = run->engine();
     if (!run->session().start())
-        return 1;
+        return run->finish(1, options.strict, err);
 
     bool shot = false;  // a screenshot was asked for and written
     bool tried = false; // ... or attempted
@@ -52,13 +52,13 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     }
     out.flush();
     if (!options.screenshot)
-        return 0;
+        return run->finish(0, options.strict, err);
     if (!tried && options.screenshotFrame)
         err << "error: the run ended at frame " << lastFrame << ", before frame " << *options.screenshotFrame
             << "; no screenshot was written\n";
     else if (!tried)
         screenshot();
-    return shot ? 0 : 1;
+    return run->finish(shot ? 0 : 1, options.strict, err);
 }
 
 int checkProject(const std::filesystem::path& project, std::ostream& out, std::ostream& err) {

@@ -23,12 +23,15 @@ struct RunOptions {
     // screen's size; `play` takes it from its window, `run` draws it offscreen.
     std::optional<std::filesystem::path> screenshot{};
     std::optional<std::int64_t> screenshotFrame{};
+    // Exit with kStrictFailure (3) when the run logged an error, a scene that failed to load among them.
+    bool strict = false;
 };
 
 // `lantern run`: the project headless at a fixed frame time. Every engine log line and every
 // dump goes to `out` as "frame N t=SECONDS LEVEL TEXT"; problems with the command line or the
-// files go to `err`. Returns the exit status: 1 also when a screenshot was asked for and not
-// written (its frame never came, or the file could not be written).
+// files go to `err`, and so does the summary line every run ends with. Returns the exit status:
+// 1 also when a screenshot was asked for and not written (its frame never came, or the file could
+// not be written); 3 under `strict` when the run logged an error.
 int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 // `lantern check`: validates the manifest and every scene; prints every problem. Exit status

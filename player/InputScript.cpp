@@ -10,8 +10,10 @@
 
 namespace lantern {
 
-bool splitWords(std::string_view line, std::vector<std::string>& words) {
+bool splitWords(std::string_view line, std::vector<std::string>& words, std::vector<std::size_t>* ends) {
     words.clear();
+    if (ends)
+        ends->clear();
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
@@ -40,6 +42,8 @@ bool splitWords(std::string_view line, std::vector<std::string>& words) {
                 word += line[i++];
         }
         words.push_back(std::move(word));
+        if (ends)
+            ends->push_back(i);
     }
     return true;
 }
@@ -64,6 +68,28 @@ bool parseWhen(std::string_view text, ScriptCommand& cmd) {
     return true;
 }
 
+// The JSON value of a "set" line: the rest of the line after `from`, without a comment after it
+// (a '#' outside the value's strings) or the spaces around it.
+std::string restOfLine(std::string_view line, std::size_t from) {
+    std::string_view rest = line.substr(from);
+    bool inString = false;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (inString && rest[i] == '\\')
+            ++i;
+        else if (rest[i] == '"')
+            inString = !inString;
+        else if (!inString && rest[i] == '#')
+            rest = rest.substr(0, i);
+    }
+    const auto first = rest.find_first_not_of(" \t\r");
+    const auto last = rest.find_last_not_of(" \t\r");
+    return first == std::string_view::npos ? std::string()
+                                           : std::string(rest.substr(first, last - first + 1));
+}
+
+// Commands whose last argument is the rest of the line, as JSON: the place of that argument.
+constexpr std::size_t kSetValueWord = 5; // at FRAME set PATH Component.field VALUE...
+
 } // namespace
 
 std::optional<InputScript> InputScript::parse(std::string_view text, std::string_view fileName,
@@ -73,6 +99,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
     const std::size_t before = errors.size();
     int lineNumber = 0;
     std::vector<std::string> words;
+    std::vector<std::size_t> ends;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
@@ -85,7 +112,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             // These lines go to standard error as they are, so they are made one line here.
             errors.push_back(oneLine(fmt::format("{}:{}: {}", fileName, lineNumber, what)));
         };
-        if (!splitWords(line, words)) {
+        if (!splitWords(line, words, &ends)) {
             fail("unterminated quote");
             continue;
         }
@@ -102,8 +129,14 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             script.commands_.push_back(std::move(cmd));
             continue;
         }
+        if (words[0] == "end") {
+            if (words.size() != 1)
+                fail("a line 'end' takes nothing after it");
+            script.endsAfterLast_ = true;
+            continue;
+        }
         if (words[0] != "at" || words.size() < 3) {
-            fail("expected 'at FRAME COMMAND ...', 'at SECONDSs COMMAND ...' or 'store ...'");
+            fail("expected 'at FRAME COMMAND ...', 'at SECONDSs COMMAND ...', 'store ...' or 'end'");
             continue;
         }
         if (!parseWhen(words[1], cmd)) {
@@ -116,6 +149,10 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             continue;
         }
         cmd.words.assign(words.begin() + 2, words.end());
+        if (cmd.words[0] == "set" && words.size() > kSetValueWord) {
+            cmd.words.resize(kSetValueWord - 2);
+            cmd.words.push_back(restOfLine(line, ends[kSetValueWord - 1]));
+        }
         std::string problem;
         cmd.spec = matchCommand(cmd.words, problem);
         if (!cmd.spec) {

@@ -32,14 +32,19 @@ public:
 
     const std::vector<ScriptCommand>& commands() const { return commands_; }
     const std::string& fileName() const { return fileName_; }
+    // A line "end" on its own: the run ends once every timed command has run.
+    bool endsAfterLast() const { return endsAfterLast_; }
 
 private:
     std::vector<ScriptCommand> commands_;
     std::string fileName_;
+    bool endsAfterLast_ = false;
 };
 
 // Splits a line into words; "double quotes" keep spaces, \" and \\ escape inside them.
-// Returns false on an unterminated quote. A '#' outside quotes starts a comment.
-bool splitWords(std::string_view line, std::vector<std::string>& words);
+// Returns false on an unterminated quote. A '#' outside quotes starts a comment. With `ends`, also
+// where each word ends in the line.
+bool splitWords(std::string_view line, std::vector<std::string>& words,
+                std::vector<std::size_t>* ends = nullptr);
 
 } // namespace lantern

@@ -81,7 +81,30 @@ std::optional<double> CommandRun::number(const std::string& text) const {
 
 namespace {
 
-// ---- argument kinds beyond the count ----
+// ---- argument kinds ----
+
+// What is wrong with the word as an argument of that kind, or "".
+std::string_view kindProblem(char kind, const std::string& word) {
+    switch (kind) {
+    case 'n':
+        return scriptNumber(word) ? "" : "a number";
+    case 'i':
+        return scriptInt(word) ? "" : "a whole number";
+    case 'b':
+        return scriptBool(word) ? "" : "true or false";
+    case 'a':
+        return word == "clear" || scriptNumber(word) ? "" : "a number or 'clear'";
+    default:
+        return "";
+    }
+}
+
+std::string checkKinds(const CommandSpec& spec, const std::vector<std::string>& w) {
+    for (std::size_t i = 1; i < w.size() && i <= spec.kinds.size(); ++i)
+        if (const auto wanted = kindProblem(spec.kinds[i - 1], w[i]); !wanted.empty())
+            return fmt::format("'{}' takes {} as argument {}, got '{}'", spec.name, wanted, i, clipped(w[i]));
+    return {};
+}
 
 std::string checkTouch(const std::vector<std::string>& w) {
     static constexpr std::string_view phases[] = {"begin", "move", "end", "cancel"};
@@ -102,6 +125,13 @@ std::string checkPointer(const std::vector<std::string>& w) {
 std::string checkGamepad(const std::vector<std::string>& w) {
     if (w[1] != "connect" && w[1] != "disconnect")
         return fmt::format("gamepad action must be connect or disconnect, got '{}'", clipped(w[1]));
+    return {};
+}
+
+std::string checkSet(const std::vector<std::string>& w) {
+    std::string error;
+    if (!parseJson(w[3], error))
+        return fmt::format("bad value '{}': {}", clipped(w[3]), error);
     return {};
 }
 
@@ -348,19 +378,20 @@ void runDump(CommandRun& run) {
     if (!dumpReadings(run.engine, {w.begin() + 1, w.end()}, lines, error))
         run.fail(error);
     for (const auto& line : lines)
-        run.print(line);
+        run.print(line, std::nullopt);
 }
 
 void runDumpAudio(CommandRun& run) {
     Audio& audio = run.engine.audio();
+    // Each sound is stamped with the frame it started in, not the frame of the dump.
     for (const auto& line : dumpAudio(audio, run.state.audioDumped))
-        run.print(line);
+        run.print(line.text, line.started);
     run.state.audioDumped = audio.playedCount();
 }
 
 void runDumpOverlay(CommandRun& run) {
     for (const auto& line : dumpOverlay(run.engine.overlay()))
-        run.print(line);
+        run.print(line, std::nullopt);
 }
 
 // ---- the game and the run ----
@@ -395,39 +426,45 @@ void runEnd(CommandRun& run) {
     run.state.ended = true;
 }
 
+void runRotate(CommandRun& run) {
+    run.engine.screen().rotate();
+}
+
 constexpr CommandSpec kCommands[] = {
-    // name, words after it (least, most), after the frame, kinds of the words, handler
-    {"press", 1, 1, false, nullptr, runPress},
-    {"release", 1, 1, false, nullptr, runRelease},
-    {"tap", 1, 1, false, nullptr, runTap},
-    {"axis", 2, 2, false, nullptr, runAxis},
-    {"touch", 2, 4, false, checkTouch, runTouch},
-    {"pointer", 3, 4, false, checkPointer, runPointer},
-    {"click", 1, 1, false, nullptr, runClick},
-    {"call", 2, 3, false, nullptr, runCall},
-    {"dump", 1, 2, true, nullptr, runDump},
-    {"set-active", 2, 2, false, nullptr, runSetActive},
-    {"enable", 3, 3, false, nullptr, runEnable},
-    {"place", 4, 4, false, nullptr, runPlace},
-    {"destroy", 1, 1, false, nullptr, runDestroy},
-    {"set", 3, 3, false, nullptr, runSet},
-    {"screen", 2, 2, false, nullptr, runScreen},
-    {"gamepad", 2, 3, false, checkGamepad, runGamepad},
-    {"pick", 2, 2, false, nullptr, runPick},
-    {"quit", 0, 0, false, nullptr, runQuit},
-    {"end", 0, 0, false, nullptr, runEnd},
-    {"log", 1, 1, false, nullptr, runLog},
-    {"timescale", 1, 1, false, nullptr, runTimescale},
-    {"dump-audio", 0, 0, true, nullptr, runDumpAudio},
-    {"dump-overlay", 0, 0, true, nullptr, runDumpOverlay},
-    {"stick", 3, 3, false, nullptr, runStick},
-    {"close-ad", 0, 0, false, nullptr, runCloseAd},
+    // name, words after it (least, most), after the frame, kinds of the words, their check, handler
+    {"press", 1, 1, false, "w", nullptr, runPress},
+    {"release", 1, 1, false, "w", nullptr, runRelease},
+    {"tap", 1, 1, false, "w", nullptr, runTap},
+    {"axis", 2, 2, false, "wa", nullptr, runAxis},
+    {"touch", 2, 4, false, "winn", checkTouch, runTouch},
+    {"pointer", 3, 4, false, "wnni", checkPointer, runPointer},
+    {"click", 1, 1, false, "w", nullptr, runClick},
+    {"call", 2, 3, false, "www", nullptr, runCall},
+    {"dump", 1, 2, true, "ww", nullptr, runDump},
+    {"set-active", 2, 2, false, "wb", nullptr, runSetActive},
+    {"enable", 3, 3, false, "wwb", nullptr, runEnable},
+    {"place", 4, 4, false, "wnnn", nullptr, runPlace},
+    {"destroy", 1, 1, false, "w", nullptr, runDestroy},
+    {"set", 3, 3, false, "www", checkSet, runSet},
+    {"screen", 2, 2, false, "ii", nullptr, runScreen},
+    {"rotate", 0, 0, false, "", nullptr, runRotate},
+    {"gamepad", 2, 3, false, "wiw", checkGamepad, runGamepad},
+    {"pick", 2, 2, false, "wi", nullptr, runPick},
+    {"quit", 0, 0, false, "", nullptr, runQuit},
+    {"end", 0, 0, false, "", nullptr, runEnd},
+    {"log", 1, 1, false, "w", nullptr, runLog},
+    {"timescale", 1, 1, false, "n", nullptr, runTimescale},
+    {"dump-audio", 0, 0, true, "", nullptr, runDumpAudio},
+    {"dump-overlay", 0, 0, true, "", nullptr, runDumpOverlay},
+    {"stick", 3, 3, false, "iin", nullptr, runStick},
+    {"close-ad", 0, 0, false, "", nullptr, runCloseAd},
 };
 
 // A kind check reads the first argument, so a command with one has at least one.
 constexpr bool wellFormed() {
     for (const auto& c : kCommands)
-        if (c.minArgs > c.maxArgs || !c.run || (c.checkArgs && c.minArgs < 1))
+        if (c.minArgs > c.maxArgs || !c.run || (c.checkArgs && c.minArgs < 1) ||
+            c.kinds.size() > static_cast<std::size_t>(c.maxArgs))
             return false;
     return true;
 }
@@ -450,7 +487,8 @@ const CommandSpec* matchCommand(const std::vector<std::string>& words, std::stri
             fmt::format("'{}' takes {} to {} arguments, got {}", name, spec->minArgs, spec->maxArgs, args);
         return nullptr;
     }
-    if (spec->checkArgs)
+    problem = checkKinds(*spec, words);
+    if (problem.empty() && spec->checkArgs)
         problem = spec->checkArgs(words);
     return problem.empty() ? spec : nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/Dump.h"
+
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -13,6 +15,9 @@ class Engine;
 class GameObject;
 struct ScriptCommand;
 
+// Prints one line of the script's output, stamped with the moment given, else the frame just run.
+using ScriptPrint = std::function<void(const std::string& line, std::optional<LineMoment> at)>;
+
 // What a script's commands carry from one frame to the next.
 struct ScriptState {
     std::vector<std::string> pendingReleases; // from "tap": released before the next frame
@@ -25,7 +30,7 @@ struct CommandRun {
     Engine& engine;
     const ScriptCommand& command;
     std::string_view fileName;
-    const std::function<void(const std::string& line)>& print;
+    const ScriptPrint& print;
     ScriptState& state;
 
     // The command's name, then its arguments.
@@ -45,8 +50,12 @@ struct CommandSpec {
     std::string_view name;
     int minArgs; // words after the name
     int maxArgs;
-    // Dumps read the state once their frame has run; every other command applies before it.
+    // Dumps read the state once their frame has run; every other command acts in it.
     bool afterFrame;
+    // The kind of each argument by place, checked when the script is read: 'w' any word, 'n' a
+    // number, 'i' a whole number, 'b' true or false, 'a' a number or "clear"; places past the end
+    // are words.
+    std::string_view kinds;
     // Checks the kinds of the arguments beyond their count; returns what is wrong, or "".
     std::string (*checkArgs)(const std::vector<std::string>& words);
     void (*run)(CommandRun& run);

@@ -57,15 +57,19 @@ bool ScriptPlayer::finished() const {
 }
 
 void ScriptPlayer::beforeFrame(Engine& engine, std::int64_t frame, const Print& print) {
-    for (const auto& name : state_.pendingReleases) {
-        if (auto key = keyFromName(name))
-            engine.input().releaseKey(*key);
-        else
-            engine.input().releaseButton(name);
-    }
-    state_.pendingReleases.clear();
+    // "at SECONDSs" counts from the time the frame starts at, before its clock steps.
     frameStartTime_ = engine.time().gameTime();
-    runDue(engine, frame, before_, print);
+    // The actions act inside the frame at its game time, as its key and pointer events do.
+    engine.atFrameStart([this, &engine, frame, print] {
+        for (const auto& name : state_.pendingReleases) {
+            if (auto key = keyFromName(name))
+                engine.input().releaseKey(*key);
+            else
+                engine.input().releaseButton(name);
+        }
+        state_.pendingReleases.clear();
+        runDue(engine, frame, before_, print);
+    });
 }
 
 void ScriptPlayer::afterFrame(Engine& engine, std::int64_t frame, const Print& print) {

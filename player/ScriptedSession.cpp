@@ -1,5 +1,6 @@
 #include "player/ScriptedSession.h"
 #include "engine/core/Time.h"
+#include "player/ScriptCheck.h"
 
 #include <fmt/format.h>
 
@@ -41,42 +42,63 @@ bool checkFrameTime(double dt, std::ostream& err) {
 
 std::unique_ptr<ScriptedSession> ScriptedSession::open(const RunOptions& options, std::ostream& out,
                                                        std::ostream& err) {
-    std::optional<ScriptPlayer> player;
+    std::optional<InputScript> script;
     if (options.script) {
-        auto script = readScript(*options.script, err);
+        script = readScript(*options.script, err);
         if (!script)
             return nullptr;
-        player.emplace(std::move(*script));
     }
-    auto printLine = [&out](const LogLine& line) {
+    std::unique_ptr<ScriptedSession> run(new ScriptedSession(out));
+    auto printLine = [&out, counts = run->counts_](const LogLine& line) {
+        counts->warnings += line.level == LogLevel::Warning;
+        counts->errors += line.level == LogLevel::Error;
         out << stamp(line.frame, line.gameTime) << ' ' << logLevelName(line.level) << ' ' << line.text
             << '\n';
     };
-    auto session = Session::open({options.project, options.store, options.seed, printLine}, err);
-    if (!session)
+    run->session_ = Session::open({options.project, options.store, options.seed, printLine}, err);
+    if (!run->session_)
         return nullptr;
-    std::unique_ptr<ScriptedSession> run(new ScriptedSession(out, std::move(player)));
-    run->session_ = std::move(session);
-    if (run->player_)
+    if (script) {
+        std::vector<std::string> errors;
+        checkScriptNames(*script, run->engine(), errors);
+        for (const auto& e : errors)
+            err << "error: " << e << '\n';
+        if (!errors.empty())
+            return nullptr;
+        run->player_.emplace(std::move(*script));
         run->player_->writeStoreLines(run->session_->store());
+    }
     return run;
+}
+
+int ScriptedSession::finish(int status, bool strict, std::ostream& err) {
+    out_->flush();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened_).count();
+    err << fmt::format("run: {} frames, game time {:.3f} s, wall time {:.3f} s, {} warnings, {} errors\n",
+                       engine().time().frameCount(), engine().time().gameTime(), wall, warnings(), errors());
+    if (strict && errors() > 0)
+        return kStrictFailure;
+    return status;
 }
 
 void ScriptedSession::beforeFrame(std::int64_t frame) {
     if (!player_)
         return;
-    // What the script does before a frame is part of that frame in the output.
-    session_->log().setStamp(frame, engine().time().gameTime());
-    player_->beforeFrame(engine(), frame, [this](const std::string& text) { print(text); });
+    player_->beforeFrame(engine(), frame,
+                         [this](const std::string& text, std::optional<LineMoment> at) { print(text, at); });
 }
 
 void ScriptedSession::afterFrame(std::int64_t frame) {
     if (player_)
-        player_->afterFrame(engine(), frame, [this](const std::string& text) { print(text); });
+        player_->afterFrame(engine(), frame, [this](const std::string& text, std::optional<LineMoment> at) {
+            print(text, at);
+        });
 }
 
-void ScriptedSession::print(const std::string& text) {
-    *out_ << stamp(engine().time().frameCount(), engine().time().gameTime()) << ' ' << oneLine(text) << '\n';
+void ScriptedSession::print(const std::string& text, std::optional<LineMoment> at) {
+    const LineMoment now{engine().time().frameCount(), engine().time().gameTime()};
+    const LineMoment moment = at.value_or(now);
+    *out_ << stamp(moment.frame, moment.gameTime) << ' ' << oneLine(text) << '\n';
 }
 
 } // namespace lantern

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         command->add_option("--at-frame", screenshotFrame, "frame of the screenshot (default: the last)")
             ->check(kFrameRange)
             ->needs(shot);
+        command->add_flag("--strict", run.strict, "exit with status 3 when the run logged an error");
     };
     CLI::App* runCommand = app.add_subcommand("run", "run the project headless, printing every log line");
     addRunOptions(runCommand);

@@ -3,10 +3,6 @@
 #include "engine/core/Log.h"
 
 #include <cctype>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace lantern {
 
@@ -45,18 +41,6 @@ void Application::openUrl(std::string_view url) {
     }
     if (!launcher_(std::string(url)))
         log_->error("Could not open '{}'.", url);
-}
-
-bool Application::launchWithDesktop(const std::string& url) {
-    std::string program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
-        return false;
-    // The handler forks the browser and returns; wait so no zombie is left.
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace lantern

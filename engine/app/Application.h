@@ -22,12 +22,10 @@ public:
 
     // Only http and https addresses are opened; anything else is refused with an error, since
     // a scene's address must not start other programs. Without a launcher (headless) the
-    // request is logged.
+    // request is logged; the window's launcher starts the desktop's URL handler.
     void openUrl(std::string_view url);
     void setUrlLauncher(UrlLauncher launcher) { launcher_ = std::move(launcher); }
     static bool isWebAddress(std::string_view url);
-    // Starts the desktop's URL handler directly (no shell), for the desktop player.
-    static bool launchWithDesktop(const std::string& url);
 
 private:
     Log* log_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 namespace lantern {
@@ -25,6 +26,12 @@ public:
         width_ = width < 1 ? 1 : width;
         height_ = height < 1 ? 1 : height;
         ++version_;
+    }
+    // The device turns between portrait and landscape: the screen's width and height swap, and
+    // so do the display's current mode's, as a phone's do.
+    void rotate() {
+        std::swap(currentMode_.width, currentMode_.height);
+        setSize(height_, width_);
     }
     // Bumped on every size change, so readers can notice one without a callback.
     unsigned version() const { return version_; }

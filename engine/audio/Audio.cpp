@@ -49,6 +49,7 @@ void Audio::record(PlayedSound sound) {
     }
     sound.volume = std::clamp(sound.volume, 0.0f, 1.0f);
     sound.frame = frame_;
+    sound.gameTime = gameTime_;
     played_.push_back(std::move(sound));
     ++playedCount_;
     while (played_.size() > historyLimit)

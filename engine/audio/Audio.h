@@ -25,8 +25,9 @@ struct PlayedSound {
     std::string clip;   // asset name
     std::string source; // object path of the source; "" for AtPoint
     Vec3 position{0.0f};
-    float volume = 1.0f; // 0..1, after clamping and scaling (the listener volume applies on playback)
-    std::int64_t frame = 0;
+    float volume = 1.0f;     // 0..1, after clamping and scaling (the listener volume applies on playback)
+    std::int64_t frame = 0;  // the frame it started in
+    double gameTime = 0.0;   // game seconds at that frame
     Ref<AudioSource> origin; // the source that played it, for playback to follow; empty for AtPoint
 };
 
@@ -53,14 +54,17 @@ public:
     void noteMixer(AudioMixer& mixer);
     const std::vector<Ref<AudioMixer>>& mixers() const { return mixers_; }
 
-    // Engine side: real seconds since start, and the frame, for the record and for playing times.
-    void beginFrame(double realTime, std::int64_t frame) {
+    // Engine side: real seconds since start, the frame and its game time, for the record and for
+    // playing times.
+    void beginFrame(double realTime, std::int64_t frame, double gameTime) {
         realTime_ = realTime;
         frame_ = frame;
+        gameTime_ = gameTime;
     }
     double realTime() const { return realTime_; }
     std::int64_t frame() const { return frame_; }
-    // Stamps the sound with the frame and clamps its volume to 0..1 (a NaN volume is dropped).
+    // Stamps the sound with the frame and its game time and clamps its volume to 0..1 (a NaN volume is
+    // dropped).
     void record(PlayedSound sound);
     // Where refused calls are reported; without one they are refused silently.
     void setLog(Log& log) { log_ = &log; }
@@ -74,6 +78,7 @@ private:
     float listenerVolume_ = 1.0f;
     double realTime_ = 0.0;
     std::int64_t frame_ = 0;
+    double gameTime_ = 0.0;
 };
 
 } // namespace lantern

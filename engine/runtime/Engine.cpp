@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace lantern {
@@ -199,8 +200,10 @@ void Engine::frame(double realSeconds) {
     p.time.beginFrame(realSeconds);
     log_->setStamp(p.time.frameCount(), p.time.gameTime());
     p.scheduler.setClock(p.time.gameTime(), p.time.frameCount());
+    p.audio.beginFrame(p.time.realTime(), p.time.frameCount(), p.time.gameTime());
+    if (frameStart_)
+        std::exchange(frameStart_, nullptr)();
     p.input.beginFrame(p.time.realDeltaTime());
-    p.audio.beginFrame(p.time.realTime(), p.time.frameCount());
     p.overlay.beginFrame();
 
     p.world.runFirstFrames();

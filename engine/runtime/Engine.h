@@ -45,7 +45,8 @@ enum class FramePhase : std::uint8_t { Input, Physics, Ticks, Routines, Renderin
 // that tests and the player own them.
 //
 // One frame, in order:
-//  1. time advances (scale applied once) and input takes its snapshot;
+//  1. time advances (scale applied once); what was handed to atFrameStart runs, at the frame's
+//     game time; input takes its snapshot;
 //  2. first-frame callbacks of components that have not had theirs; then the UI: canvases fit a
 //     changed screen and the pointers of the frame reach the UI elements' handlers;
 //  3. physics steps on game time at the fixed rate, as many as the elapsed game time holds
@@ -120,6 +121,10 @@ public:
     // Called as each phase of a playing frame starts, and with Done as it ends; the engine keeps
     // no clock of its own for this, so timing stays with the caller. Empty: nothing is called.
     void setPhaseListener(std::function<void(FramePhase)> listener) { phaseListener_ = std::move(listener); }
+    // Runs `action` once, in the next played frame, once its clock has stepped and before input
+    // takes its snapshot: what a tool does there (an input script's actions) happens at that
+    // frame's game time, as the frame's own key and pointer events do. A later call replaces it.
+    void atFrameStart(std::function<void()> action) { frameStart_ = std::move(action); }
 
 private:
     struct Parts;
@@ -137,6 +142,7 @@ private:
     std::unique_ptr<Parts> parts_;
     Value projectSettings_;
     std::function<void(FramePhase)> phaseListener_;
+    std::function<void()> frameStart_;
 };
 
 } // namespace lantern

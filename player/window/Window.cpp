@@ -10,6 +10,7 @@
 #include "player/render/Screenshot.h"
 #include "player/render/gl/ReadPixels.h"
 #include "player/window/AudioOutput.h"
+#include "player/window/DesktopUrlLauncher.h"
 #include "player/window/FramePacer.h"
 #include "player/window/InputMapper.h"
 #include "player/window/LoadingScreen.h"
@@ -273,6 +274,11 @@ int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err
     if (!run)
         return 2;
     Engine& engine = run->engine();
+    // Addresses the game opens go to the desktop's handler; `run` only logs them. Owned by the
+    // engine's launcher, so it lives as long as anything can ask.
+    engine.app().setUrlLauncher([launcher = std::make_shared<DesktopUrlLauncher>()](const std::string& url) {
+        return launcher->open(url);
+    });
 
     // Declared after the window, so they end before it ends SDL: controllers and the audio
     // device close, and the session flushes the store, while SDL is still up.
@@ -292,7 +298,7 @@ int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err
         err << "lantern: no inspector (" << why << ")\n";
     }
     if (!run->session().start())
-        return 1;
+        return run->finish(1, options.strict, err);
     LoadingScreen loading(engine, kLoadingDelay, &FramePacer::now);
     const auto showLoading = [&](float progress) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -374,12 +380,7 @@ int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err
         err << "error: the window closed at frame " << engine.time().frameCount()
             << (options.screenshotFrame ? fmt::format(", before frame {}", *options.screenshotFrame) : "")
             << "; no screenshot was written\n";
-    if (options.screenshot && !screenshotWritten) {
-        out.flush();
-        return 1;
-    }
-    out.flush();
-    return 0;
+    return run->finish(options.screenshot && !screenshotWritten ? 1 : 0, options.strict, err);
 }
 
 } // namespace lantern

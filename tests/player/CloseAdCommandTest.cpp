@@ -21,7 +21,7 @@ TEST(ScriptPlayerCloseAd, ClosesTheAdOnScreenOrWarns) {
     EXPECT_EQ(errors, std::vector<std::string>{"bad.txt:1: 'close-ad' takes 0 to 0 arguments, got 1"});
 
     ScriptPlayer player(std::move(*script));
-    const auto print = [](const std::string&) {};
+    const auto print = [](const std::string&, std::optional<LineMoment>) {};
     std::shared_ptr<AdSdk::RewardedAd> ad;
     int rewards = 0;
     t.engine.ads().loadRewardedAd(

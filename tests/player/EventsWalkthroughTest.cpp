@@ -42,8 +42,8 @@ TEST(EventsWalkthrough, TheScriptedMomentsOfSceneFour) {
     EXPECT_TRUE(has("frame 473 t=7.783 dump player position = (-6.0, 1.36"));
     EXPECT_TRUE(has("frame 603 t=9.950 dump player position = (-6.0, 2.47"));
     // The keypad: a wrong code, then the scene's code opens the vault; no code is ever logged.
-    EXPECT_TRUE(has("info ❌ Incorrect PIN.\nframe 634 t=10.450 info Scene 4: wrong code"));
-    EXPECT_TRUE(has("info ✅ Correct PIN!\nframe 645 t=10.633 info Scene 4: keypad opened"));
+    EXPECT_TRUE(has("info ❌ Incorrect PIN.\nframe 634 t=10.467 info Scene 4: wrong code"));
+    EXPECT_TRUE(has("info ✅ Correct PIN!\nframe 645 t=10.650 info Scene 4: keypad opened"));
     EXPECT_TRUE(has("info Scene 4: the vault door swings open"));
     EXPECT_TRUE(has("info Triggered event because GameObject is active."));
     EXPECT_FALSE(has("info 24680")) << "a typed code reached the log";

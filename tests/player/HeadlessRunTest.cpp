@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -73,23 +74,64 @@ TEST(HeadlessRun, ScriptProblemsGoToStandardErrorWithTheLine) {
     EXPECT_TRUE(r.out.empty());
 }
 
+// What only the running game can tell (a missing object, a value that does not fit a field) is an
+// error line at the frame of the line, which acts at that frame's game time; the run goes on.
 TEST(HeadlessRun, RuntimeScriptErrorsAreLoggedAndTheRunGoesOn) {
     test::TempFolder dir;
-    const std::filesystem::path script =
-        dir.write("s.txt", "at 1 click Nowhere\n"
-                           "at 2 call Menu MainMenu.Fly\n"
-                           "at 3 set Menu UrlOpener.Url 5\n"
-                           "at 4 set Menu UrlOpener.Url \"\\\"https://x.org\\\"\"\n"
-                           "at 4 dump Menu UrlOpener.Url\n");
+    const std::filesystem::path script = dir.write("s.txt", "at 1 click Nowhere\n"
+                                                            "at 3 set Menu UrlOpener.Url 5\n"
+                                                            "at 4 set Menu UrlOpener.Url \"https://x.org\"\n"
+                                                            "at 4 dump Menu UrlOpener.Url\n");
     Output r = run({kDemo, script, {}, 1.0 / 60.0, 0, dir.path() / "s.db"});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string file = (dir.path() / "s.txt").string();
-    EXPECT_TRUE(r.has("frame 1 t=0.000 error " + file + ":1: no object 'Nowhere'")) << r.out;
-    EXPECT_TRUE(r.has("frame 2 t=0.017 error " + file + ":2: 'Menu' has no operation 'MainMenu.Fly'"))
-        << r.out;
-    EXPECT_TRUE(r.has("frame 3 t=0.033 error " + file + ":3: UrlOpener.Url: expected string, got integer"))
+    EXPECT_TRUE(r.has("frame 1 t=0.017 error " + file + ":1: no object 'Nowhere'")) << r.out;
+    EXPECT_TRUE(r.has("frame 3 t=0.050 error " + file + ":2: UrlOpener.Url: expected string, got integer"))
         << r.out;
     EXPECT_TRUE(r.has("frame 4 t=0.067 dump Menu UrlOpener.Url = \"https://x.org\"")) << r.out;
+}
+
+// Names the project can tell apart before the run are checked then: a misspelt key, button or
+// axis, an unknown operation or field, an operation given too few or too many arguments or one of
+// the wrong kind. Each is an error naming its line, and nothing runs.
+TEST(HeadlessRun, ScriptNamesAreCheckedBeforeTheRunStarts) {
+    test::TempFolder dir;
+    const std::filesystem::path script = dir.write("s.txt", "at 1 tap Escpe\n"
+                                                            "at 1 press Grabb\n"
+                                                            "at 1 press key:Grab\n"
+                                                            "at 1 axis Horizontl 1\n"
+                                                            "at 1 call Menu MainMenu.Fly\n"
+                                                            "at 1 call Menu MainMenu.NewGame now\n"
+                                                            "at 1 call List Dropdown.SetValue\n"
+                                                            "at 1 call List Dropdown.SetValue 1.5\n"
+                                                            "at 1 call List Dropdwn.SetValue 1\n"
+                                                            "at 1 set Menu UrlOpener.Adress \"x\"\n"
+                                                            "at 1 enable Menu Urlopener false\n"
+                                                            "at 1 tap Escape\n"
+                                                            "at 1 press button:Grab\n"
+                                                            "at 1 axis Horizontal 1\n"
+                                                            "at 1 call List Dropdown.SetValue 2\n");
+    Output r = run({kDemo, script, {}, 1.0 / 60.0, 0, dir.path() / "s.db"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    const std::string file = (dir.path() / "s.txt").string();
+    const std::string expected[] = {
+        ":1: unknown key or button 'Escpe': neither a key nor a button of the project's input settings",
+        ":2: unknown key or button 'Grabb': neither a key nor a button of the project's input settings",
+        ":3: unknown key 'Grab'",
+        ":4: unknown axis 'Horizontl': the project's input settings have none of that name",
+        ":5: 'MainMenu' has no operation 'Fly'",
+        ":6: MainMenu.NewGame takes no argument, got 'now'",
+        ":7: Dropdown.SetValue takes an int, got no argument",
+        ":8: Dropdown.SetValue takes an int, got '1.5'",
+        ":9: unknown component type 'Dropdwn'",
+        ":10: 'UrlOpener' has no field 'Adress'",
+        ":11: unknown component type 'Urlopener'",
+    };
+    std::string want;
+    for (const auto& line : expected)
+        want += "error: " + file + line + "\n";
+    EXPECT_EQ(r.err, want);
 }
 
 TEST(HeadlessRun, StoreLinesAreWrittenBeforeTheGameStarts) {
@@ -190,4 +232,33 @@ TEST(HeadlessRun, CheckNamesEveryAssetFileThatCannotBeUsed) {
     EXPECT_NE(out.str().find("P: 1 scenes, 0 errors, " + std::to_string(expected.size()) + " warnings"),
               std::string::npos)
         << out.str();
+}
+
+// Every run ends with one summary line on standard error. A line "end" ends the run once the last
+// timed line has run, even with more frames asked for. Under --strict a run that logged an error
+// (a script line that could not act, a scene that could not be read) exits 3, a clean one 0.
+TEST(HeadlessRun, SummaryLineAndStrictStatus) {
+    test::TempFolder dir;
+    RunOptions o{kDemo, dir.write("s.txt", "at 2 click Nowhere\nat 3 log x\nend\n"),
+                 100,   1.0 / 60.0,
+                 0,     dir.path() / "s.db"};
+    Output r = run(o);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.find("frame 4 "), std::string::npos) << r.out;
+    EXPECT_TRUE(r.err.starts_with("run: 3 frames, game time 0.050 s, wall time ")) << r.err;
+    EXPECT_TRUE(r.err.ends_with(" s, 0 warnings, 1 errors\n")) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    o.strict = true;
+    EXPECT_EQ(run(o).status, 3);
+    o.script = dir.write("clean.txt", "at 3 log x\nend\n");
+    EXPECT_EQ(run(o).status, 0);
+
+    test::TempFolder broken;
+    broken.write("project.json", R"({"name": "B", "scenes": ["S"]})");
+    broken.write("scenes/S.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    RunOptions b{broken.path(), {}, 2, 1.0 / 60.0, 0, broken.path() / "s.db"};
+    b.strict = true;
+    Output failed = run(b);
+    EXPECT_EQ(failed.status, 3) << failed.out;
+    EXPECT_TRUE(failed.err.ends_with(" s, 0 warnings, 1 errors\n")) << failed.err;
 }

@@ -47,7 +47,7 @@ TEST(InputScript, ErrorsNameTheLine) {
         {"at 3 gamepad plug 0", "s.txt:1: gamepad action must be connect or disconnect, got 'plug'"},
         {"store bool X 1", "s.txt:1: expected 'store int|float|string KEY VALUE'"},
         {"press Escape",
-         "s.txt:1: expected 'at FRAME COMMAND ...', 'at SECONDSs COMMAND ...' or 'store ...'"},
+         "s.txt:1: expected 'at FRAME COMMAND ...', 'at SECONDSs COMMAND ...', 'store ...' or 'end'"},
         {"at 3 click \"open", "s.txt:1: unterminated quote"},
         // Past the cap of every run, so it could never run.
         {"at 50000001 log never", "s.txt:1: frame 50000001 can never run: a run ends by frame 50000000"},
@@ -58,6 +58,20 @@ TEST(InputScript, ErrorsNameTheLine) {
         // Words from the file stay on one line of standard error.
         {"at 3 \"pr\x1b[2Jss\" Escape", "s.txt:1: unknown command 'pr\\x1B[2Jss'"},
         {"at 3 \"pr\rss\" Escape", "s.txt:1: unknown command 'pr\\x0Dss'"},
+        // Arguments of the wrong kind, and a value that is not JSON.
+        {"at 1 axis Horizontal zz", "s.txt:1: 'axis' takes a number or 'clear' as argument 2, got 'zz'"},
+        {"at 1 touch begin x 1 1", "s.txt:1: 'touch' takes a whole number as argument 2, got 'x'"},
+        {"at 1 pointer down 1 y", "s.txt:1: 'pointer' takes a number as argument 3, got 'y'"},
+        {"at 1 set-active Box maybe", "s.txt:1: 'set-active' takes true or false as argument 2, got 'maybe'"},
+        {"at 1 place Box 1 x 3", "s.txt:1: 'place' takes a number as argument 3, got 'x'"},
+        {"at 1 gamepad connect x", "s.txt:1: 'gamepad' takes a whole number as argument 2, got 'x'"},
+        {"at 1 stick x 1 0.5", "s.txt:1: 'stick' takes a whole number as argument 1, got 'x'"},
+        {"at 1 timescale fast", "s.txt:1: 'timescale' takes a number as argument 1, got 'fast'"},
+        {"at 1 screen 800 tall", "s.txt:1: 'screen' takes a whole number as argument 2, got 'tall'"},
+        {"at 1 set Box A.b [1, 2", "s.txt:1: bad value '[1, 2': 1:6: syntax error while parsing array - "
+                                   "unexpected end of input; expected ']'"},
+        {"at 1 set Box A.b", "s.txt:1: 'set' takes 3 to 3 arguments, got 2"},
+        {"end now", "s.txt:1: a line 'end' takes nothing after it"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> errors;
@@ -70,12 +84,27 @@ TEST(InputScript, ErrorsNameTheLine) {
 // Lines at the fewest and the most words their commands take, and at each kind's variants.
 TEST(InputScript, AcceptsEachCommandWithinItsArgumentCounts) {
     const char* lines[] = {
-        "at 1 touch begin 0 1 2", "at 1 touch cancel 0",    "at 1 pointer move 1 2",
-        "at 1 pointer up 1 2 1",  "at 1 gamepad connect 0", "at 1 gamepad connect 0 Pad",
-        "at 1 call A B.C",        "at 1 call A B.C 1",      "at 1 dump scene",
-        "at 1 dump A position",   "at 1 place A 1 2 3",     "at 1 end",
-        "at 1 dump-audio",        "at 1 close-ad",          "at 1 stick 0 1 0.5",
-        "at 1 log \"a b\"",       "at 50000000 log last",
+        "at 1 touch begin 0 1 2",
+        "at 1 touch cancel 0",
+        "at 1 pointer move 1 2",
+        "at 1 pointer up 1 2 1",
+        "at 1 gamepad connect 0",
+        "at 1 gamepad connect 0 Pad",
+        "at 1 call A B.C",
+        "at 1 call A B.C 1",
+        "at 1 dump scene",
+        "at 1 dump A position",
+        "at 1 place A 1 2 3",
+        "at 1 end",
+        "at 1 dump-audio",
+        "at 1 close-ad",
+        "at 1 stick 0 1 0.5",
+        "at 1 log \"a b\"",
+        "at 50000000 log last",
+        "at 1 rotate",
+        "at 1 axis Horizontal clear",
+        "at 1 axis Horizontal -0.5",
+        "at 1 set-active A off",
     };
     for (const char* line : lines) {
         std::vector<std::string> errors;
@@ -96,4 +125,34 @@ TEST(InputScript, ErrorsQuoteABoundedPrefixOfAHugeWord) {
         EXPECT_LT(errors[0].size(), 400u);
         EXPECT_NE(errors[0].find(expected), std::string::npos) << errors[0].substr(0, 300);
     }
+}
+
+// `set` takes the rest of its line as one JSON value, as scene files write it: lists with spaces,
+// strings in their own quotes, objects; a comment after the value is not part of it.
+TEST(InputScript, SetTakesTheRestOfTheLineAsOneValue) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"at 1 set Box A.b [1, 2, 3]", "[1, 2, 3]"},
+        {R"(at 1 set "Canvas/Label" Text.text "say \"hi\" # here"  # a comment)", R"("say \"hi\" # here")"},
+        {R"(at 1 set Box A.b {"ref": "Player"})", R"({"ref": "Player"})"},
+        {"at 1 set Box A.b 5\r", "5"},
+    };
+    for (const auto& [line, value] : cases) {
+        std::vector<std::string> errors;
+        auto script = InputScript::parse(line, "s.txt", errors);
+        ASSERT_TRUE(script) << line << ": " << (errors.empty() ? "" : errors[0]);
+        ASSERT_EQ(script->commands()[0].words.size(), 4u) << line;
+        EXPECT_EQ(script->commands()[0].words[3], value);
+    }
+}
+
+// A line "end" on its own ends the run once every timed line has run; "at N end" at its frame.
+TEST(InputScript, EndOnItsOwnLine) {
+    std::vector<std::string> errors;
+    auto bare = InputScript::parse("at 5 log x\nend\n", "s.txt", errors);
+    ASSERT_TRUE(bare) << (errors.empty() ? "" : errors[0]);
+    EXPECT_TRUE(bare->endsAfterLast());
+    EXPECT_EQ(bare->commands().size(), 1u);
+    auto timed = InputScript::parse("at 5 log x\nat 7 end\n", "s.txt", errors);
+    ASSERT_TRUE(timed);
+    EXPECT_FALSE(timed->endsAfterLast());
 }

@@ -36,7 +36,7 @@ std::vector<std::string> play(test::TestEngine& t, const std::string& text, int 
     EXPECT_TRUE(script) << (errors.empty() ? "" : errors[0]);
     ScriptPlayer player(std::move(*script));
     std::vector<std::string> printed;
-    auto print = [&](const std::string& line) {
+    auto print = [&](const std::string& line, std::optional<LineMoment>) {
         printed.push_back(fmt::format("{}: {}", t.engine.time().frameCount(), line));
     };
     for (int frame = 1; frame <= frames; ++frame) {
@@ -75,7 +75,8 @@ TEST(ScriptPlayerDumps, AudioShowsTheSoundsSinceTheLastAudioDump) {
 TEST(ScriptPlayerDumps, AudioTellsOfSoundsThatLeftTheHistory) {
     test::TestEngine t;
     for (std::size_t i = 0; i < Audio::historyLimit + 2; ++i)
-        t.engine.audio().record(PlayedSound{PlayedSound::Kind::AtPoint, "tick", "", Vec3(0.0f), 1.0f, 0, {}});
+        t.engine.audio().record(
+            PlayedSound{PlayedSound::Kind::AtPoint, "tick", "", Vec3(0.0f), 1.0f, 0, 0.0, {}});
     const auto printed = play(t, "at 1 dump-audio\n", 1);
     ASSERT_EQ(printed.size(), Audio::historyLimit + 1);
     EXPECT_EQ(printed[0], "1: audio (2 older not kept)");
@@ -105,20 +106,13 @@ TEST(ScriptPlayerErrors, EachCommandNamesWhatItCannotDo) {
         {"at 1 click Nowhere", "no object 'Nowhere'"},
         {"at 1 click Box", "'Box' has no Button"},
         {"at 1 press key:Nope", "unknown key 'Nope'"},
-        {"at 1 axis Horizontal zz", "'zz' is not a number"},
-        {"at 1 touch begin x 1 1", "'x' is not a finger id"},
         {"at 1 call Box Nope.Op", "'Box' has no operation 'Nope.Op'"},
         {"at 1 call Menu Dropdown.SetValue x", "Dropdown.SetValue takes an int, got 'x'"},
-        {"at 1 set-active Box maybe", "expected true or false, got 'maybe'"},
         {"at 1 enable Box Nope false", "'Box' has no component 'Nope'"},
-        {"at 1 place Box 1 x 3", "'x' is not a number"},
         {"at 1 set Box Nope.x 1", "'Box' has no field 'Nope.x'"},
-        {R"(at 1 set Menu Dropdown.value "\"one\"")", "Dropdown.value: expected int, got string"},
+        {R"(at 1 set Menu Dropdown.value "one")", "Dropdown.value: expected int, got string"},
         {"at 1 screen 0 600", "screen size must be two positive integers"},
-        {"at 1 gamepad connect x", "'x' is not a gamepad slot"},
-        {"at 1 stick x 1 0.5", "'stick' takes a gamepad slot, an axis number and a value"},
         {"at 1 pick Box 1", "'Box' has no Dropdown"},
-        {"at 1 timescale fast", "'fast' is not a number"},
         {"at 1 dump Box nonsense", "'Box' has no component 'nonsense'"},
     };
     std::string text;
@@ -132,21 +126,24 @@ TEST(ScriptPlayerErrors, EachCommandNamesWhatItCannotDo) {
     EXPECT_TRUE(t.log.contains("done"));
 }
 
-// Through a real run: audio lines carry the same stamp as the other dump lines.
+// Through a real run: an audio line carries the frame its sound started in and that frame's game
+// time (here the scene's load, before the first frame), whichever frame dumps it.
 TEST(ScriptPlayerDumps, AudioLinesAreStampedInARun) {
     test::TempFolder dir;
     dir.write("project.json",
               R"({"name": "T", "scenes": ["S"], "assets": {"clips": {"beep": {"length": 1}}}})");
     dir.write("scenes/S.json", R"({"objects": [{"name": "Speaker", "position": [1, 2, 3], "components": [
         {"type": "AudioSource", "fields": {"clip": "beep", "volume": 0.5, "playOnAwake": true}}]}]})");
-    const auto script = dir.write("s.txt", "at 2 dump-audio\nat 2 dump Speaker AudioSource.clip\n");
+    const auto script = dir.write("s.txt", "at 2 dump-audio\nat 2 dump Speaker AudioSource.clip\n"
+                                           "at 3 call Speaker AudioSource.Play\nat 5 dump-audio\n");
     std::ostringstream out;
     std::ostringstream err;
     ASSERT_EQ(runHeadless({dir.path(), script, {}, 1.0 / 60.0, 0, dir.path() / "s.db"}, out, err), 0)
         << err.str();
     EXPECT_EQ(out.str(), "frame 0 t=0.000 info Scene 'S' loaded (build index 0).\n"
-                         "frame 2 t=0.033 audio beep at (1.0, 2.0, 3.0) volume 0.5 source Speaker\n"
-                         "frame 2 t=0.033 dump Speaker AudioSource.clip = \"beep\"\n");
+                         "frame 0 t=0.000 audio beep at (1.0, 2.0, 3.0) volume 0.5 source Speaker\n"
+                         "frame 2 t=0.033 dump Speaker AudioSource.clip = \"beep\"\n"
+                         "frame 3 t=0.050 audio beep at (1.0, 2.0, 3.0) volume 0.5 source Speaker\n");
 }
 
 } // namespace

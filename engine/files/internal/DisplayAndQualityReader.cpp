@@ -24,6 +24,17 @@ void reportUnknownMembers(const Value& v, const char* member, const char* first,
     }
 }
 
+// [width, height, refresh rate], each a positive integer up to 65536; nullopt otherwise.
+std::optional<ScreenMode> readMode(const Value& entry) {
+    const auto positive = [](const Value& n) { return n.isInt() && n.asInt() > 0 && n.asInt() <= 65536; };
+    if (!entry.isArray() || entry.asArray().size() != 3 ||
+        !std::all_of(entry.asArray().begin(), entry.asArray().end(), positive))
+        return std::nullopt;
+    const auto& n = entry.asArray();
+    return ScreenMode{static_cast<int>(n[0].asInt()), static_cast<int>(n[1].asInt()),
+                      static_cast<int>(n[2].asInt())};
+}
+
 } // namespace
 
 std::optional<DisplayModes> readDisplay(const Value& v, FileProblems& problems) {
@@ -46,18 +57,10 @@ std::optional<DisplayModes> readDisplay(const Value& v, FileProblems& problems) 
     // Kept by place in the file, so that "current" counts the entries as written.
     std::vector<std::optional<ScreenMode>> listed;
     for (std::size_t i = 0; i < modes->asArray().size(); ++i) {
-        const Value& entry = modes->asArray()[i];
-        const auto positive = [](const Value& n) { return n.isInt() && n.asInt() > 0 && n.asInt() <= 65536; };
-        if (!entry.isArray() || entry.asArray().size() != 3 ||
-            !std::all_of(entry.asArray().begin(), entry.asArray().end(), positive)) {
+        listed.push_back(readMode(modes->asArray()[i]));
+        if (!listed.back())
             problems.error(fmt::format(
                 "display.modes[{}]: expected [width, height, refresh rate] with positive integers", i));
-            listed.emplace_back();
-            continue;
-        }
-        const auto& n = entry.asArray();
-        listed.push_back(ScreenMode{static_cast<int>(n[0].asInt()), static_cast<int>(n[1].asInt()),
-                                    static_cast<int>(n[2].asInt())});
     }
     DisplayModes read;
     for (const auto& mode : listed)
@@ -66,14 +69,23 @@ std::optional<DisplayModes> readDisplay(const Value& v, FileProblems& problems) 
     if (read.modes.empty())
         return std::nullopt; // every entry was reported
     read.current = read.modes.front();
-    if (const Value* current = v.find("current")) {
-        if (!current->isInt() || current->asInt() < 0 ||
-            current->asInt() >= static_cast<std::int64_t>(listed.size()))
-            problems.error(fmt::format(
-                "display.current: expected an index 0..{} into display.modes, got {}; using the first mode",
-                listed.size() - 1, numberOrKind(*current)));
-        else if (listed[static_cast<std::size_t>(current->asInt())])
-            read.current = *listed[static_cast<std::size_t>(current->asInt())];
+    const Value* current = v.find("current");
+    if (!current)
+        return read;
+    // A mode of its own (a phone held upright is in none of its listed landscape modes), or an index.
+    if (current->isArray()) {
+        if (auto mode = readMode(*current))
+            read.current = *mode;
+        else
+            problems.error("display.current: expected [width, height, refresh rate] with positive integers; "
+                           "using the first mode");
+    } else if (!current->isInt() || current->asInt() < 0 ||
+               current->asInt() >= static_cast<std::int64_t>(listed.size())) {
+        problems.error(fmt::format("display.current: expected an index 0..{} into display.modes or a mode "
+                                   "[width, height, refresh rate], got {}; using the first mode",
+                                   listed.size() - 1, numberOrKind(*current)));
+    } else if (listed[static_cast<std::size_t>(current->asInt())]) {
+        read.current = *listed[static_cast<std::size_t>(current->asInt())];
     }
     return read;
 }

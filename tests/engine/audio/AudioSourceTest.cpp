@@ -146,14 +146,15 @@ TEST_F(AudioSourceTest, RefusedStartsPlayNothingAndWarnOnceNamingTheObject) {
 TEST(Audio, HistoryKeepsTheLatestEntriesAndCountsOn) {
     Audio audio;
     for (std::size_t i = 0; i < Audio::historyLimit + 5; ++i) {
-        audio.beginFrame(static_cast<double>(i), static_cast<std::int64_t>(i));
-        audio.record(
-            PlayedSound{PlayedSound::Kind::Source, "c" + std::to_string(i), "S", Vec3(0.0f), 0.5f, 0, {}});
+        audio.beginFrame(static_cast<double>(i), static_cast<std::int64_t>(i), static_cast<double>(i) / 60.0);
+        audio.record(PlayedSound{
+            PlayedSound::Kind::Source, "c" + std::to_string(i), "S", Vec3(0.0f), 0.5f, 0, 0.0, {}});
     }
     EXPECT_EQ(audio.playedCount(), Audio::historyLimit + 5);
     ASSERT_EQ(audio.played().size(), Audio::historyLimit);
     EXPECT_EQ(audio.played().front().clip, "c5");
     EXPECT_EQ(audio.played().front().frame, 5);
+    EXPECT_DOUBLE_EQ(audio.played().front().gameTime, 5.0 / 60.0);
     audio.clearHistory();
     EXPECT_TRUE(audio.played().empty());
     EXPECT_EQ(audio.playedCount(), Audio::historyLimit + 5);

@@ -60,6 +60,31 @@ TEST(ProjectDisplayAndQuality, AppliedToTheScreenAndTheQualitySettings) {
     EXPECT_EQ(u.engine.quality().level(), static_cast<int>(u.engine.quality().names().size()) - 1);
 }
 
+// A phone held upright is in a mode none of its listed (landscape) modes match; turning it swaps
+// the screen's and the current mode's width and height, and turning it back restores them.
+TEST(ProjectDisplayAndQuality, CurrentModeOfAnySizeAndRotation) {
+    TempFolder folder;
+    std::vector<Problem> problems;
+    auto project = openProject(folder, R"({"name": "X", "scenes": ["A"],
+        "display": {"modes": [[2400, 1080, 120]], "current": [1080, 2400, 120]}})",
+                               problems);
+    ASSERT_TRUE(project);
+    EXPECT_TRUE(problems.empty()) << problems.front().text;
+    test::TestEngine t;
+    project->apply(t.engine);
+    Screen& screen = t.engine.screen();
+    EXPECT_EQ(screen.currentMode(), (ScreenMode{1080, 2400, 120}));
+    EXPECT_EQ(screen.supportedModes(), (std::vector<ScreenMode>{{2400, 1080, 120}}));
+    EXPECT_EQ(std::pair(screen.width(), screen.height()), std::pair(1080, 2400));
+    const unsigned version = screen.version();
+    screen.rotate();
+    EXPECT_EQ(std::pair(screen.width(), screen.height()), std::pair(2400, 1080));
+    EXPECT_EQ(screen.currentMode(), (ScreenMode{2400, 1080, 120}));
+    EXPECT_NE(screen.version(), version); // canvases lay out again
+    screen.rotate();
+    EXPECT_EQ(std::pair(screen.width(), screen.height()), std::pair(1080, 2400));
+}
+
 TEST(ProjectDisplayAndQuality, ProblemsNameTheMember) {
     struct Case {
         std::string members;
@@ -75,8 +100,11 @@ TEST(ProjectDisplayAndQuality, ProblemsNameTheMember) {
           "project.json: display.modes[2]: expected [width, height, refresh rate] with positive integers",
           "project.json: display.modes[3]: expected [width, height, refresh rate] with positive integers",
           "project.json: display.modes[4]: expected [width, height, refresh rate] with positive integers",
-          "project.json: display.current: expected an index 0..4 into display.modes, got 9; using the first "
-          "mode"}},
+          "project.json: display.current: expected an index 0..4 into display.modes or a mode [width, "
+          "height, refresh rate], got 9; using the first mode"}},
+        {R"("display": {"modes": [[1280, 720, 60]], "current": [1080, 0, 60]})",
+         {"project.json: display.current: expected [width, height, refresh rate] with positive integers; "
+          "using the first mode"}},
         {R"("display": {"modes": []})",
          {"project.json: display.modes: expected a non-empty list of [width, height, refresh rate], got an "
           "empty "

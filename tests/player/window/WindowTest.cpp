@@ -53,7 +53,9 @@ TEST(Window, WithoutADisplayOrAContextItRunsHeadlessAndPrintsWhatRunPrints) {
         EXPECT_EQ(played.status, 0) << driver;
         EXPECT_EQ(played.err.find(reason), 0u) << played.err;
         EXPECT_NE(played.err.find("); running headless.\n"), std::string::npos) << played.err;
-        EXPECT_EQ(std::count(played.err.begin(), played.err.end(), '\n'), 1) << "one line: " << played.err;
+        // That line, then the run's summary.
+        EXPECT_EQ(std::count(played.err.begin(), played.err.end(), '\n'), 2) << played.err;
+        EXPECT_NE(played.err.find("\nrun: 30 frames, game time 0.500 s, wall time "), std::string::npos);
         EXPECT_FALSE(played.out.empty());
         EXPECT_EQ(played.out, out.str()) << driver;
     }
