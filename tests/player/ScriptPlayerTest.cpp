@@ -171,3 +171,24 @@ TEST(ScriptPlayerUi, TouchesAndPointersPressUiElements) {
     EXPECT_EQ(printed, (std::vector<std::string>{"8: dump Canvas/Play rect = (320.0, 280.0, 160.0, 40.0)",
                                                  "8: dump selection = Canvas/Play"}));
 }
+
+// A `click` at frame N and a pointer released over the button at frame N click in the same frame
+// at the same game time, so whatever is timed from the click runs alike.
+TEST(ScriptPlayerUi, AClickAndAPointerClickAtOneFrameAreAtOneGameTime) {
+    auto clickedAt = [](const std::string& script) {
+        test::UiScene ui;
+        RectTransform* rect =
+            ui.element(*ui.canvas("Canvas"), "Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {160, 40}});
+        auto* button = rect->gameObject().addComponent<Button>();
+        std::pair<std::int64_t, double> at{-1, -1.0};
+        Connection connection = button->onClick.addListener([&] {
+            at = {ui.engine.time().frameCount(), ui.engine.time().gameTime()};
+        });
+        play(ui, script, 6);
+        return at;
+    };
+    const auto byPointer = clickedAt("at 4 pointer down 400 300\nat 5 pointer up 400 300\n");
+    EXPECT_EQ(byPointer.first, 5);
+    EXPECT_NEAR(byPointer.second, 5.0 / 60.0, 1e-6);
+    EXPECT_EQ(clickedAt("at 5 click Canvas/Play\n"), byPointer);
+}
