@@ -11,7 +11,7 @@ struct SimulatedAdSdk::Impl {
     struct PendingLoad {
         std::string adUnitId;
         int framesLeft = 0; // update() calls still to pass before the callback
-        bool fill = true;
+        AdLoadOutcome outcome;
         LoadCallback done;
     };
     struct ClosedListener {
@@ -92,8 +92,12 @@ void SimulatedAdSdk::loadRewardedAd(const std::string& adUnitId, const Request&,
     else
         log_->info("Ads: load requested for unit '{}'", adUnitId);
     loads_.push_back(adUnitId);
-    impl().loads.push_back(
-        {adUnitId, std::max(0, settings_.loadDelayFrames), settings_.fill, std::move(done)});
+    AdLoadOutcome outcome;
+    if (outcomesUsed_ < settings_.loads.size())
+        outcome = settings_.loads[outcomesUsed_++];
+    else if (!settings_.fill)
+        outcome = {AdLoadOutcome::Kind::Error, "No fill."};
+    impl().loads.push_back({adUnitId, std::max(0, settings_.loadDelayFrames), outcome, std::move(done)});
 }
 
 bool SimulatedAdSdk::canShowAd(const RewardedAd& ad) const {
@@ -207,17 +211,27 @@ void SimulatedAdSdk::update() {
             done(InitStatus{});
     }
     for (auto& load : due) {
-        if (load.fill) {
+        switch (load.outcome.kind) {
+        case AdLoadOutcome::Kind::Fill: {
             const int id = impl->nextAdId++;
             log_->info("Ads: ad #{} loaded for unit '{}'", id, load.adUnitId);
             auto ad = std::make_shared<SimulatedAd>(id, load.adUnitId, impl);
             if (load.done)
                 load.done(std::move(ad), nullptr);
-        } else {
-            const Error error{"No fill."};
+            break;
+        }
+        case AdLoadOutcome::Kind::Error: {
+            const Error error{load.outcome.description};
             log_->info("Ads: load failed for unit '{}': {}", load.adUnitId, error.message);
             if (load.done)
                 load.done(nullptr, &error);
+            break;
+        }
+        case AdLoadOutcome::Kind::NoAd:
+            log_->info("Ads: load for unit '{}' gave no ad and no error", load.adUnitId);
+            if (load.done)
+                load.done(nullptr, nullptr);
+            break;
         }
     }
 }

@@ -9,9 +9,25 @@ namespace lantern {
 
 class Log;
 
+// What one load of the simulated provider gives the game.
+struct AdLoadOutcome {
+    enum class Kind {
+        Fill,  // the ad, no error
+        Error, // no ad, an error described by `description` ("No fill." for a plain no fill)
+        NoAd,  // no ad and no error object
+    };
+    Kind kind = Kind::Fill;
+    std::string description;
+    friend bool operator==(const AdLoadOutcome&, const AdLoadOutcome&) = default;
+};
+
 // How the simulated provider behaves: the manifest's "ads" member.
 struct SimulatedAdSettings {
-    bool fill = true;        // loads succeed; false: each load fails with "No fill."
+    bool fill = true; // loads succeed; false: each load fails with "No fill."
+    // The outcomes of the first loads, in the order they are asked for; the loads after them
+    // follow `fill`. So a run can play every branch: a fill, a no fill, a failure with no error
+    // object, a later load failing after a first success.
+    std::vector<AdLoadOutcome> loads{};
     int loadDelayFrames = 1; // frames from a load request to its callback
     bool canShow = true;     // what canShowAd answers for a loaded ad
     std::string rewardType = "coins";
@@ -28,7 +44,10 @@ class SimulatedAdSdk : public AdSdk {
 public:
     explicit SimulatedAdSdk(Log& log) : log_(&log) {}
 
-    void configure(const SimulatedAdSettings& settings) { settings_ = settings; }
+    void configure(const SimulatedAdSettings& settings) {
+        settings_ = settings;
+        outcomesUsed_ = 0;
+    }
     const SimulatedAdSettings& settings() const { return settings_; }
     // The project's rewarded ad unit, which the game passes unchanged to every load (whichever
     // provider serves them).
@@ -55,6 +74,7 @@ private:
     Log* log_;
     SimulatedAdSettings settings_;
     std::vector<std::string> loads_;
+    std::size_t outcomesUsed_ = 0; // of settings_.loads
     std::shared_ptr<Impl> impl_;
 };
 

@@ -12,6 +12,10 @@ namespace lantern {
 bool AudioSource::canStart(const AudioClip& what, float scale, std::string_view call) {
     const std::string path = gameObject().path();
     if (!live()) {
+        // A source its object's teardown switched off: what the teardown sets off (a trigger's
+        // exit reaction) is no mistake of the game's, and nothing plays.
+        if (gameObject().destroying())
+            return false;
         if (reported_.first(fmt::format("{} inactive", call)))
             log().warning("AudioSource on '{}': {}() on a disabled or inactive source; nothing plays.", path,
                           call);

@@ -34,6 +34,10 @@ void SwipeCameraController::onFirstFrame() {
     UpdateCursorState();
 }
 
+bool SwipeCameraController::mouseLooks() {
+    return useMouse && engine().input().cursorLock() == CursorLock::Locked;
+}
+
 void SwipeCameraController::onFrame(float dt) {
     Input& input = engine().input();
     if (input.getKeyDown(Key::Mouse2)) {
@@ -42,7 +46,7 @@ void SwipeCameraController::onFrame(float dt) {
     }
 
     // Mouse axes are already a per-frame movement, so they are not scaled by the frame time.
-    if (useMouse && input.cursorLock() == CursorLock::Locked)
+    if (mouseLooks())
         turn(input.getAxis("Mouse X") * mouseSensitivity, -input.getAxis("Mouse Y") * mouseSensitivity,
              "mouseSensitivity");
 
@@ -68,6 +72,10 @@ void SwipeCameraController::onDrag(PointerEventData& event) {
     // Pixels to degrees, not scaled by the frame time: the finger's travel is what counts.
     const Vec2 delta = event.position - lastTouchPosition;
     lastTouchPosition = event.position;
+    // A mouse drag while mouse look turns the orbit has turned it through the mouse axes already:
+    // counted once, as the same drag by touch is.
+    if (event.pointerId < 0 && mouseLooks())
+        return;
     turn(delta.x * rotationSpeed, -delta.y * rotationSpeed, "rotationSpeed");
 }
 

@@ -96,6 +96,8 @@ private:
     void turn(float yawDelta, float pitchDelta, const char* field);
     // False (reported once) when a placement field is not a finite number.
     bool placementFieldsUsable();
+    // The mouse axes turn the orbit (mouse look on, cursor locked).
+    bool mouseLooks();
     bool usable(const char* field, float value);
 
     bool isDragging = false;

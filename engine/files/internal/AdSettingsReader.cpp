@@ -14,6 +14,27 @@ namespace {
 // Ten minutes at 60 frames per second would already be a test of patience.
 constexpr std::int64_t kMaxLoadDelayFrames = 100000;
 
+// One entry of "loads": "fill", "noFill", "noAd" or {"error": DESCRIPTION}; nullopt after a problem.
+std::optional<AdLoadOutcome> readOutcome(const Value& entry, std::size_t index, FileProblems& problems) {
+    using Kind = AdLoadOutcome::Kind;
+    if (entry.isString()) {
+        if (entry.asString() == "fill")
+            return AdLoadOutcome{Kind::Fill, ""};
+        if (entry.asString() == "noFill")
+            return AdLoadOutcome{Kind::Error, "No fill."};
+        if (entry.asString() == "noAd")
+            return AdLoadOutcome{Kind::NoAd, ""};
+    } else if (entry.isObject() && entry.asObject().size() == 1) {
+        const Value* description = entry.find("error");
+        if (description && description->isString())
+            return AdLoadOutcome{Kind::Error, description->asString()};
+    }
+    problems.error(fmt::format(
+        "ads.loads[{}]: expected \"fill\", \"noFill\", \"noAd\" or {{\"error\": DESCRIPTION}}, got {}", index,
+        entry.isString() ? "'" + printable(entry.asString()) + "'" : numberOrKind(entry)));
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<SimulatedAdSettings> readAdSettings(const Value& value, FileProblems& problems) {
@@ -54,6 +75,15 @@ std::optional<SimulatedAdSettings> readAdSettings(const Value& value, FileProble
             else
                 problems.error(fmt::format("ads.rewardAmount: expected a number 0 or more, got {}",
                                            numberOrKind(member)));
+        } else if (key == "loads") {
+            if (!member.isArray()) {
+                problems.error(
+                    fmt::format("ads.loads: expected a list of load outcomes, got {}", member.kindName()));
+                continue;
+            }
+            for (std::size_t i = 0; i < member.asArray().size(); ++i)
+                if (auto outcome = readOutcome(member.asArray()[i], i, problems))
+                    read.loads.push_back(*outcome);
         } else if (key == "rewardType") {
             text(key, member, read.rewardType);
         } else if (key == "rewardedAdUnitId") {

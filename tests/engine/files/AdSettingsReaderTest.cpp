@@ -44,6 +44,30 @@ TEST(AdSettings, TheManifestConfiguresTheSimulatedProvider) {
     EXPECT_EQ(t.engine.simulatedAds().rewardedAdUnitId(), "ca-app-pub-3940256099942544/5224354917");
 }
 
+// The outcomes of the first loads, in order; a bad entry is named by its place and left out.
+TEST(AdSettings, LoadOutcomesInOrder) {
+    TempFolder folder;
+    Opened opened = open(folder, R"({"rewardedAdUnitId": "u", "loads": ["fill", "noFill",
+        {"error": "Network error."}, "noAd", "maybe", {"error": 3}, 7]})");
+    ASSERT_TRUE(opened.project);
+    EXPECT_EQ(opened.problems,
+              (std::vector<std::string>{
+                  "project.json: ads.loads[4]: expected \"fill\", \"noFill\", \"noAd\" or {\"error\": "
+                  "DESCRIPTION}, got 'maybe'",
+                  "project.json: ads.loads[5]: expected \"fill\", \"noFill\", \"noAd\" or {\"error\": "
+                  "DESCRIPTION}, got object",
+                  "project.json: ads.loads[6]: expected \"fill\", \"noFill\", \"noAd\" or {\"error\": "
+                  "DESCRIPTION}, got 7",
+              }));
+    test::TestEngine t;
+    opened.project->apply(t.engine);
+    using Kind = AdLoadOutcome::Kind;
+    EXPECT_EQ(
+        t.engine.simulatedAds().settings().loads,
+        (std::vector<AdLoadOutcome>{
+            {Kind::Fill, ""}, {Kind::Error, "No fill."}, {Kind::Error, "Network error."}, {Kind::NoAd, ""}}));
+}
+
 TEST(AdSettings, ProblemsNameTheMemberAndBadMembersKeepTheirDefaults) {
     TempFolder folder;
     Opened opened = open(folder, R"({"fill": "yes", "loadDelayFrames": -1, "canShow": 1, "rewardType": "",

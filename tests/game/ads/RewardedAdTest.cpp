@@ -134,6 +134,34 @@ TEST(RewardedAdTest, AFailedLoadIsLoggedOnceNotRetriedAndKeepsThePreviousAd) {
     EXPECT_TRUE(s.sdk().adShowing());
 }
 
+// A project's sequence of outcomes plays every branch of the controller in one run: a first load
+// that finds no ad (with the network's description), a button that loads again and succeeds, a
+// reload after the close that fails with no error object (the ad kept), then the loads after the
+// list, which follow "fill".
+TEST(RewardedAdTest, AProjectsSequenceOfOutcomesPlaysEveryBranch) {
+    using Kind = AdLoadOutcome::Kind;
+    SimulatedAdSettings settings;
+    settings.loads = {{Kind::Error, "No ad to show."}, {Kind::Fill, ""}, {Kind::NoAd, ""}};
+    AdScene s(settings);
+    s.t.run(3);
+    EXPECT_EQ(s.controller->rewardedAd(), nullptr);
+    s.controller->LoadRewardedAd();
+    s.t.run(3);
+    const auto loaded = s.controller->rewardedAd();
+    ASSERT_NE(loaded, nullptr);
+    s.controller->ShowRewardedAd();
+    ASSERT_TRUE(s.sdk().closeShownAd());
+    s.t.run(3);
+    EXPECT_EQ(s.controller->rewardedAd(), loaded) << "the failed reload keeps the shown ad";
+    s.controller->LoadRewardedAd();
+    s.t.run(3);
+    EXPECT_NE(s.controller->rewardedAd(), loaded);
+    EXPECT_THAT(s.gameLines(),
+                ElementsAre("Rewarded ad failed to load: No ad to show.", "Rewarded ad loaded successfully.",
+                            "Reward received! Type: coins, Amount: 10", "Ad closed. Reloading...",
+                            "Rewarded ad failed to load: ", "Rewarded ad loaded successfully."));
+}
+
 TEST(RewardedAdTest, ANotShowableAdOnlyWarns) {
     SimulatedAdSettings settings;
     settings.canShow = false;

@@ -367,6 +367,48 @@ TEST(SwipeCameraController, TouchesRoutedByTheUiTurnTheOrbitUnlessTheyLandOnAnEl
     EXPECT_FLOAT_EQ(orbit->pitch(), 50.0f);
 }
 
+// With the cursor locked, a mouse drag over the swipe area reaches the orbit twice over: as the
+// mouse axes and as the UI's drag. It turns the orbit once, as far as the same drag by touch; with
+// the cursor shown, the drag alone turns it.
+TEST(SwipeCameraController, OneDragTurnsTheOrbitOnceWhateverDeliversIt) {
+    test::UiScene ui;
+    registerGameTypes(ui.engine.types());
+    auto* orbit = ui.element(*ui.canvas("Canvas"), "SwipeArea", test::UiScene::stretched())
+                      ->gameObject()
+                      .addComponent<SwipeCameraController>();
+    Input& input = ui.engine.input();
+    input.setMousePosition({400.0f, 300.0f});
+    ui.run(2);
+    ASSERT_EQ(input.cursorLock(), CursorLock::Locked);
+    const float start = orbit->yaw();
+
+    input.beginTouch(1, {400.0f, 300.0f});
+    ui.run(1);
+    input.moveTouch(1, {500.0f, 300.0f});
+    ui.run(1);
+    input.endTouch(1);
+    ui.run(1);
+    const float byTouch = orbit->yaw() - start;
+    EXPECT_FLOAT_EQ(byTouch, 20.0f);
+
+    auto mouseDrag = [&] {
+        const float before = orbit->yaw();
+        input.pressKey(Key::Mouse0);
+        ui.run(1);
+        input.setMousePosition({500.0f, 300.0f});
+        ui.run(1);
+        input.releaseKey(Key::Mouse0);
+        ui.run(1);
+        input.setMousePosition({400.0f, 300.0f}); // back, with the button up
+        return orbit->yaw() - before;
+    };
+    EXPECT_FLOAT_EQ(mouseDrag(), byTouch) << "locked: the mouse axes turn it, the drag does not again";
+    orbit->showCursor = true;
+    orbit->UpdateCursorState();
+    ui.run(1);
+    EXPECT_FLOAT_EQ(mouseDrag(), byTouch) << "shown: the drag turns it, the mouse axes do not";
+}
+
 TEST(SwipeCameraController, ScenesSetTheFieldsInOrderAndTheIgnoredLayersAsABitMask) {
     OrbitFixture f;
     const TypeInfo& type = f.engine.types().ensure<SwipeCameraController>();

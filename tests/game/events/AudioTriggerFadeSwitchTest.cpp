@@ -203,5 +203,24 @@ TEST(AudioTriggerFadeSwitch, AnUnsetTrackIsNamedOnceAndTheOtherHalfStillRuns) {
     }
 }
 
+// The player stands in a zone with no fade when the scene goes: the teardown switches the sources
+// off, and the exit it delivers starts nothing on them, without a warning. With the zone's objects
+// in one scene and the player in another (a player kept across loads), and with all in one.
+TEST(AudioTriggerFadeSwitch, ASceneTeardownStartsNoSoundOnSourcesItSwitchedOff) {
+    for (bool playerStays : {false, true}) {
+        SCOPED_TRACE(playerStays);
+        ZoneAudioFixture f;
+        f.zone->fadeDuration = 0.0f;
+        if (playerStays)
+            f.world().keepAcrossLoads(*f.player);
+        f.go(*f.player, f.inside);
+        ASSERT_TRUE(f.inner->isPlaying());
+        const std::size_t started = f.engine.audio().playedCount();
+        f.world().unloadScene(*f.zone->gameObject().scene());
+        EXPECT_EQ(f.engine.audio().playedCount(), started) << "nothing plays";
+        EXPECT_EQ(f.problems(), 0) << f.log.texts().back();
+    }
+}
+
 } // namespace
 } // namespace lantern
