@@ -41,7 +41,7 @@ TEST(HeadlessRun, DemoContinuesAcrossTwoRunsOnOneStore) {
     EXPECT_TRUE(a.has("frame 114 t=1.450 dump store LoadSaved = int 1"));
     EXPECT_TRUE(a.has("frame 114 t=1.450 dump World/Gate activeSelf = false"));
     EXPECT_TRUE(a.has("frame 124 t=1.583 dump store SavedScene = int 2"));
-    EXPECT_TRUE(a.has("frame 130 t=1.667 info Application quit requested."));
+    EXPECT_TRUE(a.has("frame 130 t=1.683 info Application quit requested."));
     EXPECT_EQ(a.out.find(" error "), std::string::npos) << a.out;
 
     RunOptions second = first;

@@ -83,8 +83,9 @@ TEST(Window, WithNoDisplayInTheEnvironmentItRunsHeadlessWithItsMessage) {
         });
         EXPECT_EQ(played.status, 0);
         EXPECT_EQ(played.err.find(message), 0u) << played.err;
-        EXPECT_NE(played.err.find("; running headless.\n"), std::string::npos) << played.err;
-        EXPECT_EQ(std::count(played.err.begin(), played.err.end(), '\n'), 1) << played.err;
+        EXPECT_NE(played.err.find("; running headless.\nrun: 20 frames, "), std::string::npos) << played.err;
+        EXPECT_EQ(std::count(played.err.begin(), played.err.end(), '\n'), 2)
+            << "and the summary: " << played.err;
         EXPECT_EQ(played.out, out.str());
     }
     display.empty() ? unsetenv("DISPLAY") : setenv("DISPLAY", display.c_str(), 1);
