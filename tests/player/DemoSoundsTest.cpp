@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -96,43 +97,46 @@ TEST(DemoSounds, EveryButtonClicksOnceAndEveryClipNamedHasItsFile) {
 TEST(DemoSounds, AScriptedRunHearsTheButtonsTheDoorTheKeypadAndTheTeleports) {
     lantern::test::TempFolder dir;
     const std::string text = lantern::test::playDemoScript(dir, "sounds.txt");
-    // Lines holding `part`, of frame `frame` when one is given (game times and camera positions
-    // are left to the scenes).
-    const auto count = [&](const std::string& part, int frame = -1) {
+    // Lines holding `part`, of a frame from `first` to `last` when given (an audio line carries the
+    // frame its sound started in; game times and camera positions are left to the scenes).
+    const auto count = [&](const std::string& part, int first = -1, int last = -1) {
         int n = 0;
         std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);)
+        for (std::string line; std::getline(lines, line);) {
+            const int frame = std::stoi(line.substr(line.find(' ') + 1));
             if ((line + "\n").find(part) != std::string::npos &&
-                (frame < 0 || line.starts_with("frame " + std::to_string(frame) + " ")))
+                (first < 0 || (frame >= first && frame <= std::max(first, last))))
                 ++n;
+        }
         return n;
     };
     const std::string camera4 = "\"player/Camera Rig/Camera Sway/Main Camera/";
     // The menu's two clicks, centred (no camera); Scene 1's three and one each from Scenes 2 and 3,
     // on the camera, where the listener is.
-    EXPECT_EQ(count("audio ui_click at (0.0, 0.0, 0.0) volume 1.0 source \"UI Sound\"\n", 6), 1) << text;
-    EXPECT_EQ(count("audio ui_click at (0.0, 0.0, 0.0) volume 1.0 source \"UI Sound\"\n", 11), 1);
-    EXPECT_EQ(
-        count("audio ui_click at (7.0, 1.6, 0.8) volume 1.0 source \"player/Main Camera/UI Sound\"\n", 77),
-        3);
-    EXPECT_EQ(count("audio ui_click at ", 89), 2);
-    EXPECT_EQ(count(" volume 1.0 source \"Main Camera/UI Sound\"\n", 89), 2);
+    EXPECT_EQ(count("audio ui_click at (0.0, 0.0, 0.0) volume 1.0 source \"UI Sound\"\n", 5), 1) << text;
+    EXPECT_EQ(count("audio ui_click at (0.0, 0.0, 0.0) volume 1.0 source \"UI Sound\"\n", 10), 1);
+    EXPECT_EQ(count("audio ui_click at (7.0, 1.6, 0.8) volume 1.0 source \"player/Main Camera/UI Sound\"\n",
+                    72, 76),
+              3);
+    EXPECT_EQ(count("audio ui_click at ", 82, 88), 2);
+    EXPECT_EQ(count(" volume 1.0 source \"Main Camera/UI Sound\"\n", 82, 88), 2);
     EXPECT_EQ(count("audio ui_click "), 7);
     // The cellar door creaks once as it is taken hold of, at the door, and swings.
-    EXPECT_EQ(count("audio door_creak at (7.0, 1.05, 2.5) volume 1.0 source \"Items/Cellar Door\"\n", 30), 1);
+    EXPECT_EQ(count("audio door_creak at (7.0, 1.05, 2.5) volume 1.0 source \"Items/Cellar Door\"\n", 23, 30),
+              1);
     EXPECT_EQ(count("dump \"Items/Cellar Door\" rotation = ", 61), 1);
     EXPECT_EQ(count("dump \"Items/Cellar Door\" rotation = (0.0, 0.0, 0.0)"), 0);
     // Four keys and the wrong code; six keys, the right code and the vault door.
+    EXPECT_EQ(count("audio keypad_beep at (0.0, 1.6, 13.0) volume 1.0 source " + camera4 + "Keypad Beep\"\n",
+                    100, 103),
+              4);
     EXPECT_EQ(
-        count("audio keypad_beep at (0.0, 1.6, 13.0) volume 1.0 source " + camera4 + "Keypad Beep\"\n", 104),
-        4);
-    EXPECT_EQ(
-        count("audio code_wrong at (0.0, 1.6, 13.0) volume 1.0 source " + camera4 + "Code Wrong\"\n", 104),
+        count("audio code_wrong at (0.0, 1.6, 13.0) volume 1.0 source " + camera4 + "Code Wrong\"\n", 103),
         1);
-    EXPECT_EQ(count("audio keypad_beep ", 116), 6);
+    EXPECT_EQ(count("audio keypad_beep ", 110, 115), 6);
     EXPECT_EQ(
-        count("audio code_right at (0.0, 1.0, 16.0) volume 1.0 source \"World/Vault/Open Door\"\n", 116), 1);
-    EXPECT_EQ(count("audio door_creak at (0.0, 1.0, 16.0) volume 1.0 source World/Vault\n", 116), 1);
+        count("audio code_right at (0.0, 1.0, 16.0) volume 1.0 source \"World/Vault/Open Door\"\n", 115), 1);
+    EXPECT_EQ(count("audio door_creak at (0.0, 1.0, 16.0) volume 1.0 source World/Vault\n", 115), 1);
     EXPECT_EQ(count("audio code_"), 2);
     // One teleport sound for each move, where the player lands; none from the pad cooling down.
     EXPECT_EQ(count("audio teleport at (-6.0, 2.5, -16.0) volume 1.0 source \"player/Teleport Sound\"\n"), 1);
