@@ -63,7 +63,9 @@ EglContext::~EglContext() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_ != EGL_NO_CONTEXT)
         eglDestroyContext(display_, context_);
-    eglTerminate(display_);
+    // The display stays initialised: it is the process's, and terminating it unloads the driver,
+    // which the next context (a test makes many) would load again.
+    eglReleaseThread();
 }
 
 void EglContext::makeCurrent() const {
