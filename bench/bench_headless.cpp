@@ -7,6 +7,7 @@
 // with the store in memory.
 
 #include "bench/BenchSupport.h"
+#include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
