@@ -102,12 +102,14 @@ struct HandLoop {
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
-        const LitUniforms& u = shaders->litUniforms();
-        shaders->lit().use();
+        // Untextured quads: the renderer draws them with its program for plain colours.
+        const LitUniforms& u = shaders->plainUniforms();
+        shaders->plain().use();
         const Mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
         glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         lights.gather(engine, camera.transform().position());
-        lights.apply(u, camera.transform().position());
+        lights.applyScene(u, camera.transform().position());
+        lights.applyLights(u, (1u << lights.count()) - 1);
         glUniform1f(u.flipV, 0.0f);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, white.id());

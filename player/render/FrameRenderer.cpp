@@ -5,6 +5,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "player/render/FrameFingerprint.h"
 #include "player/render/ui/UiRenderer.h"
 
 #include <array>
@@ -44,18 +45,91 @@ std::unique_ptr<FrameRenderer> FrameRenderer::create(Engine& engine, std::string
 void FrameRenderer::draw(GLuint framebuffer, int width, int height) {
     if (width < 1 || height < 1)
         return;
+    prepare();
+    submit(framebuffer, width, height);
+    drawn_.reset();
+}
+
+bool FrameRenderer::drawIfChanged(GLuint framebuffer, int width, int height) {
+    if (width < 1 || height < 1)
+        return false;
+    prepare();
+    const std::uint64_t scene = sceneFingerprint(framebuffer, width, height);
+    // A scene that moved is drawn without asking the UI (a running game's usual case).
+    if (drawn_ && drawn_->first == scene) {
+        const std::uint64_t whole = uiFingerprint(scene, width, height);
+        if (drawn_->second == whole)
+            return false;
+        drawn_ = {scene, whole};
+    } else {
+        drawn_ = {scene, uiFingerprint(scene, width, height)};
+    }
+    submit(framebuffer, width, height);
+    return true;
+}
+
+void FrameRenderer::prepare() {
     // What went since the last frame (a scene's meshes, a mirror's texture) is freed first.
     textures_.releaseUnused();
     meshes_.releaseUnused();
     targets_.releaseUnused();
-
     Engine& engine = *engine_;
-    const Graphics& graphics = engine.graphics();
-    const std::int64_t frame = engine.time().frameCount();
     const Camera* main = Camera::main(engine.world());
     lights_.gather(engine, main ? main->transform().position() : Vec3(0.0f));
     items_.gather(engine);
+}
 
+std::uint64_t FrameRenderer::sceneFingerprint(GLuint framebuffer, int width, int height) const {
+    FrameFingerprint f;
+    f.add(std::array{static_cast<int>(framebuffer), width, height});
+    const Graphics& graphics = engine_->graphics();
+    const std::int64_t frame = engine_->time().frameCount();
+    for (const RenderRecord& record : graphics.renders()) {
+        const Camera* camera = record.source.get();
+        if (record.frame != frame || !camera)
+            continue;
+        f.add(camera);
+        f.add(record.worldToCamera);
+        f.add(record.projection);
+        f.add(std::array{record.cullingMask, static_cast<std::uint32_t>(record.invertCulling),
+                         static_cast<std::uint32_t>(camera->clearFlags)});
+        f.add(camera->backgroundColor);
+        f.add(camera->targetTexture.get());
+    }
+    const RenderSettings& settings = graphics.renderSettings();
+    f.add(settings.fog);
+    f.add(settings.fogColor);
+    lights_.addTo(f);
+    for (const DrawItem& item : items_.items()) {
+        f.add(std::array{static_cast<std::int64_t>(item.mesh->id()),
+                         static_cast<std::int64_t>(item.firstIndex),
+                         static_cast<std::int64_t>(item.indexCount), static_cast<std::int64_t>(item.material),
+                         static_cast<std::int64_t>(item.layer)});
+        f.add(item.instance);
+    }
+    for (const MaterialState& m : items_.materials()) {
+        f.add(
+            std::array{m.texture, m.reflection, static_cast<GLuint>(m.mirror), static_cast<GLuint>(m.flipV)});
+        f.add(m.renderTexture);
+        f.add(m.projMatrix);
+        f.add(m.reflectionTint);
+    }
+    return f.value();
+}
+
+std::uint64_t FrameRenderer::uiFingerprint(std::uint64_t scene, int width, int height) {
+    FrameFingerprint f;
+    f.add(scene);
+    sprites_->setFingerprint(&f);
+    ui_->draw(width, height);
+    sprites_->setFingerprint(nullptr);
+    return f.value();
+}
+
+void FrameRenderer::submit(GLuint framebuffer, int width, int height) {
+    Engine& engine = *engine_;
+    const Graphics& graphics = engine.graphics();
+    const std::int64_t frame = engine.time().frameCount();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);

@@ -11,8 +11,11 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace lantern {
 
@@ -33,6 +36,11 @@ public:
 
     // Into `framebuffer` (0: the window's), of width x height pixels.
     void draw(GLuint framebuffer, int width, int height);
+    // The same, unless the frame would show exactly what the last one drawn here showed (the
+    // same renders, items, lights, UI quads and target): then nothing is drawn and the target
+    // keeps its pixels. Returns whether it drew. Costs a second walk over the UI when the scene
+    // is unchanged, so that an idle menu is neither drawn nor presented again.
+    bool drawIfChanged(GLuint framebuffer, int width, int height);
 
     TextureCache& textures() { return textures_; }
     SpriteBatch& sprites() { return *sprites_; }
@@ -40,6 +48,11 @@ public:
 
 private:
     explicit FrameRenderer(Engine& engine);
+    // Frees what went since the last frame and gathers this one's lights and items.
+    void prepare();
+    std::uint64_t sceneFingerprint(GLuint framebuffer, int width, int height) const;
+    std::uint64_t uiFingerprint(std::uint64_t scene, int width, int height);
+    void submit(GLuint framebuffer, int width, int height);
     void drawRecord(const RenderRecord& record, bool toScreen, GLuint framebuffer, int width, int height);
 
     Engine* engine_;
@@ -53,6 +66,8 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<SpriteBatch> sprites_;
     std::unique_ptr<UiRenderer> ui_;
+    // The last frame drawn through drawIfChanged: its scene's part and the whole.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> drawn_;
 };
 
 } // namespace lantern

@@ -213,6 +213,8 @@ void SceneItems::add(const GpuMesh* mesh, const Mat4& model, const Color& color,
     item.transparent = color.w < 0.999f || materials_[static_cast<std::size_t>(material)].transparent;
     item.center = Vec3(model * Vec4(mesh->bounds().center(), 1.0f));
     item.scale = Vec3(glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2]));
+    item.radius =
+        0.5f * glm::length(mesh->bounds().size()) * std::max({item.scale.x, item.scale.y, item.scale.z});
     const glm::mat3 normals = glm::inverseTranspose(linear);
     std::memcpy(item.instance.model, &model[0][0], sizeof(item.instance.model));
     std::memcpy(item.instance.normalMatrix, &normals[0][0], sizeof(item.instance.normalMatrix));
@@ -238,6 +240,7 @@ int SceneItems::materialIndex(const Material* material) {
         at = (at + 1) & (slots_.size() - 1);
     }
     materials_.push_back(material ? stateOf(*material) : MaterialState{nullptr, false, false, white_->id()});
+    materials_.back().plain = materials_.back().texture == white_->id();
     const int index = static_cast<int>(materials_.size() - 1);
     slots_[at] = {material, index};
     return index;

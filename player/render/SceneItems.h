@@ -30,6 +30,7 @@ struct MaterialState {
     bool mirror = false;                 // "FX/MirrorReflection": adds the planar reflection
     bool transparent = false;            // the shader blends ("Transparent/..."), whatever the alpha
     GLuint texture = 0;                  // the base colour texture (white when none)
+    bool plain = false;                  // no texture of its own: the colour alone
     bool flipV = false;                  // the texture is a render texture: rows from the bottom
     const void* renderTexture = nullptr; // the render texture sampled (as _MainTex or the reflection)
     GLuint reflection = 0;
@@ -53,6 +54,7 @@ struct DrawItem {
     int layer = 0;
     bool transparent = false;
     Vec3 center{0.0f};     // world, for sorting by distance
+    float radius = 0.0f;   // world units: a sphere about the center holding the whole mesh
     Vec3 scale{1.0f};      // the object's world scale (a mirror's reflection matrix wants it)
     InstanceData instance; // what the instance buffer gets
 };

@@ -4,6 +4,7 @@
 #include "engine/render/Light.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "player/render/FrameFingerprint.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -41,6 +42,9 @@ void SceneLights::gather(Engine& engine, const Vec3& viewer) {
         const Transform& t = light->transform();
         const Vec3 color = Vec3(light->color) * light->intensity;
         if (!std::isfinite(color.x + color.y + color.z) || !isFinite(t.position()) || !isFinite(t.forward()))
+            continue;
+        // A light turned down to nothing (an empty flashlight) would cost every pixel for no light.
+        if (std::max({color.x, color.y, color.z}) <= 0.0f)
             continue;
         const bool directional = light->lightType == LightType::Directional;
         if (!directional && !(light->range > 0.0f && std::isfinite(light->range)))
@@ -80,18 +84,60 @@ void SceneLights::gather(Engine& engine, const Vec3& viewer) {
     }
 }
 
-void SceneLights::apply(const LitUniforms& u, const Vec3& eye) const {
+std::uint32_t SceneLights::reaching(const Vec3& center, float radius) const {
+    std::uint32_t mask = 0;
+    for (int i = 0; i < count_; ++i) {
+        const Vec4& p = position_[static_cast<std::size_t>(i)];
+        // Directional lights hold 0 as 1 / range^2; the others' range is 1 / sqrt of it.
+        const float reach = p.w > 0.0f ? 1.0f / std::sqrt(p.w) + radius : 0.0f;
+        if (p.w == 0.0f || glm::distance(Vec3(p), center) < reach)
+            mask |= 1u << i;
+    }
+    return mask;
+}
+
+void SceneLights::addTo(FrameFingerprint& f) const {
+    f.add(ambient_);
+    f.add(fog_);
+    f.add(std::array{count_, directionalCount_});
+    f.add(position_);
+    f.add(direction_);
+    f.add(color_);
+    f.add(cone_);
+}
+
+void SceneLights::applyScene(const LitUniforms& u, const Vec3& eye) const {
     glUniform3fv(u.eye, 1, glm::value_ptr(eye));
     glUniform3fv(u.ambient, 1, glm::value_ptr(ambient_));
     glUniform4fv(u.fog, 1, glm::value_ptr(fog_));
-    glUniform1i(u.directionalCount, directionalCount_);
-    glUniform1i(u.lightCount, count_);
-    if (count_ == 0)
+}
+
+void SceneLights::applyLights(const LitUniforms& u, std::uint32_t mask) const {
+    std::array<Vec4, kMax> position{};
+    std::array<Vec4, kMax> direction{};
+    std::array<Vec3, kMax> color{};
+    std::array<Vec2, kMax> cone{};
+    int count = 0;
+    int directional = 0;
+    for (int i = 0; i < count_; ++i) {
+        if (!(mask & (1u << i)))
+            continue;
+        const auto from = static_cast<std::size_t>(i);
+        const auto to = static_cast<std::size_t>(count++);
+        position[to] = position_[from];
+        direction[to] = direction_[from];
+        color[to] = color_[from];
+        cone[to] = cone_[from];
+        directional += i < directionalCount_ ? 1 : 0;
+    }
+    glUniform1i(u.directionalCount, directional);
+    glUniform1i(u.lightCount, count);
+    if (count == 0)
         return;
-    glUniform4fv(u.lightPosition, count_, glm::value_ptr(position_[0]));
-    glUniform4fv(u.lightDirection, count_, glm::value_ptr(direction_[0]));
-    glUniform3fv(u.lightColor, count_, glm::value_ptr(color_[0]));
-    glUniform2fv(u.lightCone, count_, glm::value_ptr(cone_[0]));
+    glUniform4fv(u.lightPosition, count, glm::value_ptr(position[0]));
+    glUniform4fv(u.lightDirection, count, glm::value_ptr(direction[0]));
+    glUniform3fv(u.lightColor, count, glm::value_ptr(color[0]));
+    glUniform2fv(u.lightCone, count, glm::value_ptr(cone[0]));
 }
 
 } // namespace lantern

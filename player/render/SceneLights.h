@@ -4,23 +4,32 @@
 #include "player/render/SceneShaders.h"
 
 #include <array>
+#include <cstdint>
 
 namespace lantern {
 
 class Engine;
+class FrameFingerprint;
 struct LitUniforms;
 
 // The scene's light for one frame as the lit programs take it: the ambient colour, the fog and up
 // to SceneShaders::kMaxLights live lights (directional ones first, then the others nearest the
-// main viewer; lights with a broken field are left out, as they would darken or blow out the
-// whole view).
+// main viewer; lights that give no light, and those with a broken field, are left out, as they would darken
+// or blow out the whole view).
 class SceneLights {
 public:
     void gather(Engine& engine, const Vec3& viewer);
-    // Sets the lit program's uniforms (the program in use).
-    void apply(const LitUniforms& uniforms, const Vec3& eye) const;
+    // Sets the lit program's ambient light, fog and eye (the program in use).
+    void applyScene(const LitUniforms& uniforms, const Vec3& eye) const;
+    // Sets the lights of `mask` (bit i: the i-th light kept) as the program's lights.
+    void applyLights(const LitUniforms& uniforms, std::uint32_t mask) const;
+    // The lights that can reach a sphere (world units): every directional light, and the point and
+    // spot lights whose range meets it. A CPU rasteriser runs the light loop for every pixel of
+    // an object, so lights that add nothing there are left out of its draw.
+    std::uint32_t reaching(const Vec3& center, float radius) const;
 
     int count() const { return count_; }
+    void addTo(FrameFingerprint& fingerprint) const;
 
 private:
     static constexpr int kMax = SceneShaders::kMaxLights;

@@ -23,7 +23,7 @@ std::uint64_t depthKey(float z) {
     return (std::bit_cast<std::uint32_t>(std::max(z, 0.0f)) >> 1) & kDepthMask;
 }
 
-// Program (1 bit), material (9), mesh (16), sub-mesh start (8), depth (30).
+// Program (1 bit: mirrors last), material (9), mesh (16), sub-mesh start (8), depth (30).
 std::uint64_t opaqueKey(const DrawItem& item, const MaterialState& material, float z) {
     const std::uint64_t program = material.mirror ? 1 : 0;
     const auto materialBits = static_cast<std::uint64_t>(item.material) & 0x1ff;
@@ -68,12 +68,16 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error) {
 void SceneRenderer::draw(const CameraView& view, const SceneItems& items, const SceneLights& lights) {
     drawCalls_ = 0;
     program_ = nullptr;
-    litReady_ = false;
-    mirrorReady_ = false;
+    ready_.fill(false);
+    lightMask_.fill(kNoMask);
     clear(view);
     sort(view, items);
-    if (opaque_.empty() && transparent_.empty())
+    const bool sky = view.clearFlags == CameraClearFlags::Skybox;
+    if (opaque_.empty() && transparent_.empty()) {
+        if (sky)
+            drawSky(view);
         return;
+    }
 
     // Every instance record of this view, in drawing order, in one upload.
     instanceData_.clear();
@@ -99,6 +103,9 @@ void SceneRenderer::draw(const CameraView& view, const SceneItems& items, const 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     drawRuns(opaque_, 0, true, view, items, lights);
+    // The sky after the opaque objects, behind them: only the pixels they leave are shaded.
+    if (sky)
+        drawSky(view);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -114,28 +121,35 @@ void SceneRenderer::clear(const CameraView& view) {
         glClearColor(view.background.x, view.background.y, view.background.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
-    case CameraClearFlags::Skybox: {
-        glClear(GL_DEPTH_BUFFER_BIT);
-        const Vec3 top = view.fog ? Vec3(view.fogColor) : Vec3(view.background);
-        const Vec3 horizon = view.fog ? top : glm::mix(top, Vec3(1.0f), kHorizonLift);
-        const Mat4 inverse = glm::inverse(view.projection * view.worldToCamera);
-        shaders_->sky().use();
-        glUniformMatrix4fv(shaders_->skyInverseViewProjection(), 1, GL_FALSE, glm::value_ptr(inverse));
-        glUniform3fv(shaders_->skyTop(), 1, glm::value_ptr(top));
-        glUniform3fv(shaders_->skyHorizon(), 1, glm::value_ptr(horizon));
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        skyArray_.bind();
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        return;
-    }
+    case CameraClearFlags::Skybox: // drawn by drawSky() where nothing opaque is
     case CameraClearFlags::Depth:
         glClear(GL_DEPTH_BUFFER_BIT);
         return;
     case CameraClearFlags::Nothing:
         return; // draws over what is there
     }
+}
+
+void SceneRenderer::drawSky(const CameraView& view) {
+    const Vec3 top = view.fog ? Vec3(view.fogColor) : Vec3(view.background);
+    const Vec3 horizon = view.fog ? top : glm::mix(top, Vec3(1.0f), kHorizonLift);
+    const Mat4 inverse = glm::inverse(view.projection * view.worldToCamera);
+    shaders_->sky().use();
+    program_ = &shaders_->sky();
+    glUniformMatrix4fv(shaders_->skyInverseViewProjection(), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(shaders_->skyTop(), 1, glm::value_ptr(top));
+    glUniform3fv(shaders_->skyHorizon(), 1, glm::value_ptr(horizon));
+    // At the far plane (depth 1), where the depth buffer was cleared to 1 and nothing was drawn.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    skyArray_.bind();
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void SceneRenderer::sort(const CameraView& view, const SceneItems& items) {
@@ -169,15 +183,19 @@ void SceneRenderer::drawRuns(const std::vector<std::pair<std::uint64_t, std::uin
         const MaterialState& material = items.materials()[static_cast<std::size_t>(item.material)];
         // A mirror's reflection matrix wants each surface's own scale: mirrors are drawn one by one.
         std::size_t end = at + 1;
+        std::uint32_t reaching = lights.reaching(item.center, item.radius);
         if (instanced && !material.mirror)
-            while (end < order.size() && sameRun(all[order[end].second], item))
-                ++end;
+            for (; end < order.size() && sameRun(all[order[end].second], item); ++end) {
+                const DrawItem& next = all[order[end].second];
+                reaching |= lights.reaching(next.center, next.radius);
+            }
         if (item.material != boundMaterial || material.mirror) {
             useMaterial(material, view, lights);
             boundMaterial = item.material;
             if (material.mirror)
                 glUniform3fv(shaders_->mirrorUniforms().objectScale, 1, glm::value_ptr(item.scale));
         }
+        useLights(material, lights, reaching);
         if (item.mesh != boundMesh) {
             item.mesh->bind();
             boundMesh = item.mesh;
@@ -191,20 +209,38 @@ void SceneRenderer::drawRuns(const std::vector<std::pair<std::uint64_t, std::uin
     }
 }
 
+std::size_t SceneRenderer::programOf(const MaterialState& material) {
+    return material.mirror ? kMirror : (material.plain ? kPlain : kLit);
+}
+
+const LitUniforms& SceneRenderer::uniformsOf(std::size_t program) const {
+    return program == kMirror ? shaders_->mirrorUniforms()
+                              : (program == kPlain ? shaders_->plainUniforms() : shaders_->litUniforms());
+}
+
+void SceneRenderer::useLights(const MaterialState& material, const SceneLights& lights, std::uint32_t mask) {
+    const std::size_t program = programOf(material);
+    if (lightMask_[program] == mask)
+        return;
+    lights.applyLights(uniformsOf(program), mask);
+    lightMask_[program] = mask;
+}
+
 void SceneRenderer::useMaterial(const MaterialState& material, const CameraView& view,
                                 const SceneLights& lights) {
-    const ShaderProgram& program = material.mirror ? shaders_->mirror() : shaders_->lit();
-    const LitUniforms& u = material.mirror ? shaders_->mirrorUniforms() : shaders_->litUniforms();
+    const std::size_t index = programOf(material);
+    const ShaderProgram& program =
+        index == kMirror ? shaders_->mirror() : (index == kPlain ? shaders_->plain() : shaders_->lit());
+    const LitUniforms& u = uniformsOf(index);
     if (&program != program_) {
         program.use();
         program_ = &program;
     }
-    bool& ready = material.mirror ? mirrorReady_ : litReady_;
-    if (!ready) {
+    if (!ready_[index]) {
         const Mat4 viewProjection = view.projection * view.worldToCamera;
         glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        lights.apply(u, Vec3(glm::inverse(view.worldToCamera)[3]));
-        ready = true;
+        lights.applyScene(u, Vec3(glm::inverse(view.worldToCamera)[3]));
+        ready_[index] = true;
     }
     // A target never samples its own image (GL leaves that undefined): it reads as black.
     const bool own = material.renderTexture && material.renderTexture == view.target;

@@ -6,6 +6,7 @@
 #include "player/render/gl/GlBuffer.h"
 #include "player/render/gl/GlVertexArray.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,9 +34,10 @@ struct CameraView {
 };
 
 // Draws the scene's items as one camera sees them into the bound target, with a depth buffer:
-// the clear (a sky, a colour, depth only or nothing), then the opaque items ordered by program,
+// the clear (a colour, depth only or nothing), then the opaque items ordered by program,
 // material and mesh (so that state changes are few and each run of one mesh and material is one
-// instanced call) and front to back within a run, then the transparent ones back to front,
+// instanced call) and front to back within a run, then the sky where they left the background
+// (a sky camera's), then the transparent ones back to front,
 // blended, each on its own. Allocates nothing once its lists have grown.
 class SceneRenderer {
 public:
@@ -50,11 +52,21 @@ public:
 private:
     SceneRenderer() = default;
     void clear(const CameraView& view);
+    void drawSky(const CameraView& view);
     void sort(const CameraView& view, const SceneItems& items);
     void drawRuns(const std::vector<std::pair<std::uint64_t, std::uint32_t>>& order,
                   std::size_t firstInstance, bool instanced, const CameraView& view, const SceneItems& items,
                   const SceneLights& lights);
     void useMaterial(const MaterialState& material, const CameraView& view, const SceneLights& lights);
+    // Gives the material's program the lights of `mask` unless it has them already.
+    void useLights(const MaterialState& material, const SceneLights& lights, std::uint32_t mask);
+    static std::size_t programOf(const MaterialState& material);
+    const LitUniforms& uniformsOf(std::size_t program) const;
+
+    static constexpr std::size_t kLit = 0;
+    static constexpr std::size_t kPlain = 1;
+    static constexpr std::size_t kMirror = 2;
+    static constexpr std::uint32_t kNoMask = 0xffffffffu; // no lights set yet
 
     std::unique_ptr<SceneShaders> shaders_;
     GlBuffer instances_;
@@ -63,10 +75,10 @@ private:
     std::vector<std::pair<std::uint64_t, std::uint32_t>> opaque_; // sort key, item
     std::vector<std::pair<std::uint64_t, std::uint32_t>> transparent_;
     std::vector<InstanceData> instanceData_;
-    // Per draw(): which programs have their camera uniforms, which material is bound.
+    // Per draw(): which programs have their camera uniforms and which lights, which is in use.
     const ShaderProgram* program_ = nullptr;
-    bool litReady_ = false;
-    bool mirrorReady_ = false;
+    std::array<bool, 3> ready_{};
+    std::array<std::uint32_t, 3> lightMask_{}; // the lights each program has, by SceneLights index
     int drawCalls_ = 0;
 };
 

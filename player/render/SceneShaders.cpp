@@ -6,7 +6,8 @@ namespace lantern {
 
 namespace {
 
-// MIRROR is defined for the mirror's program.
+// MIRROR is defined for the mirror's program, PLAIN for surfaces without a texture (a sample per
+// pixel of a white texel is most of a CPU rasteriser's cost for them).
 constexpr const char* kLitVertex = R"(
 uniform mat4 u_viewProjection;
 layout(location = 0) in vec3 a_position;
@@ -70,8 +71,12 @@ in vec4 v_reflection;
 #endif
 
 void main() {
+#ifdef PLAIN
+    vec4 base = v_color;
+#else
     vec2 uv = vec2(v_uv.x, mix(v_uv.y, 1.0 - v_uv.y, u_flipV));
     vec4 base = texture(u_mainTexture, uv) * v_color;
+#endif
     vec3 normal = normalize(v_normal);
     vec3 light = u_ambient;
     for (int i = 0; i < u_directionalCount; ++i)
@@ -125,8 +130,8 @@ void main() {
 }
 )";
 
-std::string source(const char* body, bool mirror) {
-    return fmt::format("#version 300 es\n{}{}", mirror ? "#define MIRROR\n" : "", body);
+std::string source(const char* body, const char* defines = "") {
+    return fmt::format("#version 300 es\n{}{}", defines, body);
 }
 
 LitUniforms uniformsOf(const ShaderProgram& p) {
@@ -146,7 +151,8 @@ LitUniforms uniformsOf(const ShaderProgram& p) {
     u.objectScale = p.uniform("u_objectScale");
     u.reflectionTint = p.uniform("u_reflectionTint");
     p.use();
-    glUniform1i(p.uniform("u_mainTexture"), SceneShaders::kMainTextureUnit);
+    if (const GLint main = p.uniform("u_mainTexture"); main >= 0)
+        glUniform1i(main, SceneShaders::kMainTextureUnit);
     if (const GLint reflection = p.uniform("u_reflection"); reflection >= 0)
         glUniform1i(reflection, SceneShaders::kReflectionUnit);
     return u;
@@ -156,16 +162,18 @@ LitUniforms uniformsOf(const ShaderProgram& p) {
 
 std::unique_ptr<SceneShaders> SceneShaders::create(std::string& error) {
     std::unique_ptr<SceneShaders> out(new SceneShaders());
-    auto lit = ShaderProgram::build("lit", source(kLitVertex, false).c_str(),
-                                    source(kLitFragment, false).c_str(), error);
-    auto mirror = ShaderProgram::build("mirror", source(kLitVertex, true).c_str(),
-                                       source(kLitFragment, true).c_str(), error);
-    auto sky = ShaderProgram::build("sky", source(kSkyVertex, false).c_str(),
-                                    source(kSkyFragment, false).c_str(), error);
-    if (!lit || !mirror || !sky)
+    auto lit = ShaderProgram::build("lit", source(kLitVertex).c_str(), source(kLitFragment).c_str(), error);
+    auto plain = ShaderProgram::build("plain", source(kLitVertex).c_str(),
+                                      source(kLitFragment, "#define PLAIN\n").c_str(), error);
+    auto mirror = ShaderProgram::build("mirror", source(kLitVertex, "#define MIRROR\n").c_str(),
+                                       source(kLitFragment, "#define MIRROR\n").c_str(), error);
+    auto sky = ShaderProgram::build("sky", source(kSkyVertex).c_str(), source(kSkyFragment).c_str(), error);
+    if (!lit || !plain || !mirror || !sky)
         return nullptr;
     out->lit_ = std::move(*lit);
     out->litUniforms_ = uniformsOf(out->lit_);
+    out->plain_ = std::move(*plain);
+    out->plainUniforms_ = uniformsOf(out->plain_);
     out->mirror_ = std::move(*mirror);
     out->mirrorUniforms_ = uniformsOf(out->mirror_);
     out->sky_ = std::move(*sky);

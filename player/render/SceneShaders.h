@@ -38,7 +38,8 @@ struct LitUniforms {
 };
 
 // The programs that draw the scene: surfaces lit per pixel (a base colour texture times the
-// colour, the ambient light, up to kMaxLights lights, fog), the same with a planar reflection
+// colour, the ambient light, up to kMaxLights lights, fog), the same for surfaces with no texture
+// (the colour alone), the same with a planar reflection
 // added (mirrors), and the sky behind everything.
 class SceneShaders {
 public:
@@ -52,6 +53,8 @@ public:
 
     const ShaderProgram& lit() const { return lit_; }
     const LitUniforms& litUniforms() const { return litUniforms_; }
+    const ShaderProgram& plain() const { return plain_; }
+    const LitUniforms& plainUniforms() const { return plainUniforms_; }
     const ShaderProgram& mirror() const { return mirror_; }
     const LitUniforms& mirrorUniforms() const { return mirrorUniforms_; }
     const ShaderProgram& sky() const { return sky_; }
@@ -64,6 +67,8 @@ private:
 
     ShaderProgram lit_;
     LitUniforms litUniforms_;
+    ShaderProgram plain_;
+    LitUniforms plainUniforms_;
     ShaderProgram mirror_;
     LitUniforms mirrorUniforms_;
     ShaderProgram sky_;

@@ -98,6 +98,14 @@ void SpriteBatch::begin(int screenWidth, int screenHeight) {
 
 void SpriteBatch::draw(const SpriteQuad& quad) {
     const GpuTexture* texture = quad.texture ? quad.texture : &white_;
+    if (fingerprint_) {
+        // The texture by its name and size: a glyph atlas grown anew keeps its object.
+        fingerprint_->add(
+            std::array{quad.x, quad.y, quad.width, quad.height, quad.u0, quad.v0, quad.u1, quad.v1});
+        fingerprint_->add(quad.color);
+        fingerprint_->add(std::array{static_cast<int>(texture->id()), texture->width(), texture->height()});
+        return;
+    }
     if (texture != texture_ || pending_.size() >= static_cast<std::size_t>(kFloatsPerQuad) * kMaxQuads) {
         flush();
         texture_ = texture;
@@ -120,7 +128,7 @@ void SpriteBatch::end() {
 }
 
 void SpriteBatch::flush() {
-    if (pending_.empty() || !texture_)
+    if (fingerprint_ || pending_.empty() || !texture_)
         return;
     const auto quads = static_cast<GLsizei>(pending_.size() / kFloatsPerQuad);
     program_.use();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "player/render/FrameFingerprint.h"
 #include "player/render/gl/GlBuffer.h"
 #include "player/render/gl/GlVertexArray.h"
 #include "player/render/gl/GpuTexture.h"
@@ -34,6 +35,9 @@ public:
     // Draws what is left; the state begin() set stays.
     void end();
 
+    // While set, quads are added to the fingerprint and nothing is drawn (null: drawn again).
+    void setFingerprint(FrameFingerprint* fingerprint) { fingerprint_ = fingerprint; }
+
     // Draw calls made since the last begin() (for tests and measurements).
     int drawCalls() const { return drawCalls_; }
 
@@ -50,6 +54,7 @@ private:
     std::vector<float> pending_; // the quads not drawn yet, 4 vertices each
     const GpuTexture* texture_ = nullptr;
     int drawCalls_ = 0;
+    FrameFingerprint* fingerprint_ = nullptr;
 };
 
 } // namespace lantern

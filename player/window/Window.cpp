@@ -31,6 +31,9 @@ namespace {
 
 constexpr double kLoadingDelay = 0.25; // seconds of loading before the bar shows
 constexpr double kPausedRedraw = 0.1;  // seconds between draws of a paused game left alone
+// Seconds after which a frame is drawn and presented even if it looks unchanged: a safety net for
+// what a frame's fingerprint cannot see (a texture's pixels replaced under the same name).
+constexpr double kRefresh = 1.0;
 
 // Reads the window's framebuffer (before presenting: afterwards its pixels are undefined).
 bool screenshot(const Window& window, const std::filesystem::path& file, std::ostream& err) {
@@ -205,8 +208,11 @@ bool Window::pollEvents(Engine& engine, InputMapper& input, Inspector* inspector
     bool open = true;
     SDL_Event event;
     hadEvents_ = false;
+    needsRepaint_ = false;
     while (SDL_PollEvent(&event)) {
         hadEvents_ = true;
+        // Shown, exposed, resized, moved between displays: the window wants its picture again.
+        needsRepaint_ = needsRepaint_ || event.type == SDL_WINDOWEVENT;
         if (inspector && event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F12) {
             if (event.key.repeat == 0)
                 inspector->setVisible(!inspector->visible());
@@ -319,7 +325,8 @@ int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err
     bool screenshotTried = false;
     bool screenshotWritten = false;
     std::int64_t frame = 0;
-    double lastDrawn = -kPausedRedraw;
+    double lastDrawn = -kRefresh;
+    double lastLooked = -kPausedRedraw;
     while (frame < limit) {
         if (!window->pollEvents(engine, input, inspector.get()))
             break;
@@ -339,23 +346,33 @@ int playInWindow(const RunOptions& options, std::ostream& out, std::ostream& err
         }
 
         // While the game is paused its scene stands still: drawing again each frame would only
-        // heat the device. The window draws when something may have changed (input, the
-        // inspector, a screenshot, the last frame) and otherwise a few times a second, for what
-        // follows the real clock.
+        // heat the device. The window looks again when something may have changed (input, a
+        // running game) and otherwise a few times a second, for what follows the real clock; a
+        // frame that would show what the window shows already (an idle menu) is neither drawn
+        // nor presented. It draws in any case for the window system, the inspector, a
+        // screenshot, the last frame and once a second.
         const double now = pacer.now();
         const bool shotDue = runs && options.screenshot &&
                              (options.screenshotFrame ? frame == *options.screenshotFrame : last);
-        const bool draws = engine.time().timeScale() != 0.0f || window->hadEvents() ||
-                           (inspector && inspector->visible()) || shotDue || last ||
-                           now - lastDrawn >= kPausedRedraw;
-        if (draws) {
-            lastDrawn = now;
-            const double drawStart = inspector ? inspector->times().now() : 0.0;
+        const bool forced = window->needsRepaint() || (inspector && inspector->visible()) || shotDue ||
+                            last || now - lastDrawn >= kRefresh;
+        const bool looks = forced || engine.time().timeScale() != 0.0f || window->hadEvents() ||
+                           now - lastLooked >= kPausedRedraw;
+        bool draws = false;
+        const double drawStart = inspector ? inspector->times().now() : 0.0;
+        if (looks) {
+            lastLooked = now;
             const Screen& screen = engine.screen();
             const GLuint target = surface.target(screen.width(), screen.height(), window->pixelWidth(),
                                                  window->pixelHeight(), engine.log());
-            view->draw(target, surface.offscreen() ? screen.width() : window->pixelWidth(),
-                       surface.offscreen() ? screen.height() : window->pixelHeight());
+            const int width = surface.offscreen() ? screen.width() : window->pixelWidth();
+            const int height = surface.offscreen() ? screen.height() : window->pixelHeight();
+            if (forced)
+                view->draw(target, width, height);
+            draws = forced || view->drawIfChanged(target, width, height);
+        }
+        if (draws) {
+            lastDrawn = now;
             surface.present(window->pixelWidth(), window->pixelHeight());
             if (inspector && runs)
                 inspector->times().addDrawing(inspector->times().now() - drawStart);

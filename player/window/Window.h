@@ -61,6 +61,9 @@ public:
 
     // Whether the last pollEvents() had any event (input, a resize, the window shown again).
     bool hadEvents() const { return hadEvents_; }
+    // Whether the last pollEvents() had the window system ask for the picture (shown, exposed,
+    // resized): a frame must be presented even if it looks as before.
+    bool needsRepaint() const { return needsRepaint_; }
     WindowContext& context() const { return *context_; }
     SDL_Window* sdlWindow() const { return window_; }
     int pixelWidth() const { return pixelWidth_; }
@@ -91,6 +94,7 @@ private:
     bool contextVsyncs_ = false; // presenting waits for vertical blanks
     bool cursorVisible_ = true;
     bool hadEvents_ = false;
+    bool needsRepaint_ = false;
     int cursorLock_ = 0;
 };
 

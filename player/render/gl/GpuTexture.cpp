@@ -18,7 +18,9 @@ gl::GlName<gl::deleteTexture> makeTexture(GLint minFilter, GLint magFilter, GLin
 } // namespace
 
 GpuTexture GpuTexture::fromPixels(int width, int height, const std::uint8_t* rgba, bool smooth, bool repeat) {
-    auto name = makeTexture(smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST, smooth ? GL_LINEAR : GL_NEAREST,
+    // One mip level per sample, not two: half of llvmpipe's texel reads, the seams between levels
+    // hardly seen on a phone's screen.
+    auto name = makeTexture(smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST, smooth ? GL_LINEAR : GL_NEAREST,
                             repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     // Rows of any width are packed tightly.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
