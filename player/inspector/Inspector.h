@@ -54,7 +54,8 @@ public:
     FrameTimes& times() { return times_; }
     void select(GameObject* object) { selected_ = object; }
     GameObject* selected() const { return selected_.get(); }
-    // Where the editor of a field ("Type.field" of the selected object) was drawn last, in pixels.
+    // Where the editor of a field, or the text of a run-time state ("Type.name" of the selected
+    // object), was drawn last, in pixels.
     std::optional<PixelBox> fieldBox(std::string_view key) const { return object_.fieldBox(key); }
 
     // Builds and draws the panels into the bound framebuffer of `width` x `height` pixels, after

@@ -84,7 +84,9 @@ void ObjectPanel::drawComponent(Component& component, int index) {
     if (open) {
         for (const FieldInfo& field : type.fields)
             drawField(component, field, type.name + "." + field.name);
-        if (type.fields.empty())
+        for (const FieldInfo& state : type.state)
+            drawState(component, state, type.name + "." + state.name);
+        if (type.fields.empty() && type.state.empty())
             ImGui::TextDisabled("no fields");
     }
     ImGui::PopID();
@@ -108,7 +110,19 @@ void ObjectPanel::drawField(Component& component, const FieldInfo& field, const 
         editing_.clear();
     }
     if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("%s", field.typeName.c_str());
+        ImGui::SetTooltip("%s: %s", field.typeName.c_str(), field.description.c_str());
+}
+
+// Run-time state is shown, never set: nothing but the behaviour itself writes it.
+void ObjectPanel::drawState(const Component& component, const FieldInfo& state, const std::string& key) {
+    ImGui::TextDisabled("%s", state.name.c_str());
+    ImGui::SameLine(ImGui::GetContentRegionAvail().x * 0.35f);
+    ImGui::TextWrapped("%s", state.format(&component).c_str());
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 size = ImGui::GetItemRectSize();
+    boxes_[key] = PixelBox{min.x, min.y, size.x, size.y};
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("state (%s): %s", state.typeName.c_str(), state.description.c_str());
 }
 
 std::optional<PixelBox> ObjectPanel::fieldBox(std::string_view key) const {

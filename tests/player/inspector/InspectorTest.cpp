@@ -90,11 +90,20 @@ TEST(Inspector, OpensOverTheDemoWithItsTreeAndTheSelectedObject) {
     EXPECT_LT(target.luminance(140, 340), 40);
     // The object panel (top right) names the object and shows its component's fields.
     EXPECT_GT(textPixelsIn(target, kWidth - 410, 30, kWidth - 20, 200), 200);
+    // Every field has its editor and every run-time state its text.
     int editors = 0;
-    for (const auto& component : inspector->selected()->components())
+    std::size_t states = 0;
+    std::size_t statesShown = 0;
+    for (const auto& component : inspector->selected()->components()) {
         for (const FieldInfo& field : component->type().fields)
             editors += inspector->fieldBox(component->type().name + "." + field.name) ? 1 : 0;
+        for (const FieldInfo& state : component->type().state) {
+            ++states;
+            statesShown += inspector->fieldBox(component->type().name + "." + state.name) ? 1 : 0;
+        }
+    }
     EXPECT_GT(editors, 3);
+    EXPECT_EQ(statesShown, states);
     // The frame graph's panel at the bottom right has its coloured bars of the frames drawn.
     EXPECT_EQ(inspector->times().count(), 3);
     // Between the panels the game's own frame shows through untouched: the menu's first button.
