@@ -45,6 +45,10 @@ struct AssetInfo {
     PixelRect rect;      // sprites: the part of the image; the whole image when none is given
     SpriteBorder border; // sprites: nine-slice borders
     std::shared_ptr<const MeshData> mesh; // meshes: null when the file could not be read
+    // Why the file could not be used when the project was opened, which was then reported with
+    // the stand-in the run time uses; "" when it could, or was not read. What later stands in for
+    // such an asset says nothing more, so each bad asset gives one warning.
+    std::string fileProblem;
 };
 
 // A field's reference to an asset of one kind, by name; empty when unset. It shares the asset's

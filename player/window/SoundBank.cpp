@@ -62,7 +62,8 @@ SoundBank::Chunk SoundBank::get(const std::shared_ptr<const AssetInfo>& clip, Lo
                                    [&](const std::weak_ptr<const AssetInfo>& a) { return a.lock() == clip; });
     if (!known)
         file.assets.push_back(clip);
-    if (!file.chunk && warned_.first(clip->name))
+    // A file found unusable when the project opened was reported then, with its silence.
+    if (!file.chunk && clip->fileProblem.empty() && warned_.first(clip->name))
         log.warning("Audio: clip '{}': file '{}' {}; it plays silent.", clip->name, clip->file, file.error);
     return file.chunk;
 }

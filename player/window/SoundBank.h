@@ -17,7 +17,8 @@ class Log;
 // The decoded samples of clip files, for the mixer. A file is decoded once, by the first sound
 // that needs it (two clip assets on one file share it), and let go once no asset of the table
 // names it any more; a voice still playing it keeps it until the voice ends. A clip with no file,
-// or whose file the mixer cannot decode, plays silent after one warning naming the asset.
+// or whose file the mixer cannot decode, plays silent after one warning naming the asset (none
+// here when opening the project already reported its file).
 class SoundBank {
 public:
     using Chunk = std::shared_ptr<Mix_Chunk>;

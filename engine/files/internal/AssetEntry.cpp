@@ -40,7 +40,8 @@ std::string_view standIn(AssetKind kind) {
     return "";
 }
 
-void fileProblem(const AssetEntry& entry, std::string_view why, FileProblems& problems) {
+void fileProblem(AssetEntry& entry, std::string_view why, FileProblems& problems) {
+    entry.info.fileProblem = why;
     problems.warning(
         fmt::format("{}.file: '{}' {}; {}", entry.at, shownFile(entry), why, standIn(entry.info.kind)));
 }

@@ -199,6 +199,7 @@ TEST(ProjectAssets, AssetsWithUnusableFilesStayListed) {
     ASSERT_TRUE(gone);
     EXPECT_EQ(gone->width, 8);
     EXPECT_NE(gone->file, "");
+    EXPECT_EQ(gone->fileProblem, "is not found") << "so its stand-in says no more";
     const AssetInfo* broken = t.engine.assets().find(AssetKind::Mesh, "broken");
     ASSERT_TRUE(broken);
     EXPECT_EQ(broken->mesh, nullptr);

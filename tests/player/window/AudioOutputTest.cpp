@@ -45,6 +45,7 @@ protected:
         addClip("tone", 1.5f, kToneOgg.string());
         addClip("placeholder", 1.0f, "");
         addClip("gone", 1.0f, (dir.path() / "gone.wav").string());
+        addClip("reported", 1.0f, (dir.path() / "also-gone.wav").string(), "is not found");
         camera = t.world().createObject("Camera");
         camera->setTag("MainCamera");
         camera->addComponent<Camera>();
@@ -53,12 +54,14 @@ protected:
         t.run(1);
         output.emplace(err);
     }
-    void addClip(std::string name, float length, std::string file) {
+    // `problem`: what opening the project said of the file.
+    void addClip(std::string name, float length, std::string file, std::string problem = "") {
         AssetInfo info;
         info.kind = AssetKind::Clip;
         info.name = std::move(name);
         info.length = length;
         info.file = std::move(file);
+        info.fileProblem = std::move(problem);
         t.engine.assets().add(std::move(info));
     }
     AudioClip clip(std::string_view name) { return t.engine.assets().get<AssetKind::Clip>(name); }
@@ -90,7 +93,8 @@ protected:
 
 TEST_F(AudioOutputTest, ClipsPlayFromTheirFilesEachFileDecodedOnce) {
     ASSERT_TRUE(output->hasDevice()) << err.str();
-    for (const char* name : {"hum", "hum again", "tone", "placeholder", "gone", "placeholder", "gone"})
+    for (const char* name :
+         {"hum", "hum again", "tone", "placeholder", "gone", "placeholder", "gone", "reported"})
         playAt(name, Vec3(0.0f));
     output->update(t.engine);
 
@@ -101,7 +105,7 @@ TEST_F(AudioOutputTest, ClipsPlayFromTheirFilesEachFileDecodedOnce) {
         EXPECT_EQ(Mix_GetChunk(v.channel), v.chunk.get()) << v.clip;
         EXPECT_EQ(Mix_Playing(v.channel), 1) << v.clip;
     }
-    EXPECT_EQ(output->bank().fileCount(), 3u); // hum.wav, tone.ogg, and gone.wav's failure
+    EXPECT_EQ(output->bank().fileCount(), 4u); // hum.wav, tone.ogg, and the failures of the two gone
     // The Ogg file decodes to its length.
     int rate = 0;
     int channels = 0;
@@ -111,7 +115,8 @@ TEST_F(AudioOutputTest, ClipsPlayFromTheirFilesEachFileDecodedOnce) {
     EXPECT_NEAR(voice(2).chunk->alen / frameBytes / rate, 1.5, 1e-3);
 
     const std::vector<std::string> warnings = t.log.texts(LogLevel::Warning);
-    ASSERT_EQ(warnings.size(), 2u) << "once per asset";
+    // Once per asset, and not again for a file the project's opening reported.
+    ASSERT_EQ(warnings.size(), 2u) << testing::PrintToString(warnings);
     EXPECT_EQ(warnings[0], "Audio: clip 'placeholder' has no sound file; it plays silent.");
     EXPECT_EQ(warnings[1], "Audio: clip 'gone': file '" + (dir.path() / "gone.wav").string() +
                                "' is not found; it plays silent.");
