@@ -52,8 +52,10 @@ const GpuTexture& TextureCache::texture(const AssetInfo& asset) {
 }
 
 const GpuTexture* TextureCache::load(const AssetInfo& asset) {
+    // A file the project could not use was named when it opened; the checker needs no second line.
+    const bool named = !asset.fileProblem.empty();
     if (asset.file.empty()) {
-        if (reported_.first(asset.name))
+        if (!named && reported_.first(asset.name))
             log_->warning("{} '{}' has no image file; it is drawn with a checker pattern.", kindName(asset),
                           asset.name);
         return &checker_;
@@ -63,7 +65,7 @@ const GpuTexture* TextureCache::load(const AssetInfo& asset) {
     std::string error;
     std::optional<ImageData> image = readImage(asset.file, error);
     if (!image) {
-        if (reported_.first(asset.name))
+        if (!named && reported_.first(asset.name))
             log_->warning("{} '{}': cannot read '{}' ({}); it is drawn with a checker pattern.",
                           kindName(asset), asset.name, asset.file, error);
         return &checker_;

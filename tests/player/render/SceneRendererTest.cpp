@@ -118,8 +118,19 @@ TEST(SceneRenderer, AnUnreadableTextureShowsTheCheckerWithOneWarning) {
         scene.quad(c.asset, Vec3(x, 0.0f, 3.0f), 1.0f, texturedMaterial(scene.engine, c.asset, c.file));
         x += 1.2f;
     }
+    // A file the project's open already named a problem of draws its checker without a second line.
+    AssetInfo named;
+    named.kind = AssetKind::Texture;
+    named.name = "named";
+    named.file = (dir.path() / "missing.png").string();
+    named.fileProblem = "is not found";
+    scene.engine.assets().add(named);
+    auto namedMaterial = std::make_shared<Material>("named material", "Diffuse", std::vector<std::string>{});
+    namedMaterial->setMainTexture(scene.engine.assets().get<AssetKind::Texture>("named"));
+    scene.quad("named", Vec3(0.0f, 1.2f, 3.0f), 1.0f, namedMaterial);
     scene.render();
     scene.render();
+    EXPECT_EQ(warningsNaming(scene.log, "Texture 'named'"), 0);
     x = -0.6f;
     for (const auto& c : cases) {
         EXPECT_EQ(warningsNaming(scene.log, std::string("Texture '") + c.asset + "'"), 1) << c.asset;
