@@ -19,7 +19,7 @@ layout(location = 10) in vec4 i_color;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
-out vec4 v_color;
+flat out vec4 v_color; // one per instance: nothing to interpolate
 #ifdef MIRROR
 // Maps the surface's points (local, with the object's scale but not its rotation) to the
 // reflection texture, projectively.
@@ -62,7 +62,7 @@ uniform sampler2D u_mainTexture;
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
-in vec4 v_color;
+flat in vec4 v_color;
 out vec4 fragColor;
 #ifdef MIRROR
 uniform sampler2D u_reflection;
