@@ -61,9 +61,10 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     return run->finish(shot ? 0 : 1, options.strict, err);
 }
 
-int checkProject(const std::filesystem::path& project, std::ostream& out, std::ostream& err) {
+int checkProject(const std::filesystem::path& project, std::ostream& out, std::ostream& err,
+                 const FileLimits& files) {
     std::vector<Problem> problems;
-    auto opened = Project::open(project, problems);
+    auto opened = Project::open(project, problems, files);
     if (opened) {
         auto sceneProblems = opened->checkScenes(registerGameTypes);
         problems.insert(problems.end(), sceneProblems.begin(), sceneProblems.end());

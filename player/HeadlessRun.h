@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/files/FileLimits.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -25,6 +27,7 @@ struct RunOptions {
     std::optional<std::int64_t> screenshotFrame{};
     // Exit with kStrictFailure (3) when the run logged an error, a scene that failed to load among them.
     bool strict = false;
+    FileLimits files{}; // caps on the project's files
 };
 
 // `lantern run`: the project headless at a fixed frame time. Every engine log line and every
@@ -36,6 +39,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
 
 // `lantern check`: validates the manifest and every scene; prints every problem. Exit status
 // 1 when there are errors.
-int checkProject(const std::filesystem::path& project, std::ostream& out, std::ostream& err);
+int checkProject(const std::filesystem::path& project, std::ostream& out, std::ostream& err,
+                 const FileLimits& files = {});
 
 } // namespace lantern

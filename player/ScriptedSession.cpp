@@ -55,7 +55,8 @@ std::unique_ptr<ScriptedSession> ScriptedSession::open(const RunOptions& options
         out << stamp(line.frame, line.gameTime) << ' ' << logLevelName(line.level) << ' ' << line.text
             << '\n';
     };
-    run->session_ = Session::open({options.project, options.store, options.seed, printLine}, err);
+    run->session_ =
+        Session::open({options.project, options.store, options.seed, printLine, options.files}, err);
     if (!run->session_)
         return nullptr;
     if (script) {

@@ -14,11 +14,12 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options, std::ostre
         session->log_.addSink(options.sink);
     // Any error in the manifest stops the run; warnings are only printed.
     bool fatal = false;
-    session->project_ = Project::open(options.project, [&](const Problem& problem) {
+    const ProblemSink print = [&](const Problem& problem) {
         const bool isError = problem.severity == Problem::Severity::Error;
         fatal = fatal || isError;
         err << (isError ? "error: " : "warning: ") << oneLine(problem.text) << '\n';
-    });
+    };
+    session->project_ = Project::open(options.project, print, options.files);
     if (fatal || !session->project_) {
         err << "The project '" << options.project.string()
             << "' cannot run; `lantern check` lists its problems.\n";

@@ -20,6 +20,7 @@ struct SessionOptions {
     // Sees every log line from the first: attached before the store opens, so that what the store
     // says about its file at open is printed like any other line.
     Log::Sink sink{};
+    FileLimits files{}; // caps on the project's files
 };
 
 // A game project opened on an engine with its settings store, ready to start: what the

@@ -183,7 +183,8 @@ int runStill(const StillOptions& options, std::ostream& out, std::ostream& err) 
         sets.push_back(std::move(*set));
     }
     // A still reads and writes no player's settings: the store lives in memory.
-    auto session = Session::open({options.project, std::filesystem::path(":memory:"), 0}, err);
+    auto session =
+        Session::open({options.project, std::filesystem::path(":memory:"), 0, {}, options.files}, err);
     if (!session)
         return 2;
     Engine& engine = session->engine();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/files/FileLimits.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -16,6 +18,7 @@ struct StillOptions {
     std::vector<std::string> sets;    // "OBJECTPATH:Type.field=JSON", applied in order
     std::int64_t frames = 1;          // edit frames to run before describing
     std::filesystem::path screenshot; // when set, the still is also drawn into this PNG
+    FileLimits files{};               // caps on the project's files
 };
 
 // `lantern still`: opens the project in edit mode (nothing plays; only edit-mode types run),

@@ -15,6 +15,15 @@ int main(int argc, char** argv) {
     // Frame numbers and counts: a run never goes past the cap, so a larger one is refused.
     const CLI::Range kFrameRange(std::int64_t{1}, lantern::kFrameCap);
     app.require_subcommand(1);
+    // Caps on the project's files, for every command that reads them (docs/player.md).
+    std::uint64_t maxFileMb = lantern::kDefaultMaxFileBytes >> 20;
+    std::size_t maxList = lantern::kDefaultMaxListLength;
+    auto addFileCaps = [&](CLI::App* command) {
+        command->add_option("--max-file-mb", maxFileMb, "largest project file read, in MiB (default 64)")
+            ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{1} << 20));
+        command->add_option("--max-list", maxList, "most elements of one JSON list (default 1000000)")
+            ->check(CLI::Range(std::size_t{1}, std::size_t{1'000'000'000}));
+    };
 
     lantern::RunOptions run;
     std::string storePath;
@@ -35,6 +44,7 @@ int main(int argc, char** argv) {
             ->check(kFrameRange)
             ->needs(shot);
         command->add_flag("--strict", run.strict, "exit with status 3 when the run logged an error");
+        addFileCaps(command);
     };
     CLI::App* runCommand = app.add_subcommand("run", "run the project headless, printing every log line");
     addRunOptions(runCommand);
@@ -51,6 +61,7 @@ int main(int argc, char** argv) {
     std::string checkProject;
     CLI::App* checkCommand = app.add_subcommand("check", "validate the project's manifest and scenes");
     checkCommand->add_option("PROJECT", checkProject, "the game project folder")->required();
+    addFileCaps(checkCommand);
     lantern::StillOptions still;
     CLI::App* stillCommand =
         app.add_subcommand("still", "open a scene in edit mode, set fields and describe what it shows");
@@ -63,6 +74,7 @@ int main(int argc, char** argv) {
     stillCommand->add_option("--frames", still.frames, "number of edit frames to run (default 1)")
         ->check(kFrameRange);
     stillCommand->add_option("--screenshot", still.screenshot, "also draw the still into this PNG file");
+    addFileCaps(stillCommand);
 
     std::string typeName;
     bool typesJson = false;
@@ -84,15 +96,18 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    const lantern::FileLimits files{maxFileMb << 20, maxList};
     if (checkCommand->parsed())
-        return lantern::checkProject(checkProject, std::cout, std::cerr);
+        return lantern::checkProject(checkProject, std::cout, std::cerr, files);
     if (typesCommand->parsed()) {
         using Form = lantern::ComponentReference::Form;
         const Form form = typesJson ? Form::Json : typesMarkdown ? Form::Markdown : Form::Text;
         return lantern::ComponentReference().print(typeName, form, std::cout, std::cerr);
     }
+    still.files = files;
     if (stillCommand->parsed())
         return lantern::runStill(still, std::cout, std::cerr);
+    run.files = files;
 
     if (!scriptPath.empty())
         run.script = scriptPath;

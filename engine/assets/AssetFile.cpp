@@ -10,27 +10,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 #include <utility>
 
 namespace lantern {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Where the opened descriptor really leads: the kernel's own record of it, which no link swapped
-// after the open can change; the path resolved again where that record is not available.
-fs::path openedPath(int fd, const fs::path& path) {
-    std::error_code ec;
-    fs::path real = fs::read_symlink(fs::path("/proc/self/fd") / std::to_string(fd), ec);
-    if (!ec && real.is_absolute())
-        return real;
-    real = fs::canonical(path, ec);
-    return ec ? fs::path() : real;
-}
-
-} // namespace
 
 std::string formatBytes(std::uintmax_t bytes) {
     constexpr double kKiB = 1024.0;
@@ -62,8 +46,7 @@ std::optional<AssetFile> AssetFile::open(const fs::path& root, const fs::path& p
         error = "is not a regular file";
         return std::nullopt;
     }
-    const fs::path real = openedPath(fd, path);
-    if (real.empty() || !resolvesInside(root, real)) {
+    if (!openedInsideProject(fd, path, root)) {
         error = "resolves outside the project folder";
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,5 +33,38 @@ bool resolvesInside(const std::filesystem::path& base, const std::filesystem::pa
 
 // The bytes of a regular file, as they are; nullopt when it cannot be read.
 std::optional<std::string> readFileBytes(const std::filesystem::path& path);
+
+// The largest file read for a project unless the command line says otherwise: 64 MiB. No
+// hand-made manifest, scene or text comes near it, and a parsed scene takes some 27 times its
+// size in memory.
+inline constexpr std::uintmax_t kDefaultMaxFileBytes = std::uintmax_t{64} << 20;
+
+// The containment rule for a file that project data names, applied to the file as opened (the
+// descriptor `fd`, opened through `openedAs`), so that a link swapped between a check and the open
+// cannot win: once every link is resolved, the file lies inside the project folder `project`, and
+// inside `area` too when one is given (a folder of the project relative to it, such as
+// "resources", which must itself resolve inside the project).
+bool openedInsideProject(int fd, const std::filesystem::path& openedAs, const std::filesystem::path& project,
+                         const std::filesystem::path& area = {});
+
+// A file read whole, or why not.
+struct FileRead {
+    enum class Status { Read, Missing, Refused, TooLarge };
+    Status status = Status::Missing;
+    std::string bytes; // when Read
+    // Otherwise: "not found", "is not a regular file", "cannot be read (...)", "it resolves outside
+    // the project folder", "the file is 70.2 MiB, over the cap of 64 MiB".
+    std::string problem;
+};
+
+// Reads the regular file `path` whole: TooLarge over `maxBytes`; Missing when it is not there, not
+// a regular file or cannot be read.
+FileRead readFileUpTo(const std::filesystem::path& path, std::uintmax_t maxBytes);
+
+// The same for `relative` (a '/'-separated path from project data, checked by relativePathProblem)
+// in `area` of the project folder `project` (an empty area is the project folder itself); Refused
+// when the path is unusable or the file opened breaks openedInsideProject.
+FileRead readProjectFile(const std::filesystem::path& project, const std::filesystem::path& area,
+                         std::string_view relative, std::uintmax_t maxBytes);
 
 } // namespace lantern

@@ -1,5 +1,7 @@
 #include "engine/files/Json.h"
 
+#include "engine/core/MessageText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <fmt/format.h>
@@ -24,7 +26,9 @@ constexpr std::size_t kMaxExcerpt = 40;
 // Builds the Value with an explicit stack, so that nothing here recurses however the text nests.
 class ValueBuilder final : public nlohmann::json_sax<nlohmann::json> {
 public:
-    enum class Stop { None, TooDeep, DuplicateKey, Syntax };
+    enum class Stop { None, TooDeep, TooLong, DuplicateKey, Syntax };
+
+    explicit ValueBuilder(std::size_t maxLength) : maxLength_(maxLength) {}
 
     bool null() override { return put(Value()); }
     bool boolean(bool b) override { return put(Value(b)); }
@@ -48,6 +52,8 @@ public:
     bool key(string_t& k) override {
         ++keysSeen_;
         Level& level = levels_.back();
+        if (level.value.asObject().size() >= maxLength_)
+            return tooLong();
         if (!level.names.insert(k).second) {
             stop_ = Stop::DuplicateKey;
             stopOrdinal_ = keysSeen_;
@@ -69,6 +75,9 @@ public:
     Stop stop() const { return stop_; }
     std::size_t stopOrdinal() const { return stopOrdinal_; }
     const std::string& duplicate() const { return duplicate_; }
+    // The list or object that grew too long: its path and what it is.
+    const std::string& tooLongPath() const { return tooLongPath_; }
+    bool tooLongIsList() const { return tooLongIsList_; }
     std::size_t errorPosition() const { return errorPosition_; }
     const std::string& errorText() const { return errorText_; }
     Value take() { return std::move(root_); }
@@ -78,6 +87,7 @@ private:
         Value value;
         std::string key;
         std::unordered_set<std::string> names;
+        std::size_t ordinal = 0; // the how-many-th container opened, to find it in the text
     };
 
     bool put(Value v) {
@@ -86,6 +96,8 @@ private:
             return true;
         }
         Level& level = levels_.back();
+        if (level.value.isArray() && level.value.asArray().size() >= maxLength_)
+            return tooLong();
         if (level.value.isArray())
             level.value.asArray().push_back(std::move(v));
         else
@@ -93,14 +105,32 @@ private:
         return true;
     }
     bool open(Value container) {
+        if (!levels_.empty() && levels_.back().value.isArray() &&
+            levels_.back().value.asArray().size() >= maxLength_)
+            return tooLong(); // before the element, however large, is read
         ++containersSeen_;
         if (levels_.size() >= kMaxDepth) {
             stop_ = Stop::TooDeep;
             stopOrdinal_ = containersSeen_;
             return false;
         }
-        levels_.push_back(Level{std::move(container), {}, {}});
+        levels_.push_back(Level{std::move(container), {}, {}, containersSeen_});
         return true;
+    }
+    // Stops at the open container that would grow past the cap, naming it by its path from the
+    // top ("objects[3].children"; empty for the top level itself).
+    bool tooLong() {
+        stop_ = Stop::TooLong;
+        stopOrdinal_ = levels_.back().ordinal;
+        tooLongIsList_ = levels_.back().value.isArray();
+        for (std::size_t i = 1; i < levels_.size(); ++i) {
+            const Level& parent = levels_[i - 1];
+            if (parent.value.isArray())
+                tooLongPath_ += fmt::format("[{}]", parent.value.asArray().size());
+            else
+                tooLongPath_ += (tooLongPath_.empty() ? "" : ".") + printable(parent.key);
+        }
+        return false;
     }
     bool close() {
         Value done = std::move(levels_.back().value);
@@ -108,6 +138,7 @@ private:
         return put(std::move(done));
     }
 
+    std::size_t maxLength_;
     std::vector<Level> levels_;
     Value root_;
     std::size_t containersSeen_ = 0;
@@ -115,6 +146,8 @@ private:
     Stop stop_ = Stop::None;
     std::size_t stopOrdinal_ = 0;
     std::string duplicate_;
+    std::string tooLongPath_;
+    bool tooLongIsList_ = false;
     std::size_t errorPosition_ = 0;
     std::string errorText_;
 };
@@ -206,8 +239,8 @@ std::string describeSyntaxError(const std::string& what) {
 
 } // namespace
 
-std::optional<Value> parseJson(std::string_view text, std::string& error) {
-    ValueBuilder builder;
+std::optional<Value> parseJson(std::string_view text, std::string& error, std::size_t maxListLength) {
+    ValueBuilder builder(maxListLength);
     const bool ok =
         nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
                                   /*strict*/ true, /*ignore_comments*/ true);
@@ -218,6 +251,16 @@ std::optional<Value> parseJson(std::string_view text, std::string& error) {
         error = fmt::format("{}: nested deeper than {} levels",
                             lineAndColumn(text, locate(text, builder.stopOrdinal(), false)), kMaxDepth);
         break;
+    case ValueBuilder::Stop::TooLong: {
+        const char* what = builder.tooLongIsList() ? "list" : "object";
+        const std::string subject = builder.tooLongPath().empty()
+                                        ? fmt::format("the top-level {}", what)
+                                        : fmt::format("{}: the {}", builder.tooLongPath(), what);
+        error = fmt::format("{}: {} holds more than {} {}, the cap for one {}",
+                            lineAndColumn(text, locate(text, builder.stopOrdinal(), false)), subject,
+                            maxListLength, builder.tooLongIsList() ? "elements" : "members", what);
+        break;
+    }
     case ValueBuilder::Stop::DuplicateKey:
         error = fmt::format("{}: duplicate key {}",
                             lineAndColumn(text, locate(text, builder.stopOrdinal(), true)),

@@ -43,50 +43,53 @@ namespace fs = std::filesystem;
 namespace {
 
 // Every scene document built so far, by file. A document stays while anything may point at its
-// templates (objects kept across loads, too); re-reading an unchanged file reuses its document.
+// templates (objects kept across loads, too); re-reading an unchanged file reuses its document,
+// which takes the scene's objects from the text again.
 struct SceneCache {
     std::map<std::string, std::vector<std::shared_ptr<SceneDocument>>> byFile;
 
-    std::shared_ptr<SceneDocument> get(const std::string& file, std::string text, const ProblemSink& report) {
+    std::shared_ptr<SceneDocument> get(const std::string& file, std::string_view text,
+                                       std::size_t maxListLength, const ProblemSink& report) {
         auto& documents = byFile[file];
         for (const auto& document : documents)
-            if (document->text() == text)
-                return document;
-        auto document = SceneDocument::parse(file, std::move(text), report);
+            if (document->sameText(text))
+                return document->takeObjects(text, report) ? document : nullptr;
+        auto document = SceneDocument::parse(file, text, report, maxListLength);
         if (document)
             documents.push_back(document);
         return document;
     }
 };
 
-// A text resource under the project's resources/ folder; nullopt when missing or when the path would
-// leave that folder. Shared by Project::readResource and the engine's Resources loader, which
-// outlives no project data but the folder it copies.
-std::optional<std::string> readResourceIn(const fs::path& folder, std::string_view path) {
-    if (relativePathProblem(path))
-        return std::nullopt;
-    const fs::path resources = folder / "resources";
-    const fs::path file = resources / (std::string(path) + ".txt");
-    if (!resolvesInside(resources, file))
-        return std::nullopt;
-    return readFileBytes(file);
+constexpr const char* kResourcesFolder = "resources";
+
+// A text resource under the project's resources/ folder, by the rule of every file that project data
+// names (the folder too must lie inside the project); nullopt when missing, refused or over the
+// size cap, the last two said on `log` when one is given. Shared by Project::readResource and the
+// engine's Resources loader, which outlives no project data but the folder it copies.
+std::optional<std::string> readResourceIn(const fs::path& folder, std::string_view path,
+                                          std::uintmax_t maxBytes, Log* log) {
+    const std::string file = std::string(path) + ".txt";
+    FileRead read = readProjectFile(folder, kResourcesFolder, file, maxBytes);
+    if (read.status == FileRead::Status::Read)
+        return std::move(read.bytes);
+    if (log && read.status == FileRead::Status::Refused)
+        log->error("{}/{}: the file is refused: {}", kResourcesFolder, printable(file), read.problem);
+    else if (log && read.status == FileRead::Status::TooLarge)
+        log->error("{}/{}: {}", kResourcesFolder, printable(file), read.problem);
+    return std::nullopt;
 }
 
 // Builds a scene of the list from its file, read at every load so that edits to the file show on
 // the next load; problems go to the engine log.
-bool buildListedScene(const SceneListEntry& entry, const fs::path& folder, SceneCache& cache, World& world,
-                      Scene& scene) {
+bool buildListedScene(const SceneListEntry& entry, const fs::path& folder, const FileLimits& limits,
+                      SceneCache& cache, World& world, Scene& scene) {
     const ProblemSink sink = logSink(world.log());
-    if (entry.refused) {
-        FileProblems(kManifestFile, sink).error(entry.problem);
+    std::optional<std::string> text = readSceneFile(entry, folder, limits.maxFileBytes, sink);
+    if (!text)
         return false;
-    }
-    std::optional<std::string> text = readFileBytes(folder / entry.file);
-    if (!text) {
-        FileProblems(kManifestFile, sink).error(sceneFileNotFound(entry));
-        return false;
-    }
-    std::shared_ptr<SceneDocument> document = cache.get(entry.file, std::move(*text), sink);
+    std::shared_ptr<SceneDocument> document = cache.get(entry.file, *text, limits.maxListLength, sink);
+    text.reset(); // the build reads the parsed data: the text (10 MB at 100,000 objects) goes first
     return document && document->buildScene(world, scene, sink);
 }
 
@@ -94,6 +97,7 @@ bool buildListedScene(const SceneListEntry& entry, const fs::path& folder, Scene
 
 struct Project::Data {
     fs::path folder;
+    FileLimits limits;
     std::string name;
     std::vector<SceneListEntry> scenes;
     std::vector<std::string> sceneNames;
@@ -199,25 +203,31 @@ Project::Project(std::unique_ptr<Data> data) : data_(std::move(data)) {}
 
 Project::~Project() = default;
 
-std::unique_ptr<Project> Project::open(const fs::path& folder, std::vector<Problem>& problems) {
-    return open(folder, [&problems](const Problem& problem) { problems.push_back(problem); });
+std::unique_ptr<Project> Project::open(const fs::path& folder, std::vector<Problem>& problems,
+                                       const FileLimits& limits) {
+    return open(
+        folder, [&problems](const Problem& problem) { problems.push_back(problem); }, limits);
 }
 
-std::unique_ptr<Project> Project::open(const fs::path& folder, const ProblemSink& sink) {
+std::unique_ptr<Project> Project::open(const fs::path& folder, const ProblemSink& sink,
+                                       const FileLimits& limits) {
     auto data = std::make_unique<Data>();
     data->folder = folder;
+    data->limits = limits;
     data->name = fs::absolute(folder).lexically_normal().filename().string();
     if (data->name.empty())
         data->name = fs::absolute(folder).lexically_normal().parent_path().filename().string();
 
     FileProblems problems(kManifestFile, sink);
-    std::optional<std::string> text = readFileBytes(folder / kManifestFile);
-    if (!text) {
-        problems.error(fmt::format("cannot read '{}'", (folder / kManifestFile).string()));
+    const FileRead text = readFileUpTo(folder / kManifestFile, limits.maxFileBytes);
+    if (text.status != FileRead::Status::Read) {
+        problems.error(text.status == FileRead::Status::TooLarge
+                           ? text.problem
+                           : fmt::format("cannot read '{}'", (folder / kManifestFile).string()));
         return nullptr;
     }
     std::string syntax;
-    std::optional<Value> root = parseJson(*text, syntax);
+    std::optional<Value> root = parseJson(text.bytes, syntax, limits.maxListLength);
     if (!root) {
         sink(Problem{Problem::Severity::Error, fmt::format("{}:{}", kManifestFile, syntax)});
         return nullptr;
@@ -242,6 +252,13 @@ std::unique_ptr<Project> Project::open(const fs::path& folder, const ProblemSink
         resolveIgnoredLayerPairs(*data->physics, data->layers, problems);
     if (materials)
         data->materials = readMaterials(*materials, data->assets, problems);
+    // Refused as a scene file leading out of the project is: nothing would be read from it.
+    std::error_code ec;
+    if (fs::exists(folder / kResourcesFolder, ec) && !resolvesInside(folder, folder / kResourcesFolder))
+        sink(Problem{Problem::Severity::Error,
+                     fmt::format("{}: the folder is refused: it resolves outside the project folder; no "
+                                 "resource is read from it",
+                                 kResourcesFolder)});
     return std::unique_ptr<Project>(new Project(std::move(data)));
 }
 
@@ -270,18 +287,20 @@ void Project::apply(Engine& engine) const {
     for (const auto& item : data_->scenes) {
         SceneEntry entry;
         entry.name = item.name;
-        entry.build = [item, folder = data_->folder, cache = data_->cache](World& world, Scene& scene) {
-            return buildListedScene(item, folder, *cache, world, scene);
+        entry.build = [item, folder = data_->folder, limits = data_->limits,
+                       cache = data_->cache](World& world, Scene& scene) {
+            return buildListedScene(item, folder, limits, *cache, world, scene);
         };
         entries.push_back(std::move(entry));
     }
     engine.scenes().setSceneList(std::move(entries));
     engine.resources().setLoader(
-        [folder = data_->folder](std::string_view path) { return readResourceIn(folder, path); });
+        [folder = data_->folder, maxBytes = data_->limits.maxFileBytes,
+         log = &engine.log()](std::string_view path) { return readResourceIn(folder, path, maxBytes, log); });
 }
 
 std::optional<std::string> Project::readResource(std::string_view path) const {
-    return readResourceIn(data_->folder, path);
+    return readResourceIn(data_->folder, path, data_->limits.maxFileBytes, nullptr);
 }
 
 std::vector<Problem> Project::checkScenes() const {
@@ -295,7 +314,7 @@ std::vector<Problem> Project::checkScenes(const std::function<void(TypeRegistry&
     if (registerTypes)
         registerTypes(engine.types());
     data_->configure(engine);
-    return checkSceneFiles(data_->folder, data_->scenes, engine, log);
+    return checkSceneFiles(data_->folder, data_->scenes, data_->limits, engine, log);
 }
 
 } // namespace lantern

@@ -2,6 +2,7 @@
 
 #include "engine/core/Problem.h"
 #include "engine/core/Value.h"
+#include "engine/files/FileLimits.h"
 
 #include <filesystem>
 #include <functional>
@@ -22,10 +23,13 @@ class Project {
 public:
     // Reads the manifest; every problem found goes to `sink` as it is found, named after the
     // manifest and the member ("project.json: navigation.agentRadius: ..."). Returns nullptr only
-    // when the manifest cannot be used at all (missing, or not JSON).
-    static std::unique_ptr<Project> open(const std::filesystem::path& folder, const ProblemSink& sink);
+    // when the manifest cannot be used at all (missing, over the size cap, or not JSON). Every file
+    // of the project is read within `limits`, at open and at every later load.
+    static std::unique_ptr<Project> open(const std::filesystem::path& folder, const ProblemSink& sink,
+                                         const FileLimits& limits = {});
     // The same, with the problems appended to `problems`.
-    static std::unique_ptr<Project> open(const std::filesystem::path& folder, std::vector<Problem>& problems);
+    static std::unique_ptr<Project> open(const std::filesystem::path& folder, std::vector<Problem>& problems,
+                                         const FileLimits& limits = {});
     ~Project();
 
     const std::string& name() const;
@@ -42,7 +46,8 @@ public:
     const Value& setting(std::string_view name) const;
 
     // A text resource by path under resources/: "Languages/en" reads resources/Languages/en.txt.
-    // nullopt when missing or when the path would leave the resources folder.
+    // nullopt when missing, over the size cap, or when the file would lie outside the resources
+    // folder or the project (a resources/ folder linked out of the project counts).
     std::optional<std::string> readResource(std::string_view path) const;
 
     // Reads every scene without running it and returns every problem found.

@@ -25,6 +25,8 @@ std::string formatFloat(double value);
 std::string formatObjectRef(const GameObject* object);
 std::string formatComponentRef(const Component* component);
 bool readNumber(double& out, const Value& value, FieldContext& ctx, std::string_view wanted);
+// A number within the 32-bit float range (past it, it would become infinite).
+bool readFloat(float& out, const Value& value, FieldContext& ctx, std::string_view wanted);
 bool readVector(float* out, int count, const Value& value, FieldContext& ctx, std::string_view wanted);
 std::string_view assetKindName(AssetKind kind);
 // The asset named by a string in the context's asset table; null for a null value and, reported,
@@ -79,15 +81,7 @@ template <> struct FieldCodec<std::uint32_t> {
 template <> struct FieldCodec<float> {
     static std::string_view name() { return "float"; }
     static bool read(float& out, const Value& v, FieldContext& ctx) {
-        double d = 0.0;
-        if (!readNumber(d, v, ctx, "float"))
-            return false;
-        if (std::abs(d) > std::numeric_limits<float>::max()) {
-            ctx.error(fmt::format("float out of range: {}", d));
-            return false;
-        }
-        out = static_cast<float>(d);
-        return true;
+        return readFloat(out, v, ctx, "float");
     }
     static std::string format(float f) { return formatFloat(f); }
 };

@@ -125,23 +125,31 @@ bool readNumber(double& out, const Value& value, FieldContext& ctx, std::string_
     return true;
 }
 
+bool readFloat(float& out, const Value& value, FieldContext& ctx, std::string_view wanted) {
+    double d = 0.0;
+    if (!readNumber(d, value, ctx, wanted))
+        return false;
+    if (std::abs(d) > std::numeric_limits<float>::max()) {
+        ctx.error(fmt::format("float out of range: {}", d));
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool readVector(float* out, int count, const Value& value, FieldContext& ctx, std::string_view wanted) {
     static constexpr const char* kNames[] = {"x", "y", "z", "w"};
     float parts[4] = {0, 0, 0, 0};
+    // Each part as a float field reads it, so one past the float range is refused.
     if (value.isArray() && static_cast<int>(value.asArray().size()) == count) {
-        for (int i = 0; i < count; ++i) {
-            double d = 0;
-            if (!readNumber(d, value.asArray()[static_cast<std::size_t>(i)], ctx, wanted))
+        for (int i = 0; i < count; ++i)
+            if (!readFloat(parts[i], value.asArray()[static_cast<std::size_t>(i)], ctx, wanted))
                 return false;
-            parts[i] = static_cast<float>(d);
-        }
     } else if (value.isObject()) {
         for (int i = 0; i < count; ++i) {
             const Value* part = value.find(kNames[i]);
-            double d = 0;
-            if (part && !readNumber(d, *part, ctx, wanted))
+            if (part && !readFloat(parts[i], *part, ctx, wanted))
                 return false;
-            parts[i] = static_cast<float>(d);
         }
     } else {
         ctx.error(fmt::format("expected {} (a list of {} numbers), got {}", wanted, count, value.toText()));

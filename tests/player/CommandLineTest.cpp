@@ -56,6 +56,9 @@ TEST(CommandLine, EveryProblemIsOneLineNamingTheOptionWithStatus2) {
         {"run", "PROJECT"},
         {"still " + project + " --scene Room --frames " + aboveCap, "--frames"},
         {"still " + project + " --frames 1", "--scene"},
+        {"run " + project + " --max-file-mb 0", "--max-file-mb"},
+        {"check " + project + " --max-list 0", "--max-list"},
+        {"still " + project + " --scene Room --max-list x", "--max-list"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -81,6 +84,31 @@ TEST(CommandLine, FramesUpToTheCapRunAndHelpIsNoProblem) {
     const test::RunOutput help = lantern(dir, "run --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--frames"), std::string::npos) << help.out;
+}
+
+// The caps on a project's files come from the command line, in every command that reads them.
+TEST(CommandLine, TheFileCapsAreSetByTheirOptions) {
+    test::TempFolder dir;
+    dir.write("p/project.json", R"({"name": "P", "scenes": ["A"]})");
+    dir.write("p/scenes/A.json", R"({"objects": [{"name": "One"}, {"name": "Two"}, {"name": "Three"}]})");
+    const std::string project = "'" + (dir.path() / "p").string() + "'";
+    EXPECT_EQ(lantern(dir, "check " + project).status, 0);
+
+    const test::RunOutput check = lantern(dir, "check " + project + " --max-list 2");
+    EXPECT_EQ(check.status, 1);
+    EXPECT_TRUE(
+        check.has("error: scenes/A.json:1:13: objects: the list holds more than 2 elements, the cap for "
+                  "one list"))
+        << check.out;
+    const test::RunOutput run = lantern(dir, "run " + project + " --frames 1 --store :memory: --max-list 2");
+    EXPECT_TRUE(run.has("frame 0 t=0.000 error scenes/A.json:1:13: objects: the list holds more than 2 "
+                        "elements, the cap for one list"))
+        << run.out;
+
+    dir.write("p/scenes/A.json", R"({"objects": [)" + std::string(std::size_t{1} << 20, ' ') + "]}");
+    EXPECT_EQ(lantern(dir, "check " + project + " --max-file-mb 2").status, 0);
+    EXPECT_TRUE(lantern(dir, "check " + project + " --max-file-mb 1")
+                    .has("error: scenes/A.json: the file is 1.1 MiB, over the cap of 1 MiB"));
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "engine/files/internal/SceneCheck.h"
 
-#include "engine/core/FilePaths.h"
 #include "engine/core/Log.h"
 #include "engine/files/internal/SceneDocument.h"
 #include "engine/render/Graphics.h"
@@ -27,23 +26,22 @@ void addLogged(const Log& log, std::size_t from, std::size_t to, const std::stri
 } // namespace
 
 std::vector<Problem> checkSceneFiles(const std::filesystem::path& folder,
-                                     const std::vector<SceneListEntry>& scenes, Engine& engine, Log& log) {
+                                     const std::vector<SceneListEntry>& scenes, const FileLimits& limits,
+                                     Engine& engine, Log& log) {
     std::vector<Problem> problems;
     const ProblemSink collect = [&](const Problem& p) { problems.push_back(p); };
-    FileProblems manifest(kManifestFile, collect);
     World& world = engine.world();
 
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         const SceneListEntry& entry = scenes[i];
         if (entry.refused || !entry.foundAtOpen)
             continue; // reported when the manifest was read
-        std::optional<std::string> text = readFileBytes(folder / entry.file);
-        if (!text) {
-            manifest.error(sceneFileNotFound(entry));
+        std::optional<std::string> text = readSceneFile(entry, folder, limits.maxFileBytes, collect);
+        if (!text)
             continue;
-        }
         // A document of its own: the check must not leave its scratch objects in the shared one.
-        std::shared_ptr<SceneDocument> document = SceneDocument::parse(entry.file, std::move(*text), collect);
+        std::shared_ptr<SceneDocument> document =
+            SceneDocument::parse(entry.file, *text, collect, limits.maxListLength);
         if (!document)
             continue;
         log.clear();

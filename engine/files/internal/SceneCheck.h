@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Problem.h"
+#include "engine/files/FileLimits.h"
 #include "engine/files/internal/SceneListReader.h"
 
 #include <filesystem>
@@ -16,6 +17,7 @@ class Log;
 // and returns every problem found: the files', the lighting's, and what the engine logged while
 // building (named after the file).
 std::vector<Problem> checkSceneFiles(const std::filesystem::path& folder,
-                                     const std::vector<SceneListEntry>& scenes, Engine& engine, Log& log);
+                                     const std::vector<SceneListEntry>& scenes, const FileLimits& limits,
+                                     Engine& engine, Log& log);
 
 } // namespace lantern

@@ -8,25 +8,62 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+
 namespace lantern {
 
-SceneDocument::SceneDocument(std::string file, std::string text)
-    : file_(std::move(file)), text_(std::move(text)) {}
+namespace {
+
+std::size_t hashOf(std::string_view text) {
+    return std::hash<std::string_view>{}(text);
+}
+
+} // namespace
+
+SceneDocument::SceneDocument(std::string file, std::string_view text, std::size_t maxListLength)
+    : file_(std::move(file)), textSize_(text.size()), textHash_(hashOf(text)), maxListLength_(maxListLength) {
+}
 
 SceneDocument::~SceneDocument() = default;
 
-std::shared_ptr<SceneDocument> SceneDocument::parse(std::string file, std::string text,
-                                                    const ProblemSink& report) {
+std::shared_ptr<SceneDocument> SceneDocument::parse(std::string file, std::string_view text,
+                                                    const ProblemSink& report, std::size_t maxListLength) {
     std::string error;
-    std::optional<Value> root = parseJson(text, error);
+    std::optional<Value> root = parseJson(text, error, maxListLength);
     if (!root) {
         report(Problem{Problem::Severity::Error, fmt::format("{}:{}", file, error)});
         return nullptr;
     }
-    std::shared_ptr<SceneDocument> document(new SceneDocument(std::move(file), std::move(text)));
+    std::shared_ptr<SceneDocument> document(new SceneDocument(std::move(file), text, maxListLength));
     document->root_ = std::move(*root);
     document->readLayout();
     return document;
+}
+
+bool SceneDocument::sameText(std::string_view text) const {
+    return text.size() == textSize_ && hashOf(text) == textHash_;
+}
+
+bool SceneDocument::takeObjects(std::string_view text, const ProblemSink& report) {
+    if (objectsMember_ == SIZE_MAX || objects_)
+        return true; // no list of objects in this file, or still held
+    std::string error;
+    std::optional<Value> root = parseJson(text, error, maxListLength_);
+    if (!root || !root->isObject()) {
+        report(Problem{Problem::Severity::Error, fmt::format("{}:{}", file_, error)});
+        return false;
+    }
+    Value& slot = root_.asObject()[objectsMember_].second;
+    for (auto& [key, value] : root->asObject())
+        if (key == "objects")
+            slot = std::move(value);
+    if (!slot.isArray())
+        return false;
+    objects_ = &slot;
+    // The repeats were reported by the first parse.
+    for (const Value& object : slot.asArray())
+        collectIds(object, "", false, "", false);
+    return true;
 }
 
 void SceneDocument::layoutProblem(std::string text) {
@@ -42,15 +79,17 @@ void SceneDocument::readLayout() {
     }
     usable_ = true;
     // In member order, so that of two objects with one id the first in the file keeps it.
-    for (const auto& [key, value] : root_.asObject()) {
+    for (std::size_t member = 0; member < root_.asObject().size(); ++member) {
+        const auto& [key, value] = root_.asObject()[member];
         if (key == "objects") {
             if (!value.isArray()) {
                 layoutProblem(fmt::format("objects: expected a list, got {}", value.kindName()));
                 continue;
             }
             objects_ = &value;
+            objectsMember_ = member;
             for (const Value& object : value.asArray())
-                collectIds(object, "", false, "");
+                collectIds(object, "", false, "", true);
         } else if (key == "templates") {
             if (!value.isArray()) {
                 layoutProblem(fmt::format("templates: expected a list, got {}", value.kindName()));
@@ -95,14 +134,37 @@ void SceneDocument::readTemplates(const Value& list) {
         templates_.push_back(Template{name->asString(), &entry, nullptr});
         templates_.back().prefab =
             std::make_unique<ScenePrefab>(name->asString(), *this, templates_.size() - 1);
-        collectIds(entry, "", true, name->asString());
+        collectIds(entry, "", true, name->asString(), true);
+        collectTargets(entry);
+    }
+}
+
+// Every "ref" path and "id" in a template's data: the scene objects its references may name
+// (more than it names is harmless; fewer would break a reference).
+void SceneDocument::collectTargets(const Value& value) {
+    if (value.isArray()) {
+        for (const Value& item : value.asArray())
+            collectTargets(item);
+        return;
+    }
+    if (!value.isObject())
+        return;
+    for (const auto& [key, member] : value.asObject()) {
+        if (key == "ref" && member.isString()) {
+            const std::string& path = member.asString();
+            // Inside a template "./Lid" is "Lid", as the loader reads it.
+            targetPaths_.insert(path.size() > 2 && path.starts_with("./") ? path.substr(2) : path);
+        } else if (key == "id" && member.isInt()) {
+            targetIds_.insert(member.asInt());
+        }
+        collectTargets(member);
     }
 }
 
 // Walks an object entry and its children the way the loader names them, so a repeated id names
 // both objects.
 void SceneDocument::collectIds(const Value& object, const std::string& path, bool inTemplate,
-                               const std::string& templateName) {
+                               const std::string& templateName, bool reportRepeats) {
     const Value* name = object.find("name");
     if (!name || !name->isString() || name->asString().empty())
         return; // left out by the loader, which says so
@@ -115,15 +177,15 @@ void SceneDocument::collectIds(const Value& object, const std::string& path, boo
         inTemplate ? (own == "." ? "template " + templateName : "template " + templateName + "/" + own) : own;
 
     if (const Value* id = object.find("id"); id && id->isInt()) {
-        auto [it, fresh] = ids_.emplace(id->asInt(), IdOwner{&object, label});
-        if (!fresh)
+        auto [it, fresh] = ids_.emplace(id->asInt(), IdOwner{&object, label, inTemplate});
+        if (!fresh && reportRepeats)
             layoutProblem(
                 fmt::format("{}: id: duplicate id {} (already on '{}'); this object goes without it", label,
                             id->asInt(), it->second.label));
     }
     if (const Value* children = object.find("children"); children && children->isArray())
         for (const Value& child : children->asArray())
-            collectIds(child, own, inTemplate, templateName);
+            collectIds(child, own, inTemplate, templateName, reportRepeats);
 }
 
 bool SceneDocument::buildScene(World& world, Scene& scene, const ProblemSink& report) {
@@ -137,15 +199,34 @@ bool SceneDocument::buildScene(World& world, Scene& scene, const ProblemSink& re
     SceneLoader loader(world, scene, *this, report);
     if (objects_)
         loader.buildObjects(*objects_);
-    lastBuild_ = loader.objectTable();
+    keepBuiltTargets(loader.objectTable());
+    releaseObjects();
+    return true;
+}
+
+void SceneDocument::keepBuiltTargets(std::vector<SceneObject> table) {
+    lastBuild_.clear();
     builtByPath_.clear();
     builtById_.clear();
-    for (std::size_t i = 0; i < lastBuild_.size(); ++i) {
-        builtByPath_.emplace(lastBuild_[i].path, i);
-        if (lastBuild_[i].id)
-            builtById_.emplace(*lastBuild_[i].id, i);
+    for (SceneObject& built : table) {
+        const bool named = targetPaths_.contains(built.path) || (built.id && targetIds_.contains(*built.id));
+        if (!named)
+            continue;
+        const std::size_t index = lastBuild_.size();
+        builtByPath_.emplace(built.path, index);
+        if (built.id)
+            builtById_.emplace(*built.id, index);
+        lastBuild_.push_back(std::move(built));
     }
-    return true;
+}
+
+void SceneDocument::releaseObjects() {
+    if (!objects_)
+        return;
+    root_.asObject()[objectsMember_].second = Value();
+    objects_ = nullptr;
+    std::erase_if(ids_, [](const auto& entry) { return !entry.second.inTemplate; });
+    ids_.rehash(0); // its buckets too, sized for the whole scene
 }
 
 const SceneDocument::SceneObject* SceneDocument::findBuilt(const std::string& path) const {

@@ -3,8 +3,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Problem.h"
 #include "engine/core/Value.h"
+#include "engine/files/Json.h"
 #include "engine/scene/NavigationSettings.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace lantern {
@@ -24,7 +27,10 @@ struct Scene;
 
 // One parsed scene file: its objects and its templates. It owns the templates, so it must stay
 // alive for as long as any field may point at one of them (the project keeps every document it
-// has built a scene from).
+// has built a scene from). Between builds it keeps only what templates need (their data, their
+// ids, the scene objects they name): the scene's own objects are let go once built and taken
+// from the file's text again for the next build, so a session does not hold every scene's
+// parsed tree (about 800 bytes per object).
 class SceneDocument {
 public:
     // The object of the scene's latest build, by its path in the file, for references from
@@ -35,20 +41,27 @@ public:
         Ref<GameObject> object;
     };
 
-    // `file` names the file in messages ("scenes/Scene 1.json"). A syntax error is reported as
-    // "<file>:LINE:COLUMN: ..." and gives nullptr; problems of the file's layout are reported
-    // by every build.
-    static std::shared_ptr<SceneDocument> parse(std::string file, std::string text,
-                                                const ProblemSink& report);
+    // `file` names the file in messages ("scenes/Scene 1.json"). A syntax error (or a list longer
+    // than `maxListLength`) is reported as "<file>:LINE:COLUMN: ..." and gives nullptr; problems
+    // of the file's layout are reported by every build.
+    static std::shared_ptr<SceneDocument> parse(std::string file, std::string_view text,
+                                                const ProblemSink& report,
+                                                std::size_t maxListLength = kDefaultMaxListLength);
     ~SceneDocument();
     SceneDocument(const SceneDocument&) = delete;
     SceneDocument& operator=(const SceneDocument&) = delete;
 
     const std::string& file() const { return file_; }
-    const std::string& text() const { return text_; }
+    // Whether `text` is the text this document was parsed from (its length and a 64-bit hash:
+    // the text itself is not kept).
+    bool sameText(std::string_view text) const;
+    // Takes the scene's objects again from `text`, the same text (sameText), for the next build.
+    // False, with the parse error reported, when it does not parse.
+    bool takeObjects(std::string_view text, const ProblemSink& report);
 
     // Creates the scene's objects and components and sets their fields; nothing is brought up.
-    // Returns false when the file holds no usable scene at all.
+    // Returns false when the file holds no usable scene at all. The objects' data is let go
+    // after: building again needs takeObjects first.
     bool buildScene(World& world, Scene& scene, const ProblemSink& report);
     // Builds template `index` (file order) the way instantiating it does, without bringing it
     // up. Returns the root, or nullptr.
@@ -75,25 +88,36 @@ private:
     struct IdOwner {
         const Value* object;
         std::string label;
+        bool inTemplate;
     };
 
-    SceneDocument(std::string file, std::string text);
+    SceneDocument(std::string file, std::string_view text, std::size_t maxListLength);
     void readLayout();
     void readTemplates(const Value& list);
     void collectIds(const Value& object, const std::string& path, bool inTemplate,
-                    const std::string& templateName);
+                    const std::string& templateName, bool reportRepeats);
+    void collectTargets(const Value& value);
+    void keepBuiltTargets(std::vector<SceneObject> table);
+    void releaseObjects();
     void layoutProblem(std::string text);
 
     std::string file_;
-    std::string text_;
+    std::size_t textSize_;
+    std::size_t textHash_;
+    std::size_t maxListLength_;
     Value root_;
     bool usable_ = false;
-    const Value* objects_ = nullptr;
+    std::size_t objectsMember_ = SIZE_MAX;         // where "objects" is in root_, while it is a list
+    const Value* objects_ = nullptr;               // its data, from a parse or takeObjects to the build
     std::optional<NavigationSettings> navigation_; // the file's own, for the scene's bake
     Value lighting_;                               // the "lighting" member, null when absent
     std::vector<Template> templates_;
     std::unordered_map<std::int64_t, IdOwner> ids_;
     std::vector<Problem> layoutProblems_;
+    // The paths and ids that templates' references name, and of the latest build's objects
+    // only those, for references from templates out to the scene.
+    std::unordered_set<std::string> targetPaths_;
+    std::unordered_set<std::int64_t> targetIds_;
     std::vector<SceneObject> lastBuild_;
     std::unordered_map<std::string, std::size_t> builtByPath_;
     std::unordered_map<std::int64_t, std::size_t> builtById_;

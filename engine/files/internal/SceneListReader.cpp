@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <system_error>
+#include <unordered_set>
 
 namespace lantern {
 
@@ -13,7 +14,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-SceneListEntry readEntry(const Value& v, std::size_t index, const std::vector<SceneListEntry>& before,
+// "scenes[2]: scene file '../x.json' is refused: the path must not hold a '..' component"
+std::string refusal(const SceneListEntry& entry, std::string_view why) {
+    return fmt::format("{}: scene file '{}' is refused: {}", entry.where, printable(entry.file), why);
+}
+
+SceneListEntry readEntry(const Value& v, std::size_t index, std::unordered_set<std::string>& namesSoFar,
                          const fs::path& folder, FileProblems& problems) {
     SceneListEntry entry;
     entry.where = fmt::format("scenes[{}]", index);
@@ -41,25 +47,23 @@ SceneListEntry readEntry(const Value& v, std::size_t index, const std::vector<Sc
         return entry;
     }
     entry.name = sceneName->asString();
-    for (const auto& other : before)
-        if (other.name == entry.name)
-            problems.error(
-                fmt::format("{}: scene name '{}' is listed twice; loading it by name reaches the first",
-                            entry.where, printable(entry.name)));
+    if (!namesSoFar.insert(entry.name).second)
+        problems.error(
+            fmt::format("{}: scene name '{}' is listed twice; loading it by name reaches the first",
+                        entry.where, printable(entry.name)));
     if (file && !file->isString()) {
         problems.error(fmt::format("{}.file: expected a path string, got {}", entry.where, file->kindName()));
         file = nullptr;
     }
     entry.file = file ? file->asString() : "scenes/" + entry.name + ".json";
 
+    // Checked here to report it when the project opens; each load checks the file it opens again.
     if (auto why = relativePathProblem(entry.file)) {
         entry.refused = true;
-        entry.problem =
-            fmt::format("{}: scene file '{}' is refused: {}", entry.where, printable(entry.file), *why);
+        entry.problem = refusal(entry, *why);
     } else if (!resolvesInside(folder, folder / entry.file)) {
         entry.refused = true;
-        entry.problem = fmt::format("{}: scene file '{}' is refused: it resolves outside the project folder",
-                                    entry.where, printable(entry.file));
+        entry.problem = refusal(entry, "it resolves outside the project folder");
     }
     if (entry.refused) {
         problems.error(entry.problem);
@@ -80,8 +84,9 @@ std::vector<SceneListEntry> readSceneList(const Value& v, const fs::path& folder
         problems.error(fmt::format("scenes: expected a list, got {}", v.kindName()));
         return scenes;
     }
+    std::unordered_set<std::string> names;
     for (std::size_t i = 0; i < v.asArray().size(); ++i)
-        scenes.push_back(readEntry(v.asArray()[i], i, scenes, folder, problems));
+        scenes.push_back(readEntry(v.asArray()[i], i, names, folder, problems));
     if (scenes.empty())
         problems.error("scenes: the list is empty; the project needs at least one scene");
     return scenes;
@@ -89,6 +94,30 @@ std::vector<SceneListEntry> readSceneList(const Value& v, const fs::path& folder
 
 std::string sceneFileNotFound(const SceneListEntry& entry) {
     return fmt::format("{}: scene file '{}' not found", entry.where, printable(entry.file));
+}
+
+std::optional<std::string> readSceneFile(const SceneListEntry& entry, const fs::path& folder,
+                                         std::uintmax_t maxBytes, const ProblemSink& sink) {
+    FileProblems manifest(kManifestFile, sink);
+    if (entry.refused) {
+        manifest.error(entry.problem);
+        return std::nullopt;
+    }
+    FileRead read = readProjectFile(folder, {}, entry.file, maxBytes);
+    switch (read.status) {
+    case FileRead::Status::Read:
+        return std::move(read.bytes);
+    case FileRead::Status::Missing:
+        manifest.error(sceneFileNotFound(entry));
+        break;
+    case FileRead::Status::Refused:
+        manifest.error(refusal(entry, read.problem));
+        break;
+    case FileRead::Status::TooLarge:
+        FileProblems(entry.file, sink).error(read.problem);
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace lantern

@@ -3,7 +3,9 @@
 #include "engine/core/Problem.h"
 #include "engine/core/Value.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,5 +33,12 @@ std::vector<SceneListEntry> readSceneList(const Value& v, const std::filesystem:
 
 // "scenes[2]: scene file 'scenes/Cave.json' not found"
 std::string sceneFileNotFound(const SceneListEntry& entry);
+
+// The text of the entry's scene file, read at every load (so that edits show), with the
+// containment rule checked on the file opened and the size cap applied. Nullopt when it cannot be
+// used, with one error to `sink`: in the manifest's name when the entry is refused or its file not
+// found, in the file's when it is over the cap.
+std::optional<std::string> readSceneFile(const SceneListEntry& entry, const std::filesystem::path& folder,
+                                         std::uintmax_t maxBytes, const ProblemSink& sink);
 
 } // namespace lantern

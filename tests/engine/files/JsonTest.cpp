@@ -80,5 +80,41 @@ TEST(JsonParse, NestingIsBounded) {
     EXPECT_EQ(error, "1:257: nested deeper than 256 levels");
 }
 
+// A list or object longer than the cap stops the parse where it opens, named by its path.
+TEST(JsonParse, ListsAndObjectsLongerThanTheCapAreRefusedByTheirPath) {
+    struct Case {
+        std::string text;
+        std::string error; // empty: it parses
+    };
+    const Case cases[] = {
+        {"[1, 2, 3]", ""},
+        {R"({"a": 1, "b": 2, "c": 3})", ""},
+        {"[1, 2, 3, 4]", "1:1: the top-level list holds more than 3 elements, the cap for one list"},
+        {R"({"a": 1, "b": 2, "c": 3, "d": 4})",
+         "1:1: the top-level object holds more than 3 members, the cap for one object"},
+        {"{\"objects\": [{\"name\": \"A\", \"children\": [\n  [], [], [], [[1, 2]]]}]}",
+         "1:40: objects[0].children: the list holds more than 3 elements, the cap for one list"},
+        {R"({"a": [0, {"b": {"w": 1, "x": 2, "y": 3, "z": 4}}]})",
+         "1:17: a[1].b: the object holds more than 3 members, the cap for one object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_EQ(parseJson(c.text, error, 3).has_value(), c.error.empty());
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// The default cap is a million: met by no hand-made file, it refuses a file that is one huge list.
+TEST(JsonParse, ByDefaultAListOfMoreThanAMillionElementsIsRefused) {
+    std::string list = "[0";
+    for (int i = 1; i < 1'000'000; ++i)
+        list += ",0";
+    std::string error;
+    EXPECT_TRUE(parseJson(list + "]", error)) << error;
+    EXPECT_FALSE(parseJson(list + ",0]", error));
+    EXPECT_EQ(error, "1:1: the top-level list holds more than 1000000 elements, the cap for one list");
+}
+
 } // namespace
 } // namespace lantern

@@ -2,15 +2,19 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 
+#include "engine/app/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TagsAndLayers.h"
+#include "tests/engine/assets/AssetFixtures.h"
 #include "tests/engine/files/FilesFixture.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
 
 namespace lantern {
 namespace {
@@ -149,6 +153,27 @@ TEST(ProjectManifest, ProblemsNameTheMember) {
     }
 }
 
+// Names are checked against a set of those seen: a list of 200,000 entries opens at once (a scan
+// of every earlier entry took over a minute). The files are refused, so nothing is looked up.
+TEST(ProjectManifest, EveryRepeatInALongSceneListIsReported) {
+    constexpr int kEntries = 200'000;
+    std::string list;
+    for (int i = 0; i < kEntries; ++i)
+        list += fmt::format(R"({}{{"name": "S{}", "file": "/s.json"}})", i ? ", " : "", i % 199'999);
+    TempFolder folder;
+    folder.write("project.json", R"({"name": "X", "scenes": [)" + list + "]}");
+    std::vector<Problem> problems;
+    ASSERT_TRUE(Project::open(folder.path(), problems));
+    std::vector<std::string> repeats;
+    for (const std::string& text : texts(problems))
+        if (text.find("listed twice") != std::string::npos)
+            repeats.push_back(text);
+    EXPECT_EQ(repeats,
+              std::vector<std::string>{"project.json: scenes[199999]: scene name 'S0' is listed twice; "
+                                       "loading it by name reaches the first"});
+    EXPECT_EQ(problems.size(), kEntries + 1u) << "and each refused file";
+}
+
 TEST(ProjectManifest, UnusableManifestGivesNoProject) {
     struct Case {
         const char* text; // nullptr: no manifest at all
@@ -216,6 +241,71 @@ TEST(ProjectManifest, SceneFileLinkedOutsideTheFolderIsRefused) {
     EXPECT_EQ(texts(problems),
               std::vector<std::string>{"project.json: scenes[0]: scene file 'scenes/A.json' is refused: it "
                                        "resolves outside the project folder"});
+}
+
+// The file is checked as it is opened at every load, not only when the project opens: a scene
+// swapped for a link out of the project during a run is refused at its next load.
+TEST(ProjectManifest, SceneFileLinkedOutsideDuringTheRunIsRefusedAtItsNextLoad) {
+    TempFolder folder;
+    folder.write("project/project.json", R"({"name": "X", "scenes": ["A"]})");
+    const auto scene = folder.write("project/scenes/A.json", R"({"objects": [{"name": "Inside"}]})");
+    folder.write("elsewhere.json", R"({"objects": [{"name": "Outside"}]})");
+    auto project = test::openCleanly(folder.path() / "project");
+    ASSERT_TRUE(project);
+    test::TestEngine t;
+    project->apply(t.engine);
+    ASSERT_TRUE(t.engine.scenes().loadNow(0));
+    EXPECT_TRUE(t.engine.world().find("Inside"));
+
+    std::filesystem::remove(scene);
+    std::filesystem::create_symlink(folder.path() / "elsewhere.json", scene);
+    ASSERT_TRUE(t.engine.scenes().loadNow(0));
+    EXPECT_FALSE(t.engine.world().find("Outside"));
+    EXPECT_EQ(t.log.texts(LogLevel::Error),
+              (std::vector<std::string>{"project.json: scenes[0]: scene file 'scenes/A.json' is refused: it "
+                                        "resolves outside the project folder",
+                                        "Scene 'A' could not be read; it starts empty."}));
+}
+
+// A resources/ folder that is itself a link out of the project is refused as a scene file would
+// be: said when the project opens, and nothing is read through it.
+TEST(ProjectResources, AFolderLinkedOutOfTheProjectIsRefused) {
+    TempFolder folder;
+    folder.write("project/project.json", R"({"name": "X", "scenes": ["A"]})");
+    folder.write("project/scenes/A.json", R"({"objects": []})");
+    folder.write("away/Languages/en.txt", "title=Elsewhere");
+    std::filesystem::create_symlink(folder.path() / "away", folder.path() / "project" / "resources");
+    std::vector<Problem> problems;
+    auto project = Project::open(folder.path() / "project", problems);
+    ASSERT_TRUE(project);
+    EXPECT_EQ(texts(problems),
+              std::vector<std::string>{"resources: the folder is refused: it resolves outside the project "
+                                       "folder; no resource is read from it"});
+    EXPECT_FALSE(project->readResource("Languages/en"));
+
+    test::TestEngine t;
+    project->apply(t.engine);
+    EXPECT_FALSE(t.engine.resources().load("Languages/en"));
+    EXPECT_EQ(t.log.texts(LogLevel::Error),
+              std::vector<std::string>{"resources/Languages/en.txt: the file is refused: it resolves outside "
+                                       "the project folder"});
+}
+
+// The same rule for the assets/ folder: linked out of the project, each asset of it is refused
+// (with its stand-in), and the project still opens.
+TEST(ProjectAssets, AFolderLinkedOutOfTheProjectIsRefused) {
+    TempFolder folder;
+    folder.write(
+        "project/project.json",
+        R"({"name": "X", "scenes": ["A"], "assets": {"textures": {"stone": "textures/corners.png"}}})");
+    folder.write("project/scenes/A.json", R"({"objects": []})");
+    test::copyFixtures(folder.path() / "away", {"textures/corners.png"});
+    std::filesystem::create_symlink(folder.path() / "away" / "assets", folder.path() / "project" / "assets");
+    std::vector<Problem> problems;
+    ASSERT_TRUE(Project::open(folder.path() / "project", problems));
+    EXPECT_EQ(texts(problems), std::vector<std::string>{"project.json: assets.textures.stone.file: file "
+                                                        "'assets/textures/corners.png' is refused: it "
+                                                        "resolves outside the project folder"});
 }
 
 TEST(ProjectResources, ReadsBytesAndRefusesPathsLeavingTheFolder) {

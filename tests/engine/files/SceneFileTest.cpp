@@ -379,6 +379,25 @@ TEST_F(SceneFile, BadDataGivesOneErrorAndTheRestLoads) {
          }},
         {R"({"name": "A", "rotation": [0, 0, 0, 0]})",
          "scenes/S.json: A: rotation: a rotation quaternion cannot be zero", nullptr},
+        // Past the float range a part would become infinite: refused as in a float field, and the
+        // largest float still counts.
+        {R"({"name": "A", "position": [1e39, 0, 0], "scale": [3.4028234663852886e38, 1, 1]})",
+         "scenes/S.json: A: position: float out of range: 1e+39",
+         [](LoadedScene& f) {
+             EXPECT_EQ(f.object("A")->transform().localPosition(), Vec3(0.0f));
+             EXPECT_EQ(f.object("A")->transform().localScale().x, std::numeric_limits<float>::max());
+         }},
+        {R"({"name": "A", "rotation": [0, -1e39, 0]})",
+         "scenes/S.json: A: rotation: float out of range: -1e+39",
+         [](LoadedScene& f) {
+             expectSameRotation(f.object("A")->transform().localRotation(), identityRotation());
+         }},
+        {R"({"name": "A", "rotation": [1e39, 0, 0, 1]})",
+         "scenes/S.json: A: rotation: float out of range: 1e+39", nullptr},
+        {R"({"name": "A", "scale": {"y": 5e38}})", "scenes/S.json: A: scale: float out of range: 5e+38",
+         nullptr},
+        {R"({"name": "A", "components": [{"type": "Probe", "fields": {"v3": [0, 0, 1e39]}}]})",
+         "scenes/S.json: A: Probe.v3: float out of range: 1e+39", nullptr},
         {R"({"name": "A", "id": "seven"})", "scenes/S.json: A: id: expected an integer, got \"seven\"",
          nullptr},
         {R"({"name": "A", "components": [{"type": "Probe", "enabled": 0}]})",
