@@ -3,7 +3,8 @@
 // player loads it. The counters are heap bytes per object, from glibc's own count of what is in
 // use: while the scene is loaded, and what stays once another (empty) scene has replaced it, which
 // is what the project keeps for the rest of the session. The time is the load itself; no target
-// was set for it. Alone: build-bench/bench/bench_scene_memory.
+// was set for it; "scene_reload" times a second load of the same, unchanged file. Alone:
+// build-bench/bench/bench_scene_memory.
 
 #include "bench/BenchSupport.h"
 #include "engine/files/Project.h"
@@ -80,8 +81,42 @@ void sceneMemory(benchmark::State& state) {
     state.counters["kept_bytes_per_object"] = kept / n;
 }
 
+// The same scene loaded again, its file unchanged: the time of the second load.
+void sceneReload(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::filesystem::path folder = benchFolder("scene_reload");
+    writeProject(folder, n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bench = std::make_unique<BenchEngine>();
+        auto project = Project::open(folder, [](const Problem&) {});
+        if (!project) {
+            state.SkipWithError("cannot open the generated project");
+            return;
+        }
+        project->apply(bench->engine);
+        bench->engine.scenes().loadNow(1);
+        bench->engine.scenes().loadNow(0);
+        bench->engine.frame(1.0 / 60.0);
+        state.ResumeTiming();
+        bench->engine.scenes().loadNow(1);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        project.reset();
+        bench.reset();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(sceneMemory)
     ->Name("scene_memory/ours")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(sceneReload)
+    ->Name("scene_reload/ours")
     ->Arg(10000)
     ->Arg(100000)
     ->Iterations(1)
