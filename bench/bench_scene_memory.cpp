@@ -45,6 +45,23 @@ std::size_t writeProject(const std::filesystem::path& folder, int n) {
     return text.size();
 }
 
+// An engine with the generated project applied; the project is declared first, so that it
+// outlives the engine's scenes, which hold its templates.
+struct Opened {
+    std::unique_ptr<Project> project;
+    BenchEngine bench;
+
+    explicit Opened(const std::filesystem::path& folder)
+        : project(Project::open(folder, [](const Problem&) {})) {
+        if (project)
+            project->apply(bench.engine);
+    }
+    void load(int buildIndex) {
+        bench.engine.scenes().loadNow(buildIndex);
+        bench.engine.frame(1.0 / 60.0);
+    }
+};
+
 void sceneMemory(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::filesystem::path folder = benchFolder("scene_memory");
@@ -53,27 +70,22 @@ void sceneMemory(benchmark::State& state) {
     double kept = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto bench = std::make_unique<BenchEngine>();
-        auto project = Project::open(folder, [](const Problem&) {});
-        if (!project) {
+        auto opened = std::make_unique<Opened>(folder);
+        if (!opened->project) {
             state.SkipWithError("cannot open the generated project");
             return;
         }
-        project->apply(bench->engine);
-        bench->engine.scenes().loadNow(0);
-        bench->engine.frame(1.0 / 60.0);
+        opened->load(0);
         const double empty = heapInUse();
         state.ResumeTiming();
-        bench->engine.scenes().loadNow(1);
+        opened->bench.engine.scenes().loadNow(1);
         benchmark::ClobberMemory();
         state.PauseTiming();
-        bench->engine.frame(1.0 / 60.0);
+        opened->bench.engine.frame(1.0 / 60.0);
         loaded = heapInUse() - empty;
-        bench->engine.scenes().loadNow(0);
-        bench->engine.frame(1.0 / 60.0);
+        opened->load(0);
         kept = heapInUse() - empty;
-        project.reset();
-        bench.reset();
+        opened.reset();
         state.ResumeTiming();
     }
     state.counters["file_bytes_per_object"] = static_cast<double>(fileBytes) / n;
@@ -83,27 +95,22 @@ void sceneMemory(benchmark::State& state) {
 
 // The same scene loaded again, its file unchanged: the time of the second load.
 void sceneReload(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
     const std::filesystem::path folder = benchFolder("scene_reload");
-    writeProject(folder, n);
+    writeProject(folder, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        auto bench = std::make_unique<BenchEngine>();
-        auto project = Project::open(folder, [](const Problem&) {});
-        if (!project) {
+        auto opened = std::make_unique<Opened>(folder);
+        if (!opened->project) {
             state.SkipWithError("cannot open the generated project");
             return;
         }
-        project->apply(bench->engine);
-        bench->engine.scenes().loadNow(1);
-        bench->engine.scenes().loadNow(0);
-        bench->engine.frame(1.0 / 60.0);
+        opened->load(1);
+        opened->load(0);
         state.ResumeTiming();
-        bench->engine.scenes().loadNow(1);
+        opened->bench.engine.scenes().loadNow(1);
         benchmark::ClobberMemory();
         state.PauseTiming();
-        project.reset();
-        bench.reset();
+        opened.reset();
         state.ResumeTiming();
     }
 }
