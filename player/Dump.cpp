@@ -36,6 +36,10 @@ void dumpComponent(const std::string& prefix, Component& c, std::vector<std::str
     lines.push_back(fmt::format("{} {}.enabled = {}", prefix, c.type().name, c.enabled() ? "true" : "false"));
     for (const auto& field : c.type().fields)
         lines.push_back(fmt::format("{} {}.{} = {}", prefix, c.type().name, field.name, field.format(&c)));
+    // Run-time state after the fields, each marked, so that a reader tells it from what a scene sets.
+    for (const auto& state : c.type().state)
+        lines.push_back(
+            fmt::format("{} {}.{} = {} (state)", prefix, c.type().name, state.name, state.format(&c)));
 }
 
 bool dumpObjectReading(GameObject& object, const std::string& prefix, const std::string& reading,
@@ -126,12 +130,14 @@ bool dumpObjectReading(GameObject& object, const std::string& prefix, const std:
             add(reading, c->enabled() ? "true" : "false");
             return true;
         }
-        const FieldInfo* field = c->type().field(fieldName);
-        if (!field) {
+        if (const FieldInfo* field = c->type().field(fieldName)) {
+            add(reading, field->format(c));
+        } else if (const FieldInfo* state = c->type().stateField(fieldName)) {
+            add(reading, state->format(c) + " (state)");
+        } else {
             error = fmt::format("{} has no field '{}'", c->type().name, clipped(fieldName));
             return false;
         }
-        add(reading, field->format(c));
     }
     return true;
 }
@@ -142,6 +148,10 @@ std::string formatRect(const Rect& r) {
 }
 
 } // namespace
+
+std::string dumpQuoted(const std::string& s) {
+    return quoted(s);
+}
 
 std::vector<AudioLine> dumpAudio(const Audio& audio, std::size_t since) {
     std::vector<AudioLine> lines;
@@ -250,6 +260,11 @@ bool dumpReadings(Engine& engine, const std::vector<std::string>& args, std::vec
         return true;
     }
     GameObject* object = engine.world().findByPath(subject, true);
+    if (args.size() >= 2 && args[1] == "exists") {
+        // A question, not a lookup: a missing object is the answer false, not an error.
+        lines.push_back(fmt::format("dump {} exists = {}", quoted(subject), object ? "true" : "false"));
+        return true;
+    }
     if (!object) {
         error = fmt::format("no object '{}'", clipped(subject));
         return false;

@@ -12,6 +12,9 @@ class Audio;
 class Engine;
 class Overlay;
 
+// A path or name as dump lines show it: in double quotes when it holds a space.
+std::string dumpQuoted(const std::string& s);
+
 // The readings behind the script's "dump" command, one line each in a stable form:
 //   dump Player/Flashlight FlashlightScript.batteryPercentage = 95.0
 // Subjects: an object path with an optional reading (activeSelf, activeInHierarchy, position,

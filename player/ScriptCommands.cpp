@@ -297,8 +297,11 @@ void runCall(CommandRun& run) {
     const OperationInfo* op = c ? c->type().operation(member) : nullptr;
     if (!op)
         return run.fail(fmt::format("'{}' has no operation '{}'", clipped(w[1]), clipped(w[2])));
-    if (auto arg = operationArg(run, *op))
-        op->call(*c, *arg);
+    if (auto arg = operationArg(run, *op)) {
+        // What the operation returns, as a dump line: `dump PATH C.Op() = VALUE`.
+        if (const std::string result = op->call(*c, *arg); !result.empty())
+            run.print(fmt::format("dump {} {}() = {}", dumpQuoted(w[1]), w[2], result));
+    }
 }
 
 void runSetActive(CommandRun& run) {
@@ -347,7 +350,10 @@ void runSet(CommandRun& run) {
     auto [c, member] = componentMember(*o, w[2]);
     const FieldInfo* field = c ? c->type().field(member) : nullptr;
     if (!field)
-        return run.fail(fmt::format("'{}' has no field '{}'", clipped(w[1]), clipped(w[2])));
+        return run.fail(
+            c && c->type().stateField(member)
+                ? fmt::format("'{}': {}; set refused", clipped(w[1]), c->type().unknownField(member))
+                : fmt::format("'{}' has no field '{}'", clipped(w[1]), clipped(w[2])));
     std::string error;
     auto value = parseJson(w[3], error);
     if (!value)

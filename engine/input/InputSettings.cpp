@@ -44,7 +44,7 @@ public:
         }
         auto key = keyFromName(v.asString());
         if (!key)
-            error(field, fmt::format("unknown key '{}'", v.asString()));
+            error(field, unknownKey(v.asString()));
         return key;
     }
 

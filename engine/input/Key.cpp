@@ -1,5 +1,8 @@
 #include "engine/input/Key.h"
 
+#include "engine/core/MessageText.h"
+#include "engine/core/NearestName.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -119,6 +122,14 @@ Key anyGamepadButton(Key key) {
     if (index < firstPad || index >= keyCount)
         return Key::None;
     return static_cast<Key>(firstAnyPad + (index - firstPad) % gamepadButtonCount);
+}
+
+std::string unknownKey(std::string_view name) {
+    std::vector<std::string> names;
+    names.reserve(keyCount);
+    for (std::size_t i = 0; i < keyCount; ++i)
+        names.emplace_back(keyName(static_cast<Key>(i)));
+    return fmt::format("unknown key '{}'{}", clipped(name), NearestName::hint(name, names));
 }
 
 } // namespace lantern

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace lantern {
@@ -70,6 +71,9 @@ std::string_view keyName(Key key);
 // Reads a key name. Letter case and spaces are ignored, so "Escape", "escape", "left shift" and
 // "joystick button 2" are all accepted.
 std::optional<Key> keyFromName(std::string_view name);
+
+// "unknown key 'Escpe'; did you mean 'Escape'?": the message for a name keyFromName refused.
+std::string unknownKey(std::string_view name);
 
 // Button `button` (0-based) of gamepad `gamepad` (1-based; 0 = any gamepad); None when either is
 // out of range.

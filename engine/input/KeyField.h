@@ -18,7 +18,7 @@ template <> struct FieldCodec<Key> {
                 out = *key;
                 return true;
             }
-            ctx.error(fmt::format("unknown key '{}'", v.asString()));
+            ctx.error(unknownKey(v.asString()));
             return false;
         }
         if (v.isInt() && v.asInt() >= 0 && static_cast<std::size_t>(v.asInt()) < keyCount) {

@@ -109,7 +109,7 @@ bool setFields(Component& component, const std::vector<std::pair<std::string, Va
         ctx.setField(name);
         const FieldInfo* field = component.type().field(name);
         if (!field) {
-            ctx.error("unknown field");
+            ctx.error(component.type().unknownField(name));
             all = false;
             continue;
         }

@@ -5,6 +5,8 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Math.h"
+#include "engine/core/MessageText.h"
+#include "engine/core/NearestName.h"
 #include "engine/core/Object.h"
 #include "engine/core/Value.h"
 #include "engine/scene/TypeRegistry.h"
@@ -219,7 +221,7 @@ template <class R> struct FieldCodec<R, std::enable_if_t<ReflectedRecord<R>>> {
         for (const auto& [key, member] : v.asObject()) {
             const FieldInfo* field = info().field(key);
             if (!field) {
-                ctx.error(fmt::format("unknown field '{}' of {}", key, name()));
+                ctx.error(info().unknownField(key));
                 ok = false;
                 continue;
             }
@@ -256,7 +258,8 @@ template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
                     out = static_cast<E>(i);
                     return true;
                 }
-            ctx.error(fmt::format("unknown {} '{}'", name(), v.asString()));
+            ctx.error(fmt::format("unknown {} '{}'{}", name(), clipped(v.asString()),
+                                  NearestName::hint(v.asString(), {names.begin(), names.end()})));
             return false;
         }
         if (v.isInt() && v.asInt() >= 0 && static_cast<std::size_t>(v.asInt()) < names.size()) {

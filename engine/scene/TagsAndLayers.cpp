@@ -51,4 +51,12 @@ const std::string& TagsAndLayers::layerName(int index) const {
     return index >= 0 && index < kLayerCount ? layers_[static_cast<std::size_t>(index)] : none;
 }
 
+std::vector<std::string> TagsAndLayers::layerNames() const {
+    std::vector<std::string> names;
+    for (const std::string& name : layers_)
+        if (!name.empty())
+            names.push_back(name);
+    return names;
+}
+
 } // namespace lantern

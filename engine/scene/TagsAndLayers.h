@@ -30,6 +30,8 @@ public:
     // -1 for an unnamed layer.
     int layer(std::string_view name) const;
     const std::string& layerName(int index) const;
+    // The named layers, lowest index first.
+    std::vector<std::string> layerNames() const;
     // Every layer but "Ignore Raycast".
     std::uint32_t defaultRaycastMask() const { return ~(1u << kIgnoreRaycastLayer); }
 

@@ -1,6 +1,8 @@
 #include "engine/scene/TypeRegistry.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/MessageText.h"
+#include "engine/core/NearestName.h"
 #include "engine/scene/EventHook.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
@@ -64,6 +66,43 @@ const FieldInfo* RecordInfo::field(std::string_view name) const {
         if (f.name == name)
             return &f;
     return nullptr;
+}
+
+namespace {
+std::vector<std::string> namesOf(const std::vector<FieldInfo>& fields) {
+    std::vector<std::string> names;
+    for (const auto& f : fields)
+        names.push_back(f.name);
+    return names;
+}
+} // namespace
+
+std::string TypeInfo::unknownField(std::string_view name) const {
+    if (stateField(name))
+        return fmt::format("'{}' is run-time state of {}, which only the behaviour sets", clipped(name),
+                           this->name);
+    return fmt::format("unknown field '{}'{}", clipped(name), NearestName::hint(name, namesOf(fields)));
+}
+
+std::string TypeInfo::unknownOperation(std::string_view name) const {
+    std::vector<std::string> names;
+    for (const auto& op : operations)
+        names.push_back(op.name);
+    return fmt::format("{} has no operation '{}'{}", this->name, clipped(name),
+                       NearestName::hint(name, names));
+}
+
+std::string RecordInfo::unknownField(std::string_view name) const {
+    return fmt::format("unknown field '{}' of {}{}", clipped(name), this->name,
+                       NearestName::hint(name, namesOf(fields)));
+}
+
+std::string TypeRegistry::unknownType(std::string_view name) const {
+    std::vector<std::string> names;
+    for (const auto& t : types_)
+        if (t->create)
+            names.push_back(t->name);
+    return fmt::format("unknown component type '{}'{}", clipped(name), NearestName::hint(name, names));
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
@@ -371,14 +410,16 @@ bool readHookEntries(EventHookBase& hook, ArgKind passes, const Value& v, FieldC
         const bool onObject = component->asString() == kObjectTarget;
         const TypeInfo* type = onObject ? nullptr : ctx.types().find(component->asString());
         if (!onObject && !type) {
-            fail(fmt::format("unknown component type '{}'", component->asString()));
+            fail(ctx.types().unknownType(component->asString()));
             continue;
         }
         const OperationInfo* componentOp = type ? type->operation(operation->asString()) : nullptr;
         const ObjectOperationInfo* objectOp = onObject ? findObjectOperation(operation->asString()) : nullptr;
         if (!componentOp && !objectOp) {
-            fail(fmt::format("{} has no operation '{}'", onObject ? kObjectTarget : type->name,
-                             operation->asString()));
+            fail(onObject ? fmt::format(
+                                "{} has no operation '{}'{}", kObjectTarget, clipped(operation->asString()),
+                                NearestName::hint(operation->asString(), {"SetActive", "SendMessage"}))
+                          : type->unknownOperation(operation->asString()));
             continue;
         }
         const struct {
@@ -396,7 +437,8 @@ bool readHookEntries(EventHookBase& hook, ArgKind passes, const Value& v, FieldC
                 unknown.empty())
                 unknown = key;
         if (!unknown.empty()) {
-            fail(fmt::format("unknown member '{}' in a hook entry", unknown));
+            fail(fmt::format("unknown member '{}' in a hook entry{}", clipped(unknown),
+                             NearestName::hint(unknown, {std::begin(kMembers), std::end(kMembers)})));
             continue;
         }
         HookEntry entry;

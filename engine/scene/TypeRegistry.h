@@ -12,6 +12,7 @@
 #include <tuple>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -76,6 +77,9 @@ struct FieldInfo {
     FieldNames names = FieldNames::Free;
     std::optional<ArgKind> hookPasses;  // set for event hooks: what the hook passes its entries
     const RecordInfo* record = nullptr; // the record a record field (or list of them) holds
+    // The tags and layers the field's value names (in records it holds too), for checks; empty
+    // for fields that name none.
+    std::function<void(const void* owner, std::vector<std::pair<FieldNames, std::string>>& out)> namedValues;
 };
 
 // One public operation, callable by event hooks, named messages, delayed calls and scripts.
@@ -115,6 +119,11 @@ struct TypeInfo {
     const FieldInfo* field(std::string_view name) const;
     const FieldInfo* stateField(std::string_view name) const;
     const OperationInfo* operation(std::string_view name) const;
+    // For messages about an unknown name: the problem, the nearest valid name and, when few, the
+    // valid ones ("unknown field 'sped'; did you mean 'speed'?"). A name of the type's state is
+    // refused as such: scenes and scripts cannot set it.
+    std::string unknownField(std::string_view name) const;
+    std::string unknownOperation(std::string_view name) const;
 };
 
 // The declared fields of a plain record type (a struct a behaviour owns).
@@ -123,6 +132,7 @@ struct RecordInfo {
     std::vector<FieldInfo> fields;
     std::vector<std::string> defaults; // each field's value in a default record, in the dump form
     const FieldInfo* field(std::string_view name) const;
+    std::string unknownField(std::string_view name) const; // as TypeInfo's
 };
 
 template <class T> constexpr std::uint32_t callbackMaskOf() {
@@ -192,6 +202,32 @@ FieldInfo makeField(std::string name, F Owner::*member, std::string description,
     info.read = [member](void* owner, const Value& value, FieldContext& ctx) {
         return FieldCodec<F>::read(static_cast<Owner*>(owner)->*member, value, ctx);
     };
+    using Item = typename ListItem<F>::type;
+    if constexpr (std::is_same_v<F, std::string>) {
+        if (names != FieldNames::Free)
+            info.namedValues = [member, names](const void* owner, auto& out) {
+                out.emplace_back(names, static_cast<const Owner*>(owner)->*member);
+            };
+    } else if constexpr (std::is_same_v<Item, std::string>) {
+        if (names != FieldNames::Free)
+            info.namedValues = [member, names](const void* owner, auto& out) {
+                for (const std::string& name : static_cast<const Owner*>(owner)->*member)
+                    out.emplace_back(names, name);
+            };
+    } else if constexpr (ReflectedRecord<F>) {
+        info.namedValues = [member](const void* owner, auto& out) {
+            for (const FieldInfo& f : recordInfo<F>(F::kRecordName).fields)
+                if (f.namedValues)
+                    f.namedValues(&(static_cast<const Owner*>(owner)->*member), out);
+        };
+    } else if constexpr (ReflectedRecord<Item>) {
+        info.namedValues = [member](const void* owner, auto& out) {
+            for (const Item& item : static_cast<const Owner*>(owner)->*member)
+                for (const FieldInfo& f : recordInfo<Item>(Item::kRecordName).fields)
+                    if (f.namedValues)
+                        f.namedValues(&item, out);
+        };
+    }
     info.format = [member](const void* owner) {
         return FieldCodec<F>::format(static_cast<const Owner*>(owner)->*member);
     };
@@ -274,6 +310,12 @@ public:
         auto info = detail::makeField<Owner>(std::move(name), member, std::move(description), names);
         auto read = info.read;
         auto format = info.format;
+        if (auto named = info.namedValues)
+            info.namedValues = [named](const void* owner,
+                                       std::vector<std::pair<FieldNames, std::string>>& out) {
+                named(static_cast<const Owner*>(static_cast<const T*>(static_cast<const Component*>(owner))),
+                      out);
+            };
         // Components are passed as Component*; cast through T so multiple bases stay correct.
         info.read = [read](void* owner, const Value& value, FieldContext& ctx) {
             return read(static_cast<Owner*>(static_cast<T*>(static_cast<Component*>(owner))), value, ctx);
@@ -404,6 +446,8 @@ public:
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
     const std::vector<std::unique_ptr<TypeInfo>>& all() const { return types_; }
+    // "unknown component type 'X'" with the nearest name a scene can add.
+    std::string unknownType(std::string_view name) const;
 
 private:
     TypeInfo& insert(std::unique_ptr<TypeInfo> info);

@@ -26,7 +26,7 @@ public:
     static void reflect(TypeBuilder<EnemyFace>& t) {
         t.describe("Turns to face the object tagged playerTag, about the vertical axis unless allowed; the "
                    "player is looked for once a second.");
-        t.field("playerTag", &EnemyFace::playerTag, "tag of the object faced")
+        t.field("playerTag", &EnemyFace::playerTag, "tag of the object faced", FieldNames::Tag)
             .field("rotationSpeed", &EnemyFace::rotationSpeed, "fraction of the remaining turn per second")
             .field("allowVerticalRotation", &EnemyFace::allowVerticalRotation,
                    "true: also pitches toward the player");

@@ -62,7 +62,8 @@ public:
             .field("damageParticleSystems", &E::damageParticleSystems, "effects played on each hit")
             .field("destroyDelay", &E::destroyDelay,
                    "seconds of game time from death to destruction; 0: at once")
-            .field("newTag", &E::newTag, "tag given at death to the object and below; empty keeps them")
+            .field("newTag", &E::newTag, "tag given at death to the object and below; empty keeps them",
+                   FieldNames::Tag)
             .operation("TakeDamage", &E::TakeDamage, "takes that many hit points")
             // Reached by the repeating delayed call, which finds operations by name.
             .operation("UpdateHealth", &E::UpdateHealth, "shows the health on the bar");

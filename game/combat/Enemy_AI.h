@@ -14,6 +14,7 @@ public:
     static void reflect(TypeBuilder<Enemy_AI>& t) {
         t.describe("A direct chaser: turns toward the \"Player\"-tagged object and flies straight at it, "
                    "through obstacles.");
+        t.needsTag("Player");
     }
 
     void onFirstFrame() override;

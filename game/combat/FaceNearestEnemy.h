@@ -26,7 +26,7 @@ public:
         Ref<Button> button;            // the button that triggers the aim
 
         static void reflect(RecordBuilder<EnemyButton>& r) {
-            r.field("tags", &EnemyButton::tags, "tags of the targets this button aims at")
+            r.field("tags", &EnemyButton::tags, "tags of the targets this button aims at", FieldNames::Tag)
                 .field("button", &EnemyButton::button, "the UI button");
         }
     };

@@ -22,7 +22,7 @@ public:
     static void reflect(TypeBuilder<FollowTargetByTag>& t) {
         t.describe("Slides toward the object tagged targetTag across the ground, keeping its height.");
         t.field("targetTag", &FollowTargetByTag::targetTag,
-                "tag of the object followed, looked up at the first frame")
+                "tag of the object followed, looked up at the first frame", FieldNames::Tag)
             .field("moveSpeed", &FollowTargetByTag::moveSpeed, "world units per second");
     }
 

@@ -16,6 +16,7 @@ public:
     static void reflect(TypeBuilder<MeleeAttackJ>& t) {
         t.describe("A melee attack volume: a collider entering whose object carries an EnemyHealth takes "
                    "damageAmount, once per entry.");
+        t.needsEnteringBody();
         t.field("damageAmount", &MeleeAttackJ::damageAmount, "hit points per entry");
     }
 };

@@ -17,6 +17,7 @@ public:
     static void reflect(TypeBuilder<PlayerTakeDamage>& t) {
         t.describe("A damaging trigger volume: a collider entering whose object carries a PlayerHealth takes "
                    "damageAmount, once per entry.");
+        t.needsEnteringBody();
         t.field("damageAmount", &PlayerTakeDamage::damageAmount, "hit points per entry");
     }
 };

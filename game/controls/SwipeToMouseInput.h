@@ -36,8 +36,9 @@ public:
                    "written for a mouse.");
         t.field("swipeArea", &SwipeToMouseInput::swipeArea,
                 "the element whose screen rectangle bounds the area")
-            .field("sensitivity", &SwipeToMouseInput::sensitivity,
-                   "axis units per pixel per second of swipe");
+            .field("sensitivity", &SwipeToMouseInput::sensitivity, "axis units per pixel per second of swipe")
+            .state("swipeDelta", &SwipeToMouseInput::swipeDelta,
+                   "the movement offered as \"Mouse X\" and \"Mouse Y\", axis units");
     }
 
 private:

@@ -14,6 +14,7 @@ public:
     static void reflect(TypeBuilder<TouchLook>& t) {
         t.describe(
             "A drag surface on a UI element: publishes the last drag movement, class-wide, for look code.");
+        t.state("TouchDist", &TouchLook::TouchDist, "class-wide: pixels the drag moved at its last update");
     }
 
     // Pixels the dragging pointer moved since its previous update. Only TouchLook writes it.

@@ -62,7 +62,11 @@ public:
             .field("ItemGrab", &D::ItemGrab, "the profile for items")
             .field("DoorGrab", &D::DoorGrab, "the profile for doors")
             .field("Tags", &D::Tags, "the tags that pick a profile")
-            .field("onDoorGrab", &D::onDoorGrab, "runs when a door is grabbed");
+            .field("onDoorGrab", &D::onDoorGrab, "runs when a door is grabbed")
+            .state("objectHeld", &D::objectHeld, "what is carried, or was last picked")
+            .state("isObjectHeld", &D::isObjectHeld, "something is carried")
+            .state("tryPickupObject", &D::tryPickupObject,
+                   "grabbing is armed: the next pick attempt may grab");
     }
 
 private:

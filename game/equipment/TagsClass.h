@@ -15,9 +15,10 @@ struct TagsClass {
     std::string m_DoorsTag = "Door";
 
     static void reflect(RecordBuilder<TagsClass>& r) {
-        r.field("m_InteractTag", &TagsClass::m_InteractTag, "tag of grabbable objects")
-            .field("m_InteractItemsTag", &TagsClass::m_InteractItemsTag, "tag of grabbable items")
-            .field("m_DoorsTag", &TagsClass::m_DoorsTag, "tag of doors");
+        r.field("m_InteractTag", &TagsClass::m_InteractTag, "tag of grabbable objects", FieldNames::Tag)
+            .field("m_InteractItemsTag", &TagsClass::m_InteractItemsTag, "tag of grabbable items",
+                   FieldNames::Tag)
+            .field("m_DoorsTag", &TagsClass::m_DoorsTag, "tag of doors", FieldNames::Tag);
     }
 };
 

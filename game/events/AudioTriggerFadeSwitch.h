@@ -26,6 +26,7 @@ public:
     static void reflect(TypeBuilder<AudioTriggerFadeSwitch>& t) {
         t.describe("A zone's ambient track: the player walking in fades the outside track out and the zone's "
                    "in; walking out the reverse.");
+        t.needsTag("Player").needsEnteringBody();
         using A = AudioTriggerFadeSwitch;
         t.field("originalAudio", &A::originalAudio, "the track heard outside")
             .field("triggerAudio", &A::triggerAudio, "the zone's track")

@@ -34,7 +34,10 @@ public:
             .field("onDemoTimeEnded", &DemoTimerManager::onDemoTimeEnded, "runs once when the time runs out")
             .operation("StartTimer", &DemoTimerManager::StartTimer,
                        "restarts the countdown at that many seconds")
-            .operation("AddTime", &DemoTimerManager::AddTime, "adds seconds to the countdown");
+            .operation("AddTime", &DemoTimerManager::AddTime, "adds seconds to the countdown")
+            .operation("GetRemainingTime", &DemoTimerManager::GetRemainingTime,
+                       "seconds of game time left on the countdown")
+            .state("timer", &DemoTimerManager::timer, "seconds of game time left");
     }
 
 private:

@@ -21,6 +21,7 @@ public:
     static void reflect(TypeBuilder<DestroyOnTrigger>& t) {
         t.describe("Removes an object when a body enters this trigger; a \"Player\" entry first leaves an "
                    "effect in its place.");
+        t.needsEnteringBody();
         t.field("objToDestroy", &DestroyOnTrigger::objToDestroy, "the object removed")
             .field("effect", &DestroyOnTrigger::effect, "template spawned where it stood");
     }

@@ -19,6 +19,7 @@ public:
     static void reflect(TypeBuilder<OnClickAnimation>& t) {
         t.describe("Fires the \"SilSpell\" trigger of its object's animator on every press, anywhere on the "
                    "screen.");
+        t.needsComponent("Animator");
     }
 
 private:

@@ -64,7 +64,9 @@ public:
             .field("m_BaseClipOffsetFromMeshInverted", &P::m_BaseClipOffsetFromMeshInverted,
                    "subtracts it instead")
             .field("m_ReflectLayers", &P::m_ReflectLayers,
-                   "layers drawn into the reflection: bit n is layer n");
+                   "layers drawn into the reflection: bit n is layer n")
+            .state("m_OldReflectionTextureSize", &P::m_OldReflectionTextureSize,
+                   "width and height of the reflection texture made last, pixels; 0: none yet");
     }
 
 private:

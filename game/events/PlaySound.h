@@ -22,6 +22,7 @@ public:
 
     static void reflect(TypeBuilder<PlaySound>& t) {
         t.describe("A one-shot sound on a trigger volume: the first body that enters plays it once.");
+        t.needsEnteringBody().needsComponent("AudioSource");
         t.field("SoundToPlay", &PlaySound::SoundToPlay, "the clip")
             .field("Volume", &PlaySound::Volume, "volume scale of the one-shot, 0..1")
             .field("alreadyPlayed", &PlaySound::alreadyPlayed, "true: spent, plays nothing");

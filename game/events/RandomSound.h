@@ -21,6 +21,7 @@ public:
 
     static void reflect(TypeBuilder<RandomSound>& t) {
         t.describe("Plays one clip drawn at random on its object's AudioSource at the first frame.");
+        t.needsComponent("AudioSource");
         t.field("_as", &RandomSound::_as, "the source; replaced by this object's at creation")
             .field("audioClipArray", &RandomSound::audioClipArray, "the candidates");
     }

@@ -16,6 +16,7 @@ public:
 
     static void reflect(TypeBuilder<ShakeTrigger>& t) {
         t.describe("A trigger volume that jitters the camera when a \"Player\" collider enters.");
+        t.needsTag("Player").needsEnteringBody();
         t.field("shakeDuration", &ShakeTrigger::shakeDuration, "seconds of game time")
             .field("shakeStrength", &ShakeTrigger::shakeStrength, "largest offset, local units");
     }

@@ -25,6 +25,7 @@ public:
     static void reflect(TypeBuilder<ShowQuest2>& t) {
         t.describe("A one-shot quest announcement on a trigger volume: the first \"Player\" entry shows it "
                    "with a sound, the first exit removes it.");
+        t.needsTag("Player").needsEnteringBody();
         t.field("questUI", &ShowQuest2::questUI, "the quest panel")
             .field("showQuest", &ShowQuest2::showQuest, "the announcement, destroyed when the player leaves")
             .field("sound", &ShowQuest2::sound, "played on the entry");

@@ -20,6 +20,7 @@ public:
     static void reflect(TypeBuilder<ShowUI>& t) {
         t.describe("A timed hint on a trigger volume: a \"Player\" entry shows it, and 5 s later the hint "
                    "and the trigger go.");
+        t.needsTag("Player").needsEnteringBody();
         t.field("uiObject", &ShowUI::uiObject, "the hint");
     }
 

@@ -21,6 +21,7 @@ public:
     static void reflect(TypeBuilder<ShowWhileInside>& t) {
         t.describe(
             "A panel shown while a \"Player\" collider is inside this trigger volume, hidden otherwise.");
+        t.needsTag("Player").needsEnteringBody();
         t.field("panel", &ShowWhileInside::panel, "the panel shown while the player is inside");
     }
 

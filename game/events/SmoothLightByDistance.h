@@ -23,6 +23,7 @@ public:
 
     static void reflect(TypeBuilder<SmoothLightByDistance>& t) {
         t.describe("A light that fades in while the player is near and out when far.");
+        t.needsTag("Player").needsComponent("Light");
         using S = SmoothLightByDistance;
         t.field("activationDistance", &S::activationDistance, "distance at which it turns on, world units")
             .field("fadeSpeed", &S::fadeSpeed, "blend rate per second of game time")

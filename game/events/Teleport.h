@@ -26,6 +26,7 @@ public:
     static void reflect(TypeBuilder<Teleport>& t) {
         t.describe("An interaction zone: a prompt shows while anything is inside; the player pressing E "
                    "inside is moved to tpLoc.");
+        t.needsTag("Player").needsEnteringBody();
         t.field("ui", &Teleport::ui, "the prompt")
             .field("objToTP", &Teleport::objToTP, "what is moved, normally the player")
             .field("tpLoc", &Teleport::tpLoc, "the destination's object")

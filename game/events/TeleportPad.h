@@ -25,6 +25,7 @@ public:
     static void reflect(TypeBuilder<TeleportPad>& t) {
         t.describe("Linked pads: the player stepping on a ready pad goes to the group's other pads; a "
                    "destination rests 2 s.");
+        t.needsEnteringBody();
         t.field("code", &TeleportPad::code, "group number; pads with the same code are linked")
             .field("onTeleport", &TeleportPad::onTeleport,
                    "runs when the player steps on this pad and is moved");

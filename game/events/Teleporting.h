@@ -21,6 +21,7 @@ public:
 
     static void reflect(TypeBuilder<Teleporting>& t) {
         t.describe("A portal: anything entering sends thePlayer to teleportTarget.");
+        t.needsEnteringBody();
         t.field("teleportTarget", &Teleporting::teleportTarget, "the destination's object")
             .field("thePlayer", &Teleporting::thePlayer, "what is moved")
             .field("onTeleport", &Teleporting::onTeleport, "runs after each teleport");

@@ -35,7 +35,9 @@ public:
             .field("uiText", &Timer::uiText, "shows \"MM:SS\"")
             .operation("SetDuration", &Timer::setDurationFromHook, "sets the seconds to count")
             .operation("Begin", &Timer::Begin, "starts counting from the seconds left")
-            .operation("End", &Timer::End, "back to idle at once");
+            .operation("End", &Timer::End, "back to idle at once")
+            .state("Duration", &Timer::Duration, "seconds the last SetDuration gave; 0 when idle")
+            .state("remainingDuration", &Timer::remainingDuration, "whole seconds still to count");
     }
 
 private:

@@ -12,7 +12,9 @@ public:
 
     static void reflect(TypeBuilder<ContinueButton>& t) {
         t.describe("Continues from the saved scene; with nothing saved it does nothing.");
-        t.operation("ContinueGame", &ContinueButton::ContinueGame, "loads the saved scene");
+        t.operation("ContinueGame", &ContinueButton::ContinueGame, "loads the saved scene")
+            .state("sceneToContinue", &ContinueButton::sceneToContinue,
+                   "build index last read from the saved scene; 0: nothing to continue");
     }
 
 private:

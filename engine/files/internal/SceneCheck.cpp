@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/files/internal/SceneDocument.h"
+#include "engine/files/internal/SceneNeedsCheck.h"
 #include "engine/render/Graphics.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/World.h"
@@ -48,6 +49,8 @@ std::vector<Problem> checkSceneFiles(const std::filesystem::path& folder,
         Scene& scene = world.createScene(entry.name, static_cast<int>(i));
         world.setActiveScene(&scene);
         document->buildScene(world, scene, collect);
+        std::vector<Problem> needs;
+        SceneNeedsCheck::check(scene, world, entry.file, needs);
         // The lighting's problems keep their place among the logged lines: after those of the
         // scene's build, before those of its templates.
         const std::size_t loggedByBuild = log.lines().size();
@@ -61,6 +64,7 @@ std::vector<Problem> checkSceneFiles(const std::filesystem::path& folder,
         addLogged(log, 0, loggedByBuild, entry.file, problems);
         problems.insert(problems.end(), lighting.begin(), lighting.end());
         addLogged(log, loggedByBuild, log.lines().size(), entry.file, problems);
+        problems.insert(problems.end(), needs.begin(), needs.end());
     }
     return problems;
 }

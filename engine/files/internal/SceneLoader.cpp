@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/MessageText.h"
+#include "engine/core/NearestName.h"
 #include "engine/render/Graphics.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/FieldCodec.h"
@@ -114,8 +115,9 @@ void SceneLoader::readMember(Node& node, const Value& data, const std::string& k
             problem(node.label, key, fmt::format("expected a tag name, got {}", shown(value)));
         } else if (!world_->tags().tagId(value.asString())) {
             problem(node.label, key,
-                    fmt::format("tag '{}' is not defined by the project; the object keeps 'Untagged'",
-                                clipped(value.asString())));
+                    fmt::format("tag '{}' is not defined by the project{}; the object keeps 'Untagged'",
+                                clipped(value.asString()),
+                                NearestName::hint(value.asString(), world_->tags().tagNames())));
         } else {
             object.setTag(value.asString());
         }
@@ -124,8 +126,9 @@ void SceneLoader::readMember(Node& node, const Value& data, const std::string& k
             const int layer = world_->tags().layer(value.asString());
             if (layer < 0)
                 problem(node.label, key,
-                        fmt::format("unknown layer '{}'; the object stays on layer 0 (Default)",
-                                    clipped(value.asString())));
+                        fmt::format("unknown layer '{}'{}; the object stays on layer 0 (Default)",
+                                    clipped(value.asString()),
+                                    NearestName::hint(value.asString(), world_->tags().layerNames())));
             else
                 object.setLayer(layer);
         } else if (value.isInt()) {
@@ -157,7 +160,9 @@ void SceneLoader::readMember(Node& node, const Value& data, const std::string& k
         if (readValue(s, value, node.label, key))
             object.transform().setLocalScale(s);
     } else {
-        problem(node.label, key, "unknown member");
+        problem(node.label, key,
+                "unknown member" + NearestName::hint(key, {"id", "name", "tag", "layer", "active", "position",
+                                                           "rotation", "scale", "components", "children"}));
     }
 }
 
@@ -183,7 +188,7 @@ void SceneLoader::readComponents(std::size_t nodeIndex, const Value& list) {
         }
         const TypeInfo* type = world_->types().find(typeName->asString());
         if (!type) {
-            problem(label, where, fmt::format("unknown component type '{}'", clipped(typeName->asString())));
+            problem(label, where, world_->types().unknownType(typeName->asString()));
             continue;
         }
         if (!type->create) {
@@ -207,7 +212,9 @@ void SceneLoader::readComponents(std::size_t nodeIndex, const Value& list) {
                 else if (!value.asBool())
                     component->setEnabled(false);
             } else {
-                problem(label, type->name + "." + key, "unknown member of a component entry");
+                problem(label, type->name + "." + key,
+                        "unknown member of a component entry" +
+                            NearestName::hint(key, {"type", "enabled", "fields"}));
             }
         }
         if (fields)
@@ -229,7 +236,7 @@ void SceneLoader::setFields() {
             for (const auto& [key, value] : pending.fields->asObject()) {
                 const FieldInfo* field = type.field(key);
                 if (!field) {
-                    problem(node.label, type.name + "." + key, "unknown field");
+                    problem(node.label, type.name + "." + key, type.unknownField(key));
                     continue;
                 }
                 label_ = node.label;
@@ -346,7 +353,7 @@ Component* SceneLoader::resolveComponent(const Value& ref, const std::function<b
         }
         named = world_->types().find(target->component->asString());
         if (!named) {
-            error(fmt::format("unknown component type '{}'", clipped(target->component->asString())));
+            error(world_->types().unknownType(target->component->asString()));
             return nullptr;
         }
     }

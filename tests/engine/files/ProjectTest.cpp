@@ -128,7 +128,7 @@ TEST(ProjectManifest, ProblemsNameTheMember) {
           "project.json: tags[3]: expected a non-empty string, got string",
           "project.json: fixedTimestep: expected seconds in 0.001..1, got 0"}},
         {R"({"name": "X", "scenes": ["A"], "input": {"buttons": {"Fire3": ["LeftShfit"]}}, "settings": [], "colour": 1})",
-         {"project.json: input.buttons.Fire3: unknown key 'LeftShfit'",
+         {"project.json: input.buttons.Fire3: unknown key 'LeftShfit'; did you mean 'LeftShift'?",
           "project.json: settings: expected an object, got array", "project.json: colour: unknown member"}},
         {R"({"name": "X", "scenes": ["A"], "assets": {"textures": {"a": {"width": 0, "height": 2.5}, "b": {"height": 4, "depth": 1}},
              "clips": {"c": {"length": -1}}, "models": {}}})",
@@ -359,7 +359,8 @@ TEST(ProjectCheck, ReportsEveryProblemOfEveryScene) {
 
     const std::vector<std::string> common = {
         "scenes/Broken.json:3:1: syntax error while parsing object - unexpected ']'; expected '}'",
-        "scenes/Typed.json: B: tag: tag 'Nope' is not defined by the project; the object keeps 'Untagged'",
+        "scenes/Typed.json: B: tag: tag 'Nope' is not defined by the project (one of: Untagged, MainCamera, "
+        "Player); the object keeps 'Untagged'",
     };
     auto expected = common;
     expected.push_back("scenes/Typed.json: B: components[0]: unknown component type 'Custom'");

@@ -327,7 +327,7 @@ TEST_F(SceneFile, BadDataGivesOneErrorAndTheRestLoads) {
          "scenes/S.json: A: components[0]: unknown component type 'Nope'",
          [](LoadedScene& f) { EXPECT_EQ(f.probe("A")->count, 1); }},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"nope": 1, "count": 5}}]})",
-         "scenes/S.json: A: Probe.nope: unknown field",
+         "scenes/S.json: A: Probe.nope: unknown field 'nope'",
          [](LoadedScene& f) { EXPECT_EQ(f.probe("A")->count, 5); }},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"count": "five", "speed": 2}}]})",
          "scenes/S.json: A: Probe.count: expected int, got string",
@@ -344,10 +344,12 @@ TEST_F(SceneFile, BadDataGivesOneErrorAndTheRestLoads) {
          "scenes/S.json: B: id: duplicate id 7 (already on 'A'); this object goes without it",
          [](LoadedScene& f) { EXPECT_EQ(f.probe("C")->target.get(), f.object("A")); }},
         {R"({"name": "A", "tag": "Boss"})",
-         "scenes/S.json: A: tag: tag 'Boss' is not defined by the project; the object keeps 'Untagged'",
+         "scenes/S.json: A: tag: tag 'Boss' is not defined by the project (one of: Untagged, MainCamera, "
+         "Player, Enemy); the object keeps 'Untagged'",
          [](LoadedScene& f) { EXPECT_EQ(f.object("A")->tag(), "Untagged"); }},
         {R"({"name": "A", "layer": "Nope", "active": false})",
-         "scenes/S.json: A: layer: unknown layer 'Nope'; the object stays on layer 0 (Default)",
+         "scenes/S.json: A: layer: unknown layer 'Nope' (one of: Default, TransparentFX, Ignore Raycast, "
+         "Water, UI, SettingsManager); the object stays on layer 0 (Default)",
          [](LoadedScene& f) {
              EXPECT_EQ(f.object("A")->layer(), 0);
              EXPECT_FALSE(f.object("A")->activeSelf());
@@ -371,7 +373,8 @@ TEST_F(SceneFile, BadDataGivesOneErrorAndTheRestLoads) {
          "scenes/S.json: A/children[0]: name: expected a non-empty string, got \"\"; the object is left out",
          [](LoadedScene& f) { EXPECT_TRUE(f.object("A/B")); }},
         {R"(7)", "scenes/S.json: objects[0]: expected an object, got 7; it is left out", nullptr},
-        {R"({"name": "A", "postion": [1, 2, 3]})", "scenes/S.json: A: postion: unknown member", nullptr},
+        {R"({"name": "A", "postion": [1, 2, 3]})",
+         "scenes/S.json: A: postion: unknown member; did you mean 'position'?", nullptr},
         {R"({"name": "A", "position": [1, 2], "scale": [3, 3, 3]})",
          "scenes/S.json: A: position: expected vector3 (a list of 3 numbers), got [1, 2]",
          [](LoadedScene& f) {
@@ -404,7 +407,9 @@ TEST_F(SceneFile, BadDataGivesOneErrorAndTheRestLoads) {
          "scenes/S.json: A: Probe.enabled: expected true or false, got 0",
          [](LoadedScene& f) { EXPECT_TRUE(f.probe("A")->enabled()); }},
         {R"({"name": "A", "components": [{"type": "Probe", "feilds": {}}]})",
-         "scenes/S.json: A: Probe.feilds: unknown member of a component entry", nullptr},
+         "scenes/S.json: A: Probe.feilds: unknown member of a component entry; did you mean 'fields'? (one "
+         "of: type, enabled, fields)",
+         nullptr},
         {R"({"name": "A", "components": [{"fields": {}}]})",
          "scenes/S.json: A: components[0]: type: missing; the component is left out", nullptr},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": [1]}]})",
@@ -415,12 +420,13 @@ TEST_F(SceneFile, BadDataGivesOneErrorAndTheRestLoads) {
              EXPECT_EQ(f.probe("A")->numbers, (std::vector<int>{1, 0, 3}));
          }},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"profile": {"distanc": 2, "count": 4}}}]})",
-         "scenes/S.json: A: Probe.profile: unknown field 'distanc' of Profile",
+         "scenes/S.json: A: Probe.profile: unknown field 'distanc' of Profile; did you mean 'distance'? (one "
+         "of: distance, count)",
          [](LoadedScene& f) { EXPECT_EQ(f.probe("A")->profile.count, 4); }},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"profiles": [{}, {"distance": "far"}]}}]})",
          "scenes/S.json: A: Probe.profiles[1].distance: expected float, got string", nullptr},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"mood": "Sad"}}]})",
-         "scenes/S.json: A: Probe.mood: unknown Mood 'Sad'", nullptr},
+         "scenes/S.json: A: Probe.mood: unknown Mood 'Sad' (one of: Calm, Angry)", nullptr},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"button": {"ref": "A"}}}]})",
          "scenes/S.json: A: Probe.button: no component on 'A' fits this field", nullptr},
         {R"({"name": "A", "components": [{"type": "EventLog"}, {"type": "Button"}, {"type": "Probe", "fields": {"button": {"ref": "A", "component": "EventLog"}}}]})",
@@ -428,7 +434,7 @@ TEST_F(SceneFile, BadDataGivesOneErrorAndTheRestLoads) {
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"button": {"ref": "A", "component": "Button"}}}]})",
          "scenes/S.json: A: Probe.button: no Button component on 'A'", nullptr},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"peer": {"ref": "A", "component": "Probee"}}}]})",
-         "scenes/S.json: A: Probe.peer: unknown component type 'Probee'", nullptr},
+         "scenes/S.json: A: Probe.peer: unknown component type 'Probee'; did you mean 'Probe'?", nullptr},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"target": "A"}}]})",
          "scenes/S.json: A: Probe.target: expected a reference ({\"ref\": \"Root/Child\"} or {\"id\": N}) or "
          "null, got \"A\"",
@@ -446,7 +452,7 @@ TEST_F(SceneFile, BadDataGivesOneErrorAndTheRestLoads) {
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"onHit": [
              {"target": {"ref": "A"}, "component": "Probe", "operation": "Nope"},
              {"target": {"ref": "A"}, "component": "Probe", "operation": "Ping"}]}}]})",
-         "scenes/S.json: A: Probe.onHit[0]: Probe has no operation 'Nope'",
+         "scenes/S.json: A: Probe.onHit[0]: Probe has no operation 'Nope' (one of: Ping, Score, Say)",
          [](LoadedScene& f) { EXPECT_EQ(f.probe("A")->onHit.entries().size(), 1u); }},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"onScore": [
              {"target": {"ref": "Gone"}, "component": "Probe", "operation": "Score", "arg": 1}]}}]})",

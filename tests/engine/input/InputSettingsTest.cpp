@@ -136,14 +136,15 @@ TEST(InputSettingsParse, ErrorsNameTheEntryAndField) {
         std::string_view error;
     };
     const Case cases[] = {
-        {R"({"buttons": {"Fire3": ["LeftShfit"]}})", "input.buttons.Fire3: unknown key 'LeftShfit'"},
+        {R"({"buttons": {"Fire3": ["LeftShfit"]}})",
+         "input.buttons.Fire3: unknown key 'LeftShfit'; did you mean 'LeftShift'?"},
         {R"({"buttons": {"Fire3": 3}})",
          "input.buttons.Fire3: expected a key name or a list of key names, got 3"},
         {R"({"buttons": {"Fire3": ["Q", 7]}})", "input.buttons.Fire3: expected a key name, got 7"},
         {R"({"buttons": ["Fire3"]})", "input.buttons: expected an object, got array"},
         {R"({"axes": {}})", "input.axes: expected a list, got object"},
         {R"({"axes": [{"name": "Steer", "positive": "Dd"}]})",
-         "input.axes[0].positive (axis 'Steer'): unknown key 'Dd'"},
+         "input.axes[0].positive (axis 'Steer'): unknown key 'Dd'; did you mean 'D'?"},
         {R"({"axes": [{"name": "Steer", "gravity": "fast"}]})",
          "input.axes[0].gravity (axis 'Steer'): expected a number >= 0, got string"},
         {R"({"axes": [{"name": "Steer", "sensitivity": -1}]})",

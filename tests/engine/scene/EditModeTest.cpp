@@ -167,10 +167,12 @@ TEST_F(EditModeTest, BadFieldsAreLoggedAndSkippedAndTheRestTaken) {
                                    {"speed", "fast"},
                                    {"target", json(R"({"ref": "Root/Nowhere"})")},
                                    {"label", "kept"}}));
-    EXPECT_THAT(t.log.texts(LogLevel::Error),
-                ElementsAre("'Root': " + type + ".sped: unknown field",
-                            "'Root': " + type + ".speed: expected float, got string",
-                            "'Root': " + type + ".target: no object at 'Root/Nowhere'"));
+    EXPECT_THAT(
+        t.log.texts(LogLevel::Error),
+        ElementsAre("'Root': " + type +
+                        ".sped: unknown field 'sped'; did you mean 'speed'? (one of: speed, label, target)",
+                    "'Root': " + type + ".speed: expected float, got string",
+                    "'Root': " + type + ".target: no object at 'Root/Nowhere'"));
     EXPECT_EQ(edit->speed, 1.0f);
     EXPECT_EQ(edit->label, "kept");
     EXPECT_EQ(edit->validations, 1);

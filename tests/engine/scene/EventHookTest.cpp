@@ -194,7 +194,8 @@ TEST_F(EventHookTest, EntriesAreReadFromSceneData) {
     EXPECT_THAT(ctx.errors, ElementsAre("[3]: argument 3 does not fit an operation taking string",
                                         "[4]: Receiver.Say takes string, but this hook passes float",
                                         "[5]: unknown component type 'Nothing'",
-                                        "[6]: Receiver has no operation 'Jump'", "[7]: no object \"Ghost\"",
+                                        "[6]: Receiver has no operation 'Jump' (one of: Hit, Set, Say)",
+                                        "[7]: no object \"Ghost\"",
                                         "[8]: a hook entry needs \"target\", \"component\" and \"operation\"",
                                         "[9]: Receiver.Hit takes no argument"));
     EXPECT_EQ(FieldCodec<EventHook<float>>::format(hook), "[A Receiver.Set, A Receiver.Set, A Receiver.Hit]");
@@ -226,8 +227,9 @@ TEST_F(EventHookTest, EntriesMayActOnTheObjectItself) {
     });
     EventHook<> hook;
     EXPECT_FALSE(FieldCodec<EventHook<>>::read(hook, data, ctx));
-    EXPECT_THAT(ctx.errors, ElementsAre("[2]: GameObject has no operation 'Explode'",
-                                        "[3]: argument \"no\" does not fit an operation taking bool"));
+    EXPECT_THAT(ctx.errors,
+                ElementsAre("[2]: GameObject has no operation 'Explode' (one of: SetActive, SendMessage)",
+                            "[3]: argument \"no\" does not fit an operation taking bool"));
     EXPECT_EQ(FieldCodec<EventHook<>>::format(hook), "[Door GameObject.SetActive, A GameObject.SendMessage]");
     hook.invoke();
     EXPECT_FALSE(door->activeSelf());

@@ -140,11 +140,12 @@ TEST_F(FieldCodecTest, WrongValuesAreReportedWithTheirPlace) {
         {readFormat<Ref<GameObject>>("Ghost"), "error: no object \"Ghost\";"},
         {readFormat<std::vector<int>>(list({1, "two", 3})), "error: [1]: expected int, got string;"},
         {readFormat<std::vector<int>>(3), "error: expected a list, got integer;"},
-        {readFormat<Gait>("Fly"), "error: unknown gait 'Fly';"},
+        {readFormat<Gait>("Fly"), "error: unknown gait 'Fly' (one of: Walk, Run, Crawl);"},
         {readFormat<Gait>(3), "error: expected a gait name, got 3;"},
         {readFormat<Profile>(list({})), "error: expected Profile (an object), got array;"},
         {readFormat<Profile>(Value(Value::Object{{"reach", 1}, {"count", "x"}})),
-         "error: unknown field 'reach' of Profile;.count: expected int, got string;"},
+         "error: unknown field 'reach' of Profile (one of: distance, count, gait);.count: expected int, got "
+         "string;"},
         {readFormat<std::vector<Profile>>(
              list({Value(Value::Object{}), Value(Value::Object{{"distance", false}})})),
          "error: [1].distance: expected float, got bool;"},
