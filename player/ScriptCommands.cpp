@@ -300,7 +300,7 @@ void runCall(CommandRun& run) {
     if (auto arg = operationArg(run, *op)) {
         // What the operation returns, as a dump line: `dump PATH C.Op() = VALUE`.
         if (const std::string result = op->call(*c, *arg); !result.empty())
-            run.print(fmt::format("dump {} {}() = {}", dumpQuoted(w[1]), w[2], result));
+            run.print(fmt::format("dump {} {}() = {}", dumpQuoted(w[1]), w[2], result), std::nullopt);
     }
 }
 
