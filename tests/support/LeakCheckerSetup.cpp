@@ -2,6 +2,7 @@
 // own leftovers are not ours to mend.
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
+#include <stdlib.h>
 
 #include <array>
 
@@ -12,6 +13,11 @@
 namespace {
 
 const bool kDriverKept = [] {
+    // llvmpipe draws on the calling thread and no shader cache thread starts: the leak checker
+    // stops every thread at exit to scan it, and the driver's threads made its tracer crash now
+    // and then.
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     constexpr std::array<const char*, 3> kCandidates{"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
                                                      "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
                                                      "/usr/lib/dri/swrast_dri.so"};
