@@ -83,10 +83,48 @@ std::optional<ImageSize> imageSize(std::string_view bytes, std::string& error) {
     return checkedSize(width, height, error);
 }
 
+namespace {
+
+// The image decoder trusts a JPEG's Huffman tables: code counts that add up past 256 write past
+// its table (found by fuzzing). Every table of every table segment is held to the format first; in
+// the coded data a 0xFF is always followed by 0 or a restart, so the segments are found by a scan.
+bool huffmanTablesFit(std::string_view bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    if (n < 2 || b[0] != 0xFF || b[1] != 0xD8)
+        return true; // not a JPEG
+    for (std::size_t i = 2; i + 3 < n; ++i) {
+        if (b[i] != 0xFF || b[i + 1] != 0xC4)
+            continue;
+        const std::size_t length = (static_cast<std::size_t>(b[i + 2]) << 8) | b[i + 3];
+        const std::size_t end = i + 2 + length;
+        if (length < 2 || end > n)
+            return false;
+        for (std::size_t at = i + 4; at < end;) {
+            if (at + 17 > end)
+                return false;
+            std::size_t codes = 0;
+            for (std::size_t k = 1; k <= 16; ++k)
+                codes += b[at + k];
+            if (codes > 256 || at + 17 + codes > end)
+                return false;
+            at += 17 + codes;
+        }
+        i = end - 1;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<ImageData> decodeImage(std::string_view bytes, std::string& error) {
     const std::optional<ImageSize> size = imageSize(bytes, error);
     if (!size)
         return std::nullopt;
+    if (!huffmanTablesFit(bytes)) {
+        error = "a JPEG Huffman table does not fit the format";
+        return std::nullopt;
+    }
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                             static_cast<int>(bytes.size()), &width, &height, &channels, 4);
