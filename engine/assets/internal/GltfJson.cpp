@@ -24,9 +24,32 @@ std::string_view jsonChunk(std::string_view glb) {
     return glb.substr(kHeader + kChunkHeader, length);
 }
 
+// Whether every chunk lies inside the file: the importer allocates what a chunk's length says
+// before it reads, so a length past the end (4 GB, found by fuzzing) must never reach it.
+bool chunksFit(std::string_view glb) {
+    constexpr std::size_t kHeader = 12, kChunkHeader = 8;
+    if (glb.size() < kHeader)
+        return false;
+    const std::size_t end = word(glb, 8); // the file's length as its header gives it
+    if (end > glb.size())
+        return false;
+    for (std::size_t at = kHeader; at < end;) {
+        if (end - at < kChunkHeader)
+            return false;
+        const std::size_t length = word(glb, at);
+        if (length > end - at - kChunkHeader)
+            return false;
+        at += kChunkHeader + length;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<std::string> gltfJsonProblem(std::string_view bytes, bool binary) {
+    if (binary && !chunksFit(bytes))
+        return std::string(
+            "is not a glTF 2.0 model that can be read (a chunk runs past the end of the file)");
     const std::string_view json = binary ? jsonChunk(bytes) : bytes;
     int depth = 0;
     bool inString = false;
