@@ -19,6 +19,8 @@ namespace lantern {
 
 namespace {
 
+bool huffmanTablesFit(std::string_view bytes);
+
 int readCallback(void* user, char* data, int size) {
     return static_cast<int>(static_cast<AssetFile*>(user)->read(data, static_cast<std::size_t>(size)));
 }
@@ -62,6 +64,20 @@ bool isImageFileName(const std::filesystem::path& file) {
 }
 
 std::optional<ImageSize> readImageSize(AssetFile& file, std::string& error) {
+    // A JPEG can define its Huffman tables before its size, so its header is held to the format
+    // in memory first (the file is within its cap); other images are read as far as their size.
+    unsigned char start[2] = {0, 0};
+    const bool jpeg = file.read(start, 2) == 2 && start[0] == 0xFF && start[1] == 0xD8;
+    if (!file.seek(0)) {
+        error = notAnImage();
+        return std::nullopt;
+    }
+    if (jpeg) {
+        std::optional<std::string> bytes = file.readAll(error);
+        if (!bytes)
+            return std::nullopt;
+        return imageSize(*bytes, error);
+    }
     const stbi_io_callbacks callbacks{&readCallback, &skipCallback, &endCallback};
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_callbacks(&callbacks, &file, &width, &height, &channels)) {
@@ -74,6 +90,10 @@ std::optional<ImageSize> readImageSize(AssetFile& file, std::string& error) {
 std::optional<ImageSize> imageSize(std::string_view bytes, std::string& error) {
     if (!withinFileCap(bytes, error))
         return std::nullopt;
+    if (!huffmanTablesFit(bytes)) {
+        error = "a JPEG Huffman table does not fit the format";
+        return std::nullopt;
+    }
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
                                &width, &height, &channels)) {
@@ -121,10 +141,6 @@ std::optional<ImageData> decodeImage(std::string_view bytes, std::string& error)
     const std::optional<ImageSize> size = imageSize(bytes, error);
     if (!size)
         return std::nullopt;
-    if (!huffmanTablesFit(bytes)) {
-        error = "a JPEG Huffman table does not fit the format";
-        return std::nullopt;
-    }
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                             static_cast<int>(bytes.size()), &width, &height, &channels, 4);
