@@ -58,7 +58,7 @@ void loop(benchmark::State& state) {
         for (long frame = 1; frame <= n; ++frame) {
             for (; next < commands.size() && commands[next].frame <= frame; ++next) {
                 CommandRun run{b.engine, commands[next], "bench.txt", print, scriptState};
-                commands[next].spec->run(run);
+                commands[next].entry->run(run);
             }
         }
         benchmark::DoNotOptimize(next);

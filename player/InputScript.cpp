@@ -154,8 +154,8 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             cmd.words.push_back(restOfLine(line, ends[kSetValueWord - 1]));
         }
         std::string problem;
-        cmd.spec = matchCommand(cmd.words, problem);
-        if (!cmd.spec) {
+        cmd.entry = matchCommand(cmd.words, problem);
+        if (!cmd.entry) {
             fail(problem);
             continue;
         }

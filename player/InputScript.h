@@ -8,7 +8,7 @@
 
 namespace lantern {
 
-struct CommandSpec;
+struct CommandEntry;
 
 // One line of an input script: when it applies and what it says.
 struct ScriptCommand {
@@ -18,7 +18,7 @@ struct ScriptCommand {
     double time = 0.0;              // When::Time: applied before the first frame that starts at or after it
     int line = 0;                   // 1-based line in the script file
     std::vector<std::string> words; // the command and its arguments, quotes removed
-    const CommandSpec* spec = nullptr; // the command's entry in the table; null for "store" lines
+    const CommandEntry* entry = nullptr; // the command's entry in the table; null for "store" lines
 };
 
 // A headless run's script (see docs/player.md): "store" lines before the run, then

@@ -99,10 +99,11 @@ std::string_view kindProblem(char kind, const std::string& word) {
     }
 }
 
-std::string checkKinds(const CommandSpec& spec, const std::vector<std::string>& w) {
-    for (std::size_t i = 1; i < w.size() && i <= spec.kinds.size(); ++i)
-        if (const auto wanted = kindProblem(spec.kinds[i - 1], w[i]); !wanted.empty())
-            return fmt::format("'{}' takes {} as argument {}, got '{}'", spec.name, wanted, i, clipped(w[i]));
+std::string checkKinds(const CommandEntry& entry, const std::vector<std::string>& w) {
+    for (std::size_t i = 1; i < w.size() && i <= entry.kinds.size(); ++i)
+        if (const auto wanted = kindProblem(entry.kinds[i - 1], w[i]); !wanted.empty())
+            return fmt::format("'{}' takes {} as argument {}, got '{}'", entry.name, wanted, i,
+                               clipped(w[i]));
     return {};
 }
 
@@ -436,7 +437,7 @@ void runRotate(CommandRun& run) {
     run.engine.screen().rotate();
 }
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandEntry kCommands[] = {
     // name, words after it (least, most), after the frame, kinds of the words, their check, handler
     {"press", 1, 1, false, "w", nullptr, runPress},
     {"release", 1, 1, false, "w", nullptr, runRelease},
@@ -478,25 +479,25 @@ static_assert(wellFormed());
 
 } // namespace
 
-const CommandSpec* matchCommand(const std::vector<std::string>& words, std::string& problem) {
+const CommandEntry* matchCommand(const std::vector<std::string>& words, std::string& problem) {
     problem.clear();
     const std::string& name = words[0];
-    const auto* spec = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                    [&](const CommandSpec& c) { return c.name == name; });
-    if (spec == std::end(kCommands)) {
+    const auto* entry = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                     [&](const CommandEntry& c) { return c.name == name; });
+    if (entry == std::end(kCommands)) {
         problem = fmt::format("unknown command '{}'", clipped(name));
         return nullptr;
     }
     const int args = static_cast<int>(words.size()) - 1;
-    if (args < spec->minArgs || args > spec->maxArgs) {
+    if (args < entry->minArgs || args > entry->maxArgs) {
         problem =
-            fmt::format("'{}' takes {} to {} arguments, got {}", name, spec->minArgs, spec->maxArgs, args);
+            fmt::format("'{}' takes {} to {} arguments, got {}", name, entry->minArgs, entry->maxArgs, args);
         return nullptr;
     }
-    problem = checkKinds(*spec, words);
-    if (problem.empty() && spec->checkArgs)
-        problem = spec->checkArgs(words);
-    return problem.empty() ? spec : nullptr;
+    problem = checkKinds(*entry, words);
+    if (problem.empty() && entry->checkArgs)
+        problem = entry->checkArgs(words);
+    return problem.empty() ? entry : nullptr;
 }
 
 } // namespace lantern

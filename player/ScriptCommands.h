@@ -46,7 +46,7 @@ struct CommandRun {
 
 // One command of the table shared by the script's parser and its player: the parser checks a
 // line's shape against it, the player runs its handler.
-struct CommandSpec {
+struct CommandEntry {
     std::string_view name;
     int minArgs; // words after the name
     int maxArgs;
@@ -63,7 +63,7 @@ struct CommandSpec {
 
 // The table's entry for the words (the command's name, then its arguments); null if they do not
 // make a command, with what is wrong in `problem`.
-const CommandSpec* matchCommand(const std::vector<std::string>& words, std::string& problem);
+const CommandEntry* matchCommand(const std::vector<std::string>& words, std::string& problem);
 
 // Argument readers: the whole word, or nullopt.
 std::optional<double> scriptNumber(const std::string& text); // finite only

@@ -23,7 +23,7 @@ ScriptPlayer::ScriptPlayer(InputScript script) : script_(std::move(script)) {
         const ScriptCommand& cmd = commands[i];
         if (cmd.when == ScriptCommand::When::BeforeRun)
             continue;
-        Queue& queue = cmd.spec->afterFrame ? after_ : before_;
+        Queue& queue = cmd.entry->afterFrame ? after_ : before_;
         (cmd.when == ScriptCommand::When::Frame ? queue.byFrame : queue.byTime).push_back(i);
         ++remaining_;
     }
@@ -94,7 +94,7 @@ void ScriptPlayer::runDue(Engine& engine, std::int64_t frame, Queue& queue, cons
         const std::size_t i = byFrame ? queue.byFrame[queue.frameNext++] : queue.byTime[queue.timeNext++];
         --remaining_;
         CommandRun run{engine, commands[i], script_.fileName(), print, state_};
-        commands[i].spec->run(run);
+        commands[i].entry->run(run);
     }
 }
 
