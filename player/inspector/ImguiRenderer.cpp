@@ -1,49 +1,20 @@
 #include "player/inspector/ImguiRenderer.h"
+#include "player/render/ScreenShaders.h"
 
 #include <imgui.h>
 
-#include <array>
 #include <cstddef>
 
 namespace lantern {
 
-namespace {
-
-constexpr const char* kVertexShader = R"(#version 300 es
-uniform mat4 u_projection; // ImGui's pixels, origin top left, to clip space
-layout(location = 0) in vec2 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-    v_uv = a_uv;
-    v_color = a_color;
-    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kFragmentShader = R"(#version 300 es
-precision mediump float;
-uniform sampler2D u_texture;
-in vec2 v_uv;
-in vec4 v_color;
-out vec4 fragColor;
-void main() {
-    fragColor = v_color * texture(u_texture, v_uv);
-}
-)";
-
-} // namespace
-
 std::unique_ptr<ImguiRenderer> ImguiRenderer::create(std::string& error) {
     std::optional<ShaderProgram> program =
-        ShaderProgram::build("inspector", kVertexShader, kFragmentShader, error);
+        ShaderProgram::build("inspector", kScreenVertexShader, kScreenFragmentShader, error);
     if (!program)
         return nullptr;
     std::unique_ptr<ImguiRenderer> r(new ImguiRenderer());
     r->program_ = std::move(*program);
-    r->projectionUniform_ = r->program_.uniform("u_projection");
+    r->screenUniform_ = r->program_.uniform("u_screen");
     r->program_.use();
     glUniform1i(r->program_.uniform("u_texture"), 0);
 
@@ -82,13 +53,7 @@ void ImguiRenderer::draw(const ImDrawData& data, int width, int height) {
     const float scaleX = data.FramebufferScale.x;
     const float scaleY = data.FramebufferScale.y;
     const float l = data.DisplayPos.x;
-    const float r = data.DisplayPos.x + data.DisplaySize.x;
     const float t = data.DisplayPos.y;
-    const float b = data.DisplayPos.y + data.DisplaySize.y;
-    const std::array<float, 16> projection{
-        2.0f / (r - l), 0.0f, 0.0f, 0.0f,  0.0f, 2.0f / (t - b),    0.0f,
-        0.0f,           0.0f, 0.0f, -1.0f, 0.0f, (r + l) / (l - r), (t + b) / (b - t),
-        0.0f,           1.0f};
 
     glViewport(0, 0, width, height);
     glEnable(GL_BLEND);
@@ -98,7 +63,8 @@ void ImguiRenderer::draw(const ImDrawData& data, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_SCISSOR_TEST);
     program_.use();
-    glUniformMatrix4fv(projectionUniform_, 1, GL_FALSE, projection.data());
+    // Positions are points from the display's top left: ImGui's one viewport starts at DisplayPos.
+    glUniform2f(screenUniform_, data.DisplaySize.x, data.DisplaySize.y);
     glActiveTexture(GL_TEXTURE0);
     vertexArray_.bind();
 

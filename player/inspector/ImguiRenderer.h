@@ -29,7 +29,7 @@ private:
     ImguiRenderer() = default;
 
     ShaderProgram program_;
-    GLint projectionUniform_ = -1;
+    GLint screenUniform_ = -1;
     GlVertexArray vertexArray_;
     GlBuffer vertices_;
     GlBuffer indices_;

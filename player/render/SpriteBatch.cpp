@@ -1,4 +1,5 @@
 #include "player/render/SpriteBatch.h"
+#include "player/render/ScreenShaders.h"
 
 #include <array>
 #include <cstdint>
@@ -12,36 +13,11 @@ constexpr int kMaxQuads = 2048;
 constexpr int kFloatsPerVertex = 8; // x, y, u, v, r, g, b, a
 constexpr int kFloatsPerQuad = 4 * kFloatsPerVertex;
 
-constexpr const char* kVertexShader = R"(#version 300 es
-uniform vec2 u_screen; // pixels
-layout(location = 0) in vec2 a_position; // pixels from the top left
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-    v_uv = a_uv;
-    v_color = a_color;
-    gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kFragmentShader = R"(#version 300 es
-precision mediump float;
-uniform sampler2D u_texture;
-in vec2 v_uv;
-in vec4 v_color;
-out vec4 fragColor;
-void main() {
-    fragColor = texture(u_texture, v_uv) * v_color;
-}
-)";
-
 } // namespace
 
 std::unique_ptr<SpriteBatch> SpriteBatch::create(std::string& error) {
     std::optional<ShaderProgram> program =
-        ShaderProgram::build("sprite", kVertexShader, kFragmentShader, error);
+        ShaderProgram::build("sprite", kScreenVertexShader, kScreenFragmentShader, error);
     if (!program)
         return nullptr;
     std::unique_ptr<SpriteBatch> batch(new SpriteBatch());
