@@ -48,6 +48,8 @@ bool SettingsStore::Impl::attach(Connection connection) {
     db_ = connection.db;
     wal_ = connection.wal;
     readOnly_ = connection.readOnly;
+    // A new connection (a new file, or one recovered) has never been saved by this store.
+    unsaved_ = true;
     for (std::size_t i = 0; i < StatementCount; ++i) {
         int rc = sqlite3_prepare_v3(db_, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &statements_[i],
                                     nullptr);
@@ -171,6 +173,11 @@ void SettingsStore::Impl::doSave() {
     // A file read only holds nothing new.
     if (!db_ || inMemory_ || readOnly_)
         return;
+    // When no page reached the file or its log since the last save that succeeded, everything is
+    // durable already: the game's periodic checkpoint (twice a second, rewriting the same values,
+    // which SQLite leaves unwritten) then costs no fsync.
+    if (!unsaved_ && pagesWritten() == pagesWrittenAtSave_)
+        return;
     bool logSynced = !wal_;
     if (wal_) {
         // A full checkpoint copies the log into the database and fsyncs both.
@@ -202,6 +209,17 @@ void SettingsStore::Impl::doSave() {
         ec = syncPath(std::filesystem::path(sqlitePath_).parent_path().string(), true);
     if (ec)
         log_.error("Settings store '{}' could not save ({}).", label_, ec.message());
+    else {
+        unsaved_ = false;
+        pagesWrittenAtSave_ = pagesWritten();
+    }
+}
+
+int SettingsStore::Impl::pagesWritten() const {
+    int current = 0;
+    int highest = 0;
+    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_WRITE, &current, &highest, 0);
+    return current;
 }
 
 SettingsStore::SettingsStore(std::filesystem::path file, Log& log)

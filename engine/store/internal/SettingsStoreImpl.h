@@ -64,6 +64,8 @@ public:
     bool movedAside_ = false; // a corrupt file is moved aside once per store; after that, memory
     int batchDepth_ = 0;
     bool savePending_ = false;
+    bool unsaved_ = true;        // this connection has not been saved yet
+    int pagesWrittenAtSave_ = 0; // pagesWritten() after the last save that succeeded
 
 private:
     bool attach(store::Connection connection);
@@ -77,6 +79,8 @@ private:
     bool recover(int rc, const store::Operation& operation);
     int ensureTransaction();
     void doSave();
+    // Pages the connection has written to the file or its log so far.
+    int pagesWritten() const;
 };
 
 } // namespace lantern

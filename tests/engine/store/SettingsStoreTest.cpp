@@ -275,6 +275,16 @@ TEST_F(SettingsStoreTest, SaveWritesEverythingIntoTheDatabaseFileItself) {
         EXPECT_EQ(copiedValue(), "Tower") << "a save inside a batch waits for the batch";
     }
     EXPECT_EQ(copiedValue(), "Vault");
+
+    // A save with nothing new to write costs nothing; the next real change is saved all the same.
+    store.setString("scene", "Vault");
+    store.save();
+    store.setString("scene", "Cellar");
+    store.save();
+    EXPECT_EQ(copiedValue(), "Cellar");
+    store.deleteKey("scene");
+    store.save();
+    EXPECT_EQ(copiedValue(), "absent");
     EXPECT_EQ(problems(), std::vector<std::string>{});
 }
 
