@@ -28,6 +28,9 @@ public:
     class RewardedAd {
     public:
         virtual ~RewardedAd() = default;
+        // What a dump shows of it; a provider that knows more (its unit, whether it was shown)
+        // says so.
+        virtual std::string describe() const { return "\"loaded\""; }
     };
 
     using InitCallback = std::function<void(const InitStatus&)>;

@@ -1,6 +1,9 @@
 #include "engine/ads/SimulatedAdSdk.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Value.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <utility>
@@ -48,6 +51,10 @@ struct SimulatedAd final : AdSdk::RewardedAd {
     }
     SimulatedAd(const SimulatedAd&) = delete;
     SimulatedAd& operator=(const SimulatedAd&) = delete;
+
+    std::string describe() const override {
+        return fmt::format("{{id: {}, adUnitId: {}, shown: {}}}", id, Value(adUnitId).toText(), shown);
+    }
 
     int id;
     std::string adUnitId;

@@ -180,6 +180,10 @@ bool Scheduler::running(RoutineHandle handle) const {
     return record && record->kind == Kind::Routine && !record->cancelled;
 }
 
+const std::string* Scheduler::runningName(RoutineHandle handle) const {
+    return running(handle) ? &lookup(handle)->name : nullptr;
+}
+
 void Scheduler::invoke(void* owner, std::string operation, float delay, float repeatRate) {
     RoutineHandle handle = allocate(Kind::Call, owner, std::move(operation));
     Record& record = records_[handle.index];

@@ -41,6 +41,8 @@ public:
     void stop(void* owner, std::string_view name);
     void stopRoutines(void* owner);
     bool running(RoutineHandle handle) const;
+    // The name a running routine was started with; null once it has ended or been stopped.
+    const std::string* runningName(RoutineHandle handle) const;
 
     // repeatRate < 0: once. A repeat rate of 0 repeats every frame.
     void invoke(void* owner, std::string operation, float delay, float repeatRate = -1.0f);

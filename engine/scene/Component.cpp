@@ -41,6 +41,10 @@ void Component::stopRoutine(std::string_view name) {
 void Component::stopAllRoutines() {
     owner_->world().scheduler().stopRoutines(this);
 }
+const std::string* Component::runningRoutine(RoutineHandle handle) const {
+    // A component made for the reference (its defaults) has no object and runs nothing.
+    return owner_ && handle.valid() ? owner_->world().scheduler().runningName(handle) : nullptr;
+}
 
 void Component::invoke(std::string operation, float delay) {
     if (!destroyed_)

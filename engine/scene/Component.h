@@ -118,6 +118,8 @@ public:
     void stopRoutine(RoutineHandle handle);
     void stopRoutine(std::string_view name);
     void stopAllRoutines();
+    // The name a routine of this component was started with while it runs; null once it ended.
+    const std::string* runningRoutine(RoutineHandle handle) const;
 
     // Delayed calls of this component's operations by name, on game time.
     void invoke(std::string operation, float delay);

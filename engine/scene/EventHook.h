@@ -195,6 +195,15 @@ private:
 bool readHookEntries(EventHookBase& hook, ArgKind passes, const Value& v, FieldContext& ctx);
 std::string formatHookEntries(const EventHookBase& hook);
 
+// A signal that code subscribes to (not scene data): dumps show how many listen.
+template <class... Args> struct FieldCodec<Signal<Args...>> {
+    static std::string_view name() { return "signal"; }
+    static std::string format(const Signal<Args...>& signal) {
+        const std::size_t n = signal.listenerCount();
+        return std::to_string(n) + (n == 1 ? " listener" : " listeners");
+    }
+};
+
 template <class... Args> struct FieldCodec<EventHook<Args...>> {
     static std::string_view name() { return "event hook"; }
     static ArgKind passes() {

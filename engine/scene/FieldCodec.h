@@ -13,9 +13,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -88,6 +91,15 @@ template <> struct FieldCodec<float> {
     static std::string format(float f) { return formatFloat(f); }
 };
 
+// Game-time stamps and other values kept in double precision.
+template <> struct FieldCodec<double> {
+    static std::string_view name() { return "double"; }
+    static bool read(double& out, const Value& v, FieldContext& ctx) {
+        return readNumber(out, v, ctx, "number");
+    }
+    static std::string format(double d) { return formatFloat(d); }
+};
+
 template <> struct FieldCodec<std::string> {
     static std::string_view name() { return "string"; }
     static bool read(std::string& out, const Value& v, FieldContext& ctx) {
@@ -99,6 +111,12 @@ template <> struct FieldCodec<std::string> {
         return true;
     }
     static std::string format(const std::string& s) { return Value(s).toText(); }
+};
+
+// Fixed texts of a behaviour (store keys, trigger names): shown by dumps, never read.
+template <> struct FieldCodec<std::string_view> {
+    static std::string_view name() { return "string"; }
+    static std::string format(std::string_view s) { return Value(std::string(s)).toText(); }
 };
 
 template <> struct FieldCodec<Vec2> {
@@ -176,6 +194,16 @@ template <AssetKind K> struct FieldCodec<AssetRef<K>> {
     static std::string format(const AssetRef<K>& r) { return r ? Value(r.name()).toText() : "null"; }
 };
 
+template <class T, class Items> std::string formatList(const Items& items) {
+    std::string out = "[";
+    for (const auto& item : items) {
+        if (out.size() > 1)
+            out += ", ";
+        out += FieldCodec<T>::format(item);
+    }
+    return out + "]";
+}
+
 template <class T> struct FieldCodec<std::vector<T>> {
     static std::string name() { return fmt::format("list of {}", FieldCodec<T>::name()); }
     static bool read(std::vector<T>& out, const Value& v, FieldContext& ctx) {
@@ -197,14 +225,49 @@ template <class T> struct FieldCodec<std::vector<T>> {
         out = std::move(items);
         return ok;
     }
-    static std::string format(const std::vector<T>& items) {
-        std::string out = "[";
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i)
+    static std::string format(const std::vector<T>& items) { return formatList<T>(items); }
+};
+
+// A queue of values a behaviour keeps (a window of frame times): shown as a list, never read.
+template <class T> struct FieldCodec<std::deque<T>> {
+    static std::string name() { return fmt::format("list of {}", FieldCodec<T>::name()); }
+    static std::string format(const std::deque<T>& items) { return formatList<T>(items); }
+};
+
+// A value that may be absent: null until there is one.
+template <class T> struct FieldCodec<std::optional<T>> {
+    static std::string name() { return fmt::format("{} or null", FieldCodec<T>::name()); }
+    static std::string format(const std::optional<T>& v) { return v ? FieldCodec<T>::format(*v) : "null"; }
+};
+
+// A table by text key (hashed or not), shown with its keys in byte order so that dumps are stable.
+template <class M>
+struct FieldCodec<M, std::enable_if_t<std::is_same_v<typename M::key_type, std::string> &&
+                                      !std::is_same_v<M, std::string>>> {
+    using V = typename M::mapped_type;
+    static std::string name() { return fmt::format("table of {}", FieldCodec<V>::name()); }
+    static std::string format(const M& table) {
+        std::vector<const typename M::value_type*> entries;
+        for (const auto& entry : table)
+            entries.push_back(&entry);
+        std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
+        std::string out = "{";
+        for (const auto* entry : entries) {
+            if (out.size() > 1)
                 out += ", ";
-            out += FieldCodec<T>::format(items[i]);
+            out += Value(entry->first).toText() + ": " + FieldCodec<V>::format(entry->second);
         }
-        return out + "]";
+        return out + "}";
+    }
+};
+
+// A routine's handle: the name it was started with while it runs, null once it has ended (as a
+// reference to a destroyed object reads).
+template <> struct FieldCodec<RoutineHandle> {
+    static std::string_view name() { return "routine"; }
+    static std::string formatOf(const Component& owner, RoutineHandle handle) {
+        const std::string* running = owner.runningRoutine(handle);
+        return running ? Value(*running).toText() : "null";
     }
 };
 

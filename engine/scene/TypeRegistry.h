@@ -328,12 +328,16 @@ public:
         return *this;
     }
 
-    // Run-time state: a member the behaviour keeps (private ones too), shown by dumps only.
+    // Run-time state: a member the behaviour keeps (private ones too), shown by dumps only. A
+    // codec whose value means something only to its owner (a routine's handle) formats with it.
     template <class F, class Owner>
     TypeBuilder& state(std::string name, F Owner::*member, std::string description) {
         static_assert(std::is_base_of_v<Owner, T>);
         return addState<F>(std::move(name), std::move(description), [member](const void* owner) {
-            return FieldCodec<F>::format(component(owner).*member);
+            if constexpr (requires(const Component& c, const F& v) { FieldCodec<F>::formatOf(c, v); })
+                return FieldCodec<F>::formatOf(component(owner), component(owner).*member);
+            else
+                return FieldCodec<F>::format(component(owner).*member);
         });
     }
     // Class-wide state: a static member, shared by every instance.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ads/AdSdk.h"
+#include "engine/ads/RewardedAdField.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeRegistry.h"
 
@@ -32,6 +33,8 @@ public:
         t.operation("LoadRewardedAd", &RewardedAdController::LoadRewardedAd, "starts loading an ad")
             .operation("ShowRewardedAd", &RewardedAdController::ShowRewardedAd,
                        "shows the loaded ad, or warns");
+        t.state("rewardedAd", &RewardedAdController::rewardedAd,
+                "the ad loaded last; null before the first successful load");
     }
 
 private:

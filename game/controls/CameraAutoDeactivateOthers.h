@@ -18,6 +18,8 @@ public:
     static void reflect(TypeBuilder<CameraAutoDeactivateOthers>& t) {
         t.describe("Makes the camera on its object the only enabled one while enabled; the others come back "
                    "on when disabled.");
+        t.state("previouslyActiveCameras", &CameraAutoDeactivateOthers::previouslyActiveCameras,
+                "cameras the last enable switched off, in the order found; empty after the disable");
     }
 
     void onEnabled() override;

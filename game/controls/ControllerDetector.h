@@ -21,6 +21,8 @@ public:
                 "runs when the first gamepad is plugged in (or is there at the start)")
             .field("OnControllerDisconnected", &ControllerDetector::OnControllerDisconnected,
                    "runs when the last gamepad is removed");
+        t.state("isControllerConnected", &ControllerDetector::isControllerConnected,
+                "a gamepad was connected at the last frame");
     }
 
 private:

@@ -39,6 +39,8 @@ public:
                    "reach of a button's pull, canvas units")
             .field("snapSpeed", &JoystickPointerOldInput::snapSpeed,
                    "fraction of the remaining distance pulled per second");
+        t.state("canvasRectTransform", &JoystickPointerOldInput::canvasRectTransform,
+                "the canvas's own rectangle, looked up on the first frame");
     }
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/input/VirtualAxisField.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeRegistry.h"
@@ -37,6 +38,17 @@ public:
         t.field("cameraAxisX", &MoveCamera::cameraAxisX, "virtual axis of horizontal look")
             .field("cameraAxisY", &MoveCamera::cameraAxisY, "virtual axis of vertical look")
             .field("touchPointer", &MoveCamera::touchPointer, "shown at the press; may be null");
+        t.state("m_CameraX_VirtualAxis", &MoveCamera::m_CameraX_VirtualAxis,
+                "the registry axis of horizontal look; null before the first frame")
+            .state("m_CameraY_VirtualAxis", &MoveCamera::m_CameraY_VirtualAxis,
+                   "the registry axis of vertical look; null before the first frame")
+            .state("isPressed", &MoveCamera::isPressed, "a press on the pad is in progress")
+            .state("currentPointerID", &MoveCamera::currentPointerID, "the pointer that pressed")
+            .state("previoustouchPosition", &MoveCamera::previoustouchPosition,
+                   "screen position of the press, pixels")
+            .state("touchDirection", &MoveCamera::touchDirection, "(0, 0) from each release")
+            .state("Sensitivity_X", &MoveCamera::Sensitivity_X, "1 from the first frame on")
+            .state("Sensitivity_Y", &MoveCamera::Sensitivity_Y, "1 from the first frame on");
     }
 
 private:

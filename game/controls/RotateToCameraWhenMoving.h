@@ -28,6 +28,8 @@ public:
             .field("rotationSpeed", &F::rotationSpeed, "fraction of the remaining turn per second")
             .field("movementThreshold", &F::movementThreshold,
                    "horizontal travel per frame that counts as moving, world units");
+        t.state("lastPosition", &RotateToCameraWhenMoving::lastPosition,
+                "the object's position at the end of the previous frame, world units");
     }
 
 private:

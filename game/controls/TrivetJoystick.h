@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/ReportOnce.h"
+#include "engine/input/VirtualAxisField.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldCodec.h"
@@ -55,6 +56,13 @@ public:
                    "the virtual axis of sideways travel")
             .field("verticalAxisName", &TrivetJoystick::verticalAxisName,
                    "the virtual axis of up and down travel");
+        t.state("m_StartPos", &TrivetJoystick::m_StartPos, "rest position of the knob, local to its parent")
+            .state("m_UseX", &TrivetJoystick::m_UseX, "the horizontal axis is driven")
+            .state("m_UseY", &TrivetJoystick::m_UseY, "the vertical axis is driven")
+            .state("m_HorizontalVirtualAxis", &TrivetJoystick::m_HorizontalVirtualAxis,
+                   "the registry axis of sideways travel; null until the end of the first frame")
+            .state("m_VerticalVirtualAxis", &TrivetJoystick::m_VerticalVirtualAxis,
+                   "the registry axis of up and down travel; null until the end of the first frame");
     }
 
 private:

@@ -21,6 +21,7 @@ public:
     static void reflect(TypeBuilder<UIButtonKeyPress>& t) {
         t.describe("Clicks and selects buttons from bound keys: the first eligible binding per key press.");
         t.field("buttonBindings", &UIButtonKeyPress::buttonBindings, "the bindings, examined in order");
+        t.state("pressedKeys", &UIButtonKeyPress::pressedKeys, "keys that fired a binding this frame");
     }
 
 private:

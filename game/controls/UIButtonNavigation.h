@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/ReportOnce.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Button.h"
 
@@ -36,6 +37,12 @@ public:
                    "true: up and down move; false: left and right")
             .operation("SelectFirstButton", &UIButtonNavigation::SelectFirstButton,
                        "selects the first button");
+        t.state("currentIndex", &UIButtonNavigation::currentIndex,
+                "index in buttons of the button last selected here")
+            .state("joystickCooldown", &UIButtonNavigation::joystickCooldown,
+                   "class-wide constant: seconds between input examinations")
+            .state("lastInputTime", &UIButtonNavigation::lastInputTime,
+                   "game time of the last input examination, seconds");
     }
 
 private:

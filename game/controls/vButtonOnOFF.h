@@ -27,6 +27,7 @@ public:
         t.field("Name", &vButtonOnOFF::Name, "the virtual button")
             .operation("SetDownState", &vButtonOnOFF::SetDownState, "presses or releases the latch")
             .operation("SetUpState", &vButtonOnOFF::SetUpState, "releases the button, keeping the latch");
+        t.state("isInUse", &vButtonOnOFF::isInUse, "the latch: the virtual button is held by this behaviour");
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "engine/core/ReportOnce.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace lantern {
@@ -31,6 +32,9 @@ public:
         t.field("originalAudio", &A::originalAudio, "the track heard outside")
             .field("triggerAudio", &A::triggerAudio, "the zone's track")
             .field("fadeDuration", &A::fadeDuration, "seconds of game time per half of the switch; 0 jumps");
+        t.state("fadeCoroutine", &AudioTriggerFadeSwitch::fadeCoroutine,
+                "the switch in progress, while it runs")
+            .state("inTrigger", &AudioTriggerFadeSwitch::inTrigger, "the player is inside the zone");
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace lantern {
@@ -48,6 +49,10 @@ public:
 
     static void reflect(TypeBuilder<CameraShake>& t) {
         t.describe("A smooth damped shake of its object, swinging around the local origin and tilting.");
+        t.state("maxAngle", &CameraShake::maxAngle,
+                "class-wide constant: the largest tilt of a shake, degrees")
+            .state("currentShakeCoroutine", &CameraShake::currentShakeCoroutine,
+                   "the shake the last StartShake started, while it runs");
     }
 
 private:

@@ -26,6 +26,10 @@ public:
     static void reflect(TypeBuilder<CameraShakeEffect>& t) {
         t.describe("A plain jitter for scripted moments: for a time it moves its object to random offsets "
                    "around its rest position.");
+        t.state("Instance", &CameraShakeEffect::Instance,
+                "class-wide: the shared instance, the first one created")
+            .state("originalPosition", &CameraShakeEffect::originalPosition,
+                   "local position when the latest shake started");
     }
 
 private:

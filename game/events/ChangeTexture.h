@@ -26,6 +26,10 @@ public:
         t.describe("A button that gives an object a random texture of a list on every click.");
         t.field("cube", &ChangeTexture::cube, "the object whose texture changes")
             .field("textures", &ChangeTexture::textures, "the candidates");
+        t.state("cubeRenderer", &ChangeTexture::cubeRenderer,
+                "the renderer of cube, taken on the first frame")
+            .state("randomTextureIndex", &ChangeTexture::randomTextureIndex,
+                   "index in textures of the texture chosen last; -1 before the first click");
     }
 
 private:

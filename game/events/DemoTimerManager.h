@@ -38,6 +38,7 @@ public:
             .operation("GetRemainingTime", &DemoTimerManager::GetRemainingTime,
                        "seconds of game time left on the countdown")
             .state("timer", &DemoTimerManager::timer, "seconds of game time left");
+        t.state("isRunning", &DemoTimerManager::isRunning, "the countdown is active");
     }
 
 private:

@@ -20,6 +20,8 @@ public:
         t.describe("Fires the \"SilSpell\" trigger of its object's animator on every press, anywhere on the "
                    "screen.");
         t.needsComponent("Animator");
+        t.state("anim1", &OnClickAnimation::anim1,
+                "the animation controller on this object, taken on the first frame");
     }
 
 private:

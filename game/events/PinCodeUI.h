@@ -39,6 +39,7 @@ public:
             .operation("PressBackspace", &PinCodeUI::PressBackspace, "removes the last digit")
             .operation("PressClear", &PinCodeUI::PressClear, "clears the digits")
             .operation("PressSubmit", &PinCodeUI::PressSubmit, "compares the digits with the code");
+        t.state("currentInput", &PinCodeUI::currentInput, "the digits typed so far");
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "engine/core/ReportOnce.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/RenderTextureField.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeRegistry.h"
 
@@ -65,14 +66,29 @@ public:
                    "subtracts it instead")
             .field("m_ReflectLayers", &P::m_ReflectLayers,
                    "layers drawn into the reflection: bit n is layer n")
+            .state("m_finalClipPlaneOffset", &P::m_finalClipPlaneOffset,
+                   "the clip offset used by the last reflection render, world units")
+            .state("m_calculatedNormal", &P::m_calculatedNormal,
+                   "the plane normal taken from the mesh; zero until then")
+            .state("m_ReflectionCameras", &P::m_ReflectionCameras,
+                   "the hidden reflection camera of each viewing camera")
+            .state("m_ReflectionTexture", &P::m_ReflectionTexture,
+                   "the reflection image; null before the first render")
             .state("m_OldReflectionTextureSize", &P::m_OldReflectionTextureSize,
-                   "width and height of the reflection texture made last, pixels; 0: none yet");
+                   "width and height of the reflection texture made last, pixels; 0: none yet")
+            .state("s_InsideRendering", &P::s_InsideRendering,
+                   "class-wide: a reflection is being rendered (none nests inside another)");
     }
 
 private:
     struct ReflectionCameraEntry {
+        static constexpr const char* kRecordName = "PlanarRealtimeReflection.ReflectionCameraEntry";
         Ref<Camera> viewer;
         Ref<Camera> reflection;
+        static void reflect(RecordBuilder<ReflectionCameraEntry>& r) {
+            r.field("viewer", &ReflectionCameraEntry::viewer, "the viewing camera")
+                .field("reflection", &ReflectionCameraEntry::reflection, "its hidden reflection camera");
+        }
     };
 
     void CreateSurfaceObjects(Camera& currentCamera, Camera*& reflectionCamera);

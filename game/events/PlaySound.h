@@ -26,6 +26,7 @@ public:
         t.field("SoundToPlay", &PlaySound::SoundToPlay, "the clip")
             .field("Volume", &PlaySound::Volume, "volume scale of the one-shot, 0..1")
             .field("alreadyPlayed", &PlaySound::alreadyPlayed, "true: spent, plays nothing");
+        t.state("audio", &PlaySound::audio, "the audio source on this object, taken on the first frame");
     }
 
 private:

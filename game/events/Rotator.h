@@ -19,6 +19,7 @@ public:
     static void reflect(TypeBuilder<Rotator>& t) {
         t.describe("Spins its object about the world vertical axis at a steady rate.");
         t.field("speed", &Rotator::speed, "degrees per second of game time; negative turns the other way");
+        t.state("pivot", &Rotator::pivot, "the object's world position when the behaviour was created");
     }
 
 private:

@@ -29,6 +29,9 @@ public:
         t.field("questUI", &ShowQuest2::questUI, "the quest panel")
             .field("showQuest", &ShowQuest2::showQuest, "the announcement, destroyed when the player leaves")
             .field("sound", &ShowQuest2::sound, "played on the entry");
+        t.state("entered", &ShowQuest2::entered, "the player has entered once")
+            .state("alreadyPlayed", &ShowQuest2::alreadyPlayed, "the announcement sound has played")
+            .state("audio", &ShowQuest2::audio, "the audio source on this object, taken on the first frame");
     }
 
 private:

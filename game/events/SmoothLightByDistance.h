@@ -29,6 +29,13 @@ public:
             .field("fadeSpeed", &S::fadeSpeed, "blend rate per second of game time")
             .field("intensityThreshold", &S::intensityThreshold,
                    "a fading light at or below this switches off");
+        t.state("player", &SmoothLightByDistance::player,
+                "the object tagged \"Player\", found on the first frame")
+            .state("pointLight", &SmoothLightByDistance::pointLight, "the light on this object")
+            .state("targetIntensity", &SmoothLightByDistance::targetIntensity,
+                   "the intensity being faded towards")
+            .state("originalIntensity", &SmoothLightByDistance::originalIntensity,
+                   "the light's intensity as the scene set it, read on the first frame");
     }
 
 private:

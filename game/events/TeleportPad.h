@@ -29,6 +29,8 @@ public:
         t.field("code", &TeleportPad::code, "group number; pads with the same code are linked")
             .field("onTeleport", &TeleportPad::onTeleport,
                    "runs when the player steps on this pad and is moved");
+        t.state("disableTimer", &TeleportPad::disableTimer,
+                "seconds this pad still ignores arrivals; 0 or less: none");
     }
 
 private:

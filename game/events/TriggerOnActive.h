@@ -12,6 +12,7 @@ class TriggerOnActive : public Component {
 public:
     static void reflect(TypeBuilder<TriggerOnActive>& t) {
         t.describe("Logs a trigger line when enabled and the revert line once when disabled or destroyed.");
+        t.state("wasActive", &TriggerOnActive::wasActive, "enabled and not yet disabled");
     }
 
     void onEnabled() override;

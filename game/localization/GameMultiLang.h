@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/EventHook.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/localization/LanguageTable.h"
 
@@ -59,6 +60,12 @@ public:
                        "stores a language code, reloads and refreshes")
             .operation("LoadLanguage", &GameMultiLang::LoadLanguage,
                        "reloads the table of the stored language");
+        t.state("Instance", &GameMultiLang::Instance,
+                "class-wide: the surviving manager; null before the first")
+            .state("Fields", &GameMultiLang::Fields,
+                   "class-wide: the current language's texts by key; null before the first load")
+            .state("OnLanguageChanged", &GameMultiLang::OnLanguageChanged,
+                   "class-wide: code told after each language change");
     }
 
 private:

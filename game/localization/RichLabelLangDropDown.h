@@ -12,6 +12,8 @@ public:
     static void reflect(TypeBuilder<RichLabelLangDropDown>& t) {
         t.describe("The language choice on a RichLabelDropdown: one language code per option.");
         t.field("myLangs", &RichLabelLangDropDown::myLangs, "language codes, in option order");
+        t.state("drp", &RichLabelLangDropDown::drp, "the rich-text dropdown on this object")
+            .state("index", &RichLabelLangDropDown::index, "the option chosen last");
     }
 
 protected:

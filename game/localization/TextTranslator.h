@@ -25,6 +25,7 @@ public:
         t.field("key", &TextTranslator::key, "the key in the language files")
             .operation("UpdateTranslation", &TextTranslator::UpdateTranslation,
                        "shows the current translation");
+        t.state("uiText", &TextTranslator::uiText, "the Text on this object");
     }
 
 private:

@@ -19,6 +19,8 @@ public:
     static void reflect(TypeBuilder<AudioManager>& t) {
         t.describe(
             "The game's one audio manager: survives scene loads and restores the stored listener volume.");
+        t.state("instance", &AudioManager::instance,
+                "class-wide: the surviving manager; null before the first");
     }
 };
 

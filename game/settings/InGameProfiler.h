@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/TypeRegistry.h"
 
 #include <deque>
@@ -15,6 +16,20 @@ public:
     static void reflect(TypeBuilder<InGameProfiler>& t) {
         t.describe("Draws the current, average and 1%-low frame rates in the top-left corner, over the last "
                    "500 frames.");
+        t.state("updateInterval", &InGameProfiler::kUpdateInterval,
+                "class-wide constant: seconds between recomputations of the figures")
+            .state("timer", &InGameProfiler::timer_, "real seconds since the last recomputation")
+            .state("currentFps", &InGameProfiler::currentFps_,
+                   "frame rate of the newest frame at the last recomputation, frames per second")
+            .state("avgFps", &InGameProfiler::avgFps_,
+                   "frames over time across the window at the last recomputation, frames per second")
+            .state("onePercentLowFps", &InGameProfiler::onePercentLowFps_,
+                   "frame rate of the slowest 1% of the window's frames, frames per second")
+            .state("currentMs", &InGameProfiler::currentMs_,
+                   "duration of the newest frame at the last recomputation, milliseconds")
+            .state("maxFrames", &InGameProfiler::kMaxFrames, "class-wide constant: window length, frames")
+            .state("frameTimes", &InGameProfiler::frameTimes_,
+                   "real durations of the window's frames, seconds, oldest first");
     }
 
     static constexpr float kUpdateInterval = 0.8f; // seconds between recomputations

@@ -24,6 +24,10 @@ public:
         t.describe("Renders at a fraction of the display's mode, full screen, following rotations.");
         t.field("resolutionScale", &MobileResolutionScaler::resolutionScale,
                 "fraction of the display's width and height, 0.1..1");
+        t.state("lastWidth", &MobileResolutionScaler::lastWidth,
+                "screen width read back after the last application, pixels")
+            .state("lastHeight", &MobileResolutionScaler::lastHeight,
+                   "screen height read back after the last application, pixels");
     }
 
 private:

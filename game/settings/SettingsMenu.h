@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/Screen.h"
+#include "engine/app/ScreenModeField.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/ReportOnce.h"
 #include "engine/scene/Component.h"
@@ -67,6 +68,12 @@ public:
             .operation("SetQuality", &SettingsMenu::SetQuality, "sets the graphics quality level")
             .operation("SetFullscreen", &SettingsMenu::SetFullscreen,
                        "switches full screen on or off and stores it");
+        t.state("prefName", &SettingsMenu::prefName,
+                "class-wide constant: the store key of the quality choice")
+            .state("resName", &SettingsMenu::resName,
+                   "class-wide constant: the store key of the resolution choice")
+            .state("resolutions", &SettingsMenu::resolutions,
+                   "the screen's modes, taken on the first frame; dropdown entry i is mode i");
     }
 
 private:

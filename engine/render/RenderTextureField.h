@@ -1,0 +1,24 @@
+#pragma once
+
+// A render texture a behaviour made, as run-time state: dumps show its name, size (pixels) and
+// depth bits, or null when there is none or it was released.
+
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/FieldCodec.h"
+
+#include <fmt/format.h>
+
+namespace lantern {
+
+template <> struct FieldCodec<RenderTexturePtr> {
+    static std::string_view name() { return "render texture"; }
+    static std::string format(const RenderTexturePtr& texture) {
+        if (!texture || texture->released())
+            return "null";
+        return fmt::format("{{name: {}, width: {}, height: {}, depthBits: {}}}",
+                           Value(texture->name).toText(), texture->width(), texture->height(),
+                           texture->depthBits());
+    }
+};
+
+} // namespace lantern
