@@ -87,7 +87,9 @@ std::string setProblem(const std::vector<std::string>& w, const TypeRegistry& ty
     std::string problem;
     const TypeInfo* type = typeOf(w[2], types, member, problem);
     if (type && !type->field(member))
-        problem = fmt::format("'{}' has no field '{}'", type->name, clipped(member));
+        problem = type->stateField(member)
+                      ? type->unknownField(member) + "; set refused"
+                      : fmt::format("'{}' has no field '{}'", type->name, clipped(member));
     return problem;
 }
 

@@ -106,6 +106,7 @@ TEST(HeadlessRun, ScriptNamesAreCheckedBeforeTheRunStarts) {
                                                             "at 1 call List Dropdown.SetValue 1.5\n"
                                                             "at 1 call List Dropdwn.SetValue 1\n"
                                                             "at 1 set Menu UrlOpener.Adress \"x\"\n"
+                                                            "at 1 set Menu PinCodeUI.currentInput \"1\"\n"
                                                             "at 1 enable Menu Urlopener false\n"
                                                             "at 1 tap Escape\n"
                                                             "at 1 press button:Grab\n"
@@ -126,7 +127,8 @@ TEST(HeadlessRun, ScriptNamesAreCheckedBeforeTheRunStarts) {
         ":8: Dropdown.SetValue takes an int, got '1.5'",
         ":9: unknown component type 'Dropdwn'",
         ":10: 'UrlOpener' has no field 'Adress'",
-        ":11: unknown component type 'Urlopener'",
+        ":11: 'currentInput' is run-time state of PinCodeUI, which only the behaviour sets; set refused",
+        ":12: unknown component type 'Urlopener'",
     };
     std::string want;
     for (const auto& line : expected)

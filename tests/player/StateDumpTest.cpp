@@ -13,18 +13,24 @@
 #include "game/localization/GameMultiLang.h"
 #include "game/localization/TextTranslator.h"
 #include "game/settings/InGameProfiler.h"
+#include "player/HeadlessRun.h"
 #include "tests/player/DumpLines.h"
+#include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace lantern {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::EndsWith;
+using testing::HasSubstr;
 using testing::StartsWith;
 
 // Each type on an object of its own, in an engine of its own (so that managers that keep one
@@ -116,6 +122,49 @@ TEST(StateDump, RepresentativeEntriesFollowPlay) {
             << "after " << frames << " frames";
     }
     GameMultiLang::resetShared();
+}
+
+// The demo's Scene 4 through its pause menus, as its events script goes: the cave's crossfade
+// runs and ends, the pad the player arrives on cools down, the mirror has made its texture and
+// camera. Each row is a dump at its frame; the printed line holds the value (or, for the mirror's
+// texture and camera, whose names carry object ids, its part that does not change).
+TEST(StateDump, DemoStateFollowsAScriptedRun) {
+    const Reading readings[] = {
+        {45, "Level/Reflective Floor", "PlanarRealtimeReflection.m_ReflectionTexture",
+         "width: 512, height: 512, depthBits: 16} (state)"},
+        {45, "Level/Reflective Floor", "PlanarRealtimeReflection.m_ReflectionCameras",
+         "[{viewer: player/Camera Rig/Camera Sway/Main Camera (Camera), reflection: Surface Refl Camera"},
+        {45, "World/Cave Zone", "AudioTriggerFadeSwitch.fadeCoroutine", "null (state)"},
+        {290, "World/Cave Zone", "AudioTriggerFadeSwitch.fadeCoroutine", "\"SwitchAudio\" (state)"},
+        {290, "World/Cave Zone", "AudioTriggerFadeSwitch.inTrigger", "true (state)"},
+        {400, "World/Cave Zone", "AudioTriggerFadeSwitch.fadeCoroutine", "null (state)"}, // both halves done
+        {466, "World/Pad B", "TeleportPad.disableTimer", "1.8833334 (state)"},            // 2 s less 7 frames
+        {466, "World/Pad A", "TeleportPad.disableTimer", "0.0 (state)"},
+    };
+    std::string script = "at 10 click \"Canvas/New Game\"\n";
+    for (int frame : {20, 30, 36})
+        script += "at " + std::to_string(frame) + " tap Escape\nat " + std::to_string(frame + 2) +
+                  " click \"Canvas/Pause Panel/Next Scene\"\n";
+    script += "at 260 place player -8 1 6\nat 410 place player 0 1 0\nat 460 place player -6 1.5 -6\n";
+    for (const Reading& r : readings)
+        script += "at " + std::to_string(r.afterFrames) + " dump \"" + r.object + "\" " + r.member + "\n";
+
+    test::TempFolder dir;
+    const std::filesystem::path demo = std::filesystem::path(LANTERN_SOURCE_DIR) / "demo";
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(
+        runHeadless({demo, dir.write("s.txt", script), {}, 1.0 / 60.0, 0, dir.path() / "s.db"}, out, err), 0)
+        << err.str();
+    std::vector<std::string> lines;
+    std::istringstream printed(out.str());
+    for (std::string line; std::getline(printed, line);)
+        lines.push_back(line);
+    for (const Reading& r : readings) {
+        const std::string head = "frame " + std::to_string(r.afterFrames) + " ";
+        const std::string dumped = std::string(" dump \"") + r.object + "\" " + r.member + " = ";
+        EXPECT_THAT(lines, Contains(AllOf(StartsWith(head), HasSubstr(dumped), HasSubstr(r.value))));
+    }
 }
 
 } // namespace
