@@ -97,6 +97,14 @@ void collectRecords(const std::vector<FieldInfo>& fields, std::vector<const Reco
         }
 }
 
+// The records a type's fields and run-time state hold.
+std::vector<const RecordInfo*> recordsOf(const TypeInfo& type) {
+    std::vector<const RecordInfo*> records;
+    collectRecords(type.fields, records);
+    collectRecords(type.state, records);
+    return records;
+}
+
 std::string cell(std::string text) {
     std::string out;
     for (char c : text)
@@ -208,9 +216,7 @@ void ComponentReference::printText(const TypeInfo& type, std::ostream& out) cons
         if (f.hookPasses)
             out << fmt::format("  hook {} (passes {}) - {}\n", f.name, argKindName(*f.hookPasses),
                                f.description);
-    std::vector<const RecordInfo*> records;
-    collectRecords(type.fields, records);
-    for (const RecordInfo* record : records)
+    for (const RecordInfo* record : recordsOf(type))
         for (std::size_t i = 0; i < record->fields.size(); ++i)
             out << fmt::format("  record {}.{}: {} = {} - {}\n", record->name, record->fields[i].name,
                                record->fields[i].typeName, record->defaults[i],
@@ -271,9 +277,7 @@ void ComponentReference::printMarkdown(const std::vector<const TypeInfo*>& types
                     out << fmt::format("| `{}` | {} | {} |\n", f.name, argKindName(*f.hookPasses),
                                        cell(f.description));
                 }
-            std::vector<const RecordInfo*> records;
-            collectRecords(type->fields, records);
-            for (const RecordInfo* record : records) {
+            for (const RecordInfo* record : recordsOf(*type)) {
                 out << "\nRecord `" << record->name << "`:\n\n| field | type | default | description |\n"
                     << "|---|---|---|---|\n";
                 for (std::size_t i = 0; i < record->fields.size(); ++i)
@@ -296,10 +300,8 @@ void ComponentReference::printJson(const std::vector<const TypeInfo*>& types, st
                               {"argument", std::string(argKindName(op.arg))},
                               {"returns", op.returns.empty() ? Value() : Value(op.returns)},
                               {"description", op.description}});
-        std::vector<const RecordInfo*> records;
-        collectRecords(type->fields, records);
         Value::Array recordList;
-        for (const RecordInfo* record : records)
+        for (const RecordInfo* record : recordsOf(*type))
             recordList.emplace_back(Value::Object{
                 {"name", record->name}, {"fields", fieldsJson(record->fields, record->defaults, false)}});
         const TypeNeeds& needs = type->needs;
