@@ -29,7 +29,8 @@ public:
         t.field("playerTag", &EnemyFace::playerTag, "tag of the object faced", FieldNames::Tag)
             .field("rotationSpeed", &EnemyFace::rotationSpeed, "fraction of the remaining turn per second")
             .field("allowVerticalRotation", &EnemyFace::allowVerticalRotation,
-                   "true: also pitches toward the player");
+                   "true: also pitches toward the player")
+            .state("player", &EnemyFace::player, "the object found by the last search, or null");
     }
 
 private:

@@ -66,7 +66,9 @@ public:
                    FieldNames::Tag)
             .operation("TakeDamage", &E::TakeDamage, "takes that many hit points")
             // Reached by the repeating delayed call, which finds operations by name.
-            .operation("UpdateHealth", &E::UpdateHealth, "shows the health on the bar");
+            .operation("UpdateHealth", &E::UpdateHealth, "shows the health on the bar")
+            .state("triggeredThresholds", &E::triggeredThresholds, "threshold values fired, never emptied")
+            .state("isDead", &E::isDead, "dead: every later hit is ignored");
     }
 
 private:

@@ -14,7 +14,10 @@ public:
     static void reflect(TypeBuilder<Enemy_AI>& t) {
         t.describe("A direct chaser: turns toward the \"Player\"-tagged object and flies straight at it, "
                    "through obstacles.");
-        t.needsTag("Player");
+        t.needsTag("Player")
+            .state("tr_Player", &Enemy_AI::tr_Player, "the \"Player\"-tagged object found at the first frame")
+            .state("f_RotSpeed", &Enemy_AI::f_RotSpeed, "turning factor per second, fixed")
+            .state("f_MoveSpeed", &Enemy_AI::f_MoveSpeed, "forward speed, world units per second, fixed");
     }
 
     void onFirstFrame() override;

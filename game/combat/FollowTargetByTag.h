@@ -23,7 +23,8 @@ public:
         t.describe("Slides toward the object tagged targetTag across the ground, keeping its height.");
         t.field("targetTag", &FollowTargetByTag::targetTag,
                 "tag of the object followed, looked up at the first frame", FieldNames::Tag)
-            .field("moveSpeed", &FollowTargetByTag::moveSpeed, "world units per second");
+            .field("moveSpeed", &FollowTargetByTag::moveSpeed, "world units per second")
+            .state("target", &FollowTargetByTag::target, "the object found at the first frame, or null");
     }
 
 private:

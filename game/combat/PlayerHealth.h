@@ -75,7 +75,12 @@ public:
             .field("damageParticleSystems", &P::damageParticleSystems, "effects played on each hit")
             .operation("TakeDamage", &P::TakeDamage, "takes that many hit points")
             // Reached by the repeating delayed call, which finds operations by name.
-            .operation("UpdateHealth", &P::UpdateHealth, "shows the health on the bar");
+            .operation("UpdateHealth", &P::UpdateHealth, "shows the health on the bar")
+            .state("lastDamageTime", &P::lastDamageTime,
+                   "game time of the last hit taken, seconds (of the first frame before any)")
+            .state("hideHealthSliderCoroutine", &P::hideHealthSliderCoroutine,
+                   "the routine hiding the bar once full, named while it runs; null otherwise")
+            .state("triggeredThresholds", &P::triggeredThresholds, "threshold values fired and not re-armed");
     }
 
 private:

@@ -32,7 +32,9 @@ public:
         t.field("skillName", &SkillBtn::skillName, "the skill's name, for the designer")
             .field("coolTime", &SkillBtn::coolTime, "cooldown, seconds of game time")
             .field("cdImg", &SkillBtn::cdImg, "the image whose fill shows the cooldown")
-            .operation("OnClickBtn", &SkillBtn::OnClickBtn, "starts the cooldown");
+            .operation("OnClickBtn", &SkillBtn::OnClickBtn, "starts the cooldown")
+            .state("cooldown", &SkillBtn::cooldown, "seconds of game time elapsed in the current cooldown")
+            .state("cool", &SkillBtn::cool, "a cooldown is running: presses are ignored");
     }
 
 private:

@@ -32,7 +32,10 @@ public:
             .field("speed", &W::speed, "world units per second")
             .field("rotationSpeed", &W::rotationSpeed, "fraction of the remaining turn per second")
             .field("waypointThreshold", &W::waypointThreshold, "distance that counts as reached, world units")
-            .field("maxWaitTime", &W::maxWaitTime, "seconds of game time at each waypoint");
+            .field("maxWaitTime", &W::maxWaitTime, "seconds of game time at each waypoint")
+            .state("waypoints", &W::waypoints, "the loop's world positions, taken at the first frame")
+            .state("currentWaypointIndex", &W::currentWaypointIndex, "index of the waypoint walked to")
+            .state("waitTimer", &W::waitTimer, "seconds spent within reach of the current waypoint");
     }
 
 private:

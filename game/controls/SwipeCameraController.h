@@ -87,7 +87,16 @@ public:
             .field("showCursor", &F::showCursor, "true: the pointer is free and shown (no mouse look)")
             .field("mouseSensitivity", &F::mouseSensitivity, "degrees per unit of the mouse axes")
             .field("controllerSensitivity", &F::controllerSensitivity,
-                   "degrees per second at full right-stick deflection");
+                   "degrees per second at full right-stick deflection")
+            .state("isDragging", &F::isDragging, "a press on the swipe area is in progress")
+            .state("lastTouchPosition", &F::lastTouchPosition,
+                   "screen position of the last press or drag, pixels from the bottom-left")
+            .state("currentYaw", &F::currentYaw, "orbit angle about world up, degrees, never wrapped")
+            .state("currentPitch", &F::currentPitch, "orbit elevation, degrees; positive looks down")
+            .state("minPitch", &F::minPitch, "class-wide: the lowest pitch, degrees")
+            .state("maxPitch", &F::maxPitch, "class-wide: the highest pitch, degrees")
+            .state("currentVelocity", &F::currentVelocity,
+                   "the position smoothing's velocity, world units per second");
     }
 
 private:

@@ -38,7 +38,8 @@ public:
                 "the element whose screen rectangle bounds the area")
             .field("sensitivity", &SwipeToMouseInput::sensitivity, "axis units per pixel per second of swipe")
             .state("swipeDelta", &SwipeToMouseInput::swipeDelta,
-                   "the movement offered as \"Mouse X\" and \"Mouse Y\", axis units");
+                   "the movement offered as \"Mouse X\" and \"Mouse Y\", axis units")
+            .state("isSwiping", &SwipeToMouseInput::isSwiping, "a swipe that began inside the area goes on");
     }
 
 private:

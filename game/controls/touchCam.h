@@ -17,6 +17,13 @@ public:
     static void reflect(TypeBuilder<touchCam>& t) {
         t.describe("Turns its object from the first touch: a full-height swipe pitches 90 degrees, a "
                    "full-width swipe yaws 180.");
+        t.state("firstpoint", &touchCam::firstpoint, "where the current touch began, screen pixels (z 0)")
+            .state("secondpoint", &touchCam::secondpoint,
+                   "the current touch at its last move, screen pixels (z 0)")
+            .state("xAngle", &touchCam::xAngle, "yaw about world up, degrees in [0, 360]")
+            .state("yAngle", &touchCam::yAngle, "pitch about the turned X axis, degrees in [0, 360]")
+            .state("xAngTemp", &touchCam::xAngTemp, "xAngle when the current touch began, degrees")
+            .state("yAngTemp", &touchCam::yAngTemp, "yAngle when the current touch began, degrees");
     }
 
     void onFirstFrame() override;

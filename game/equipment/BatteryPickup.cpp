@@ -9,6 +9,10 @@
 
 namespace lantern {
 
+void BatteryPickup::onFirstFrame() {
+    myTransform = &gameObject();
+}
+
 void BatteryPickup::UseObject() {
     BatteryUIScript = Ref<GameObject>(engine().world().find("Flashlight"));
     auto* batteries = BatteryUIScript ? BatteryUIScript->getComponent<BatteryUI>() : nullptr;

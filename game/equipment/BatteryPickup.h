@@ -26,6 +26,7 @@ public:
     std::string PickupTEXT = "Battery +1";
     Color PickupTextColor = colors::white;
 
+    void onFirstFrame() override;
     void UseObject();
     // Shows PickupTEXT for 2 s.
     Routine BatteryMessage();
@@ -45,10 +46,15 @@ public:
             .field("PickupMessage", &P::PickupMessage, "kept for scenes; the message always shows")
             .field("PickupTEXT", &P::PickupTEXT, "the pickup message")
             .field("PickupTextColor", &P::PickupTextColor, "its colour, RGBA 0..1")
-            .operation("UseObject", &P::UseObject, "picks the battery up");
+            .operation("UseObject", &P::UseObject, "picks the battery up")
+            .state("myTransform", &P::myTransform,
+                   "its own object, taken at the first frame; the pickup sound plays there")
+            .state("MessageLabel", &P::MessageLabel, "the message label, found by name when a message starts")
+            .state("BatteryUIScript", &P::BatteryUIScript, "the flashlight, found by name on each use");
     }
 
 private:
+    Ref<GameObject> myTransform; // its own object, taken at the first frame
     Ref<GameObject> MessageLabel;
     Ref<GameObject> BatteryUIScript;
 };

@@ -11,6 +11,10 @@
 
 namespace lantern {
 
+void BatteryUI::onFirstFrame() {
+    myTransform = &gameObject();
+}
+
 void BatteryUI::onFrame(float /*dt*/) {
     reload();
     showCount();

@@ -20,6 +20,7 @@ public:
     float Batteries = 0.0f;
     bool EnableBattery = false;
 
+    void onFirstFrame() override;
     void onFrame(float dt) override;
 
     static void reflect(TypeBuilder<BatteryUI>& t) {
@@ -29,7 +30,12 @@ public:
             .field("ReloadBatteriesSound", &BatteryUI::ReloadBatteriesSound, "played on a reload")
             .field("BatteryReloadKey", &BatteryUI::BatteryReloadKey, "key that reloads")
             .field("Batteries", &BatteryUI::Batteries, "spares held, 0.01 per battery, at most 0.05")
-            .field("EnableBattery", &BatteryUI::EnableBattery, "one more battery fits");
+            .field("EnableBattery", &BatteryUI::EnableBattery, "one more battery fits")
+            .state("MinBatteries", &BatteryUI::MinBatteries, "the lowest count")
+            .state("MaxBatteries", &BatteryUI::MaxBatteries, "the capacity: five batteries")
+            .state("BatteryDeduct", &BatteryUI::BatteryDeduct, "batteries spent per reload")
+            .state("myTransform", &BatteryUI::myTransform,
+                   "its own object, taken at the first frame; the reload sound plays there");
     }
 
 private:
@@ -43,6 +49,7 @@ private:
     float MinBatteries = 0.0f;
     float MaxBatteries = 0.05f;
     float BatteryDeduct = 1.0f;
+    Ref<GameObject> myTransform; // its own object, taken at the first frame
     ReportOnce reported_;
 };
 

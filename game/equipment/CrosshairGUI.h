@@ -3,13 +3,13 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Object.h"
 #include "engine/core/ReportOnce.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/RectField.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace lantern {
-
-class Camera;
 
 // The reticle in the middle of the screen. While the main camera's centre ray hits, within
 // RayLength, an object tagged "Interact", "InteractItem" or "Door", the use reticle replaces the
@@ -42,7 +42,12 @@ public:
             .field("RayLength", &C::RayLength, "reach of the centre ray, world units")
             .field("m_DefaultReticle", &C::m_DefaultReticle, "the default reticle is shown")
             .field("m_UseReticle", &C::m_UseReticle, "the use reticle is shown")
-            .field("m_ShowCursor", &C::m_ShowCursor, "the system pointer is shown and free");
+            .field("m_ShowCursor", &C::m_ShowCursor, "the system pointer is shown and free")
+            .state("m_bIsCrosshairVisible", &C::m_bIsCrosshairVisible,
+                   "master switch of the default reticle; nothing changes it")
+            .state("m_crosshairRect", &C::m_crosshairRect,
+                   "where both reticles are drawn, overlay pixels from the top-left")
+            .state("playerCam", &C::playerCam, "the main camera, fetched again every frame");
     }
 
 private:

@@ -63,6 +63,11 @@ public:
             .field("DoorGrab", &D::DoorGrab, "the profile for doors")
             .field("Tags", &D::Tags, "the tags that pick a profile")
             .field("onDoorGrab", &D::onDoorGrab, "runs when a door is grabbed")
+            .state("PickupRange", &D::pickupRange, "active pickup range: reach of the pick ray, world units")
+            .state("ThrowStrength", &D::throwStrength, "active throw strength, newtons for one physics step")
+            .state("distance", &D::holdDistance, "active hold distance in front of the camera, world units")
+            .state("maxDistanceGrab", &D::maxDistanceGrab,
+                   "active distance from the camera past which a carried object drops, world units")
             .state("objectHeld", &D::objectHeld, "what is carried, or was last picked")
             .state("isObjectHeld", &D::isObjectHeld, "something is carried")
             .state("tryPickupObject", &D::tryPickupObject,
@@ -84,6 +89,12 @@ private:
     void DropObject();
     void ThrowObject();
     void Use();
+
+    // The active values one by one, for dumps.
+    float pickupRange() const { return active.PickupRange; }
+    float throwStrength() const { return active.ThrowStrength; }
+    float holdDistance() const { return active.distance; }
+    float maxDistanceGrab() const { return active.maxDistanceGrab; }
 
     void grab(GameObject& object, bool useGravity, bool freezeRotation, const GrabValues& values);
     // Whether the named virtual button is held; an unknown name reads as released (logged once).

@@ -8,6 +8,7 @@
 namespace lantern {
 
 void FlashlightPickup::onFirstFrame() {
+    myTransform = &gameObject();
     if (GameObject* panel = UIPanel.get())
         panel->setActive(false);
 }

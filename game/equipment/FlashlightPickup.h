@@ -40,10 +40,15 @@ public:
             .field("PickupMessage", &P::PickupMessage, "true: shows PickupTEXT on pickup")
             .field("PickupTEXT", &P::PickupTEXT, "the pickup message")
             .field("PickupTextColor", &P::PickupTextColor, "the message's colour, RGBA 0..1")
-            .operation("UseObject", &P::UseObject, "picks the flashlight up");
+            .operation("UseObject", &P::UseObject, "picks the flashlight up")
+            .state("myTransform", &P::myTransform,
+                   "its own object, taken at the first frame; the pickup sound plays there")
+            .state("MessageLabel", &P::MessageLabel,
+                   "the message label, found by name when a message starts");
     }
 
 private:
+    Ref<GameObject> myTransform; // its own object, taken at the first frame
     Ref<GameObject> MessageLabel;
 };
 

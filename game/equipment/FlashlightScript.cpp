@@ -12,6 +12,10 @@
 
 namespace lantern {
 
+void FlashlightScript::onFirstFrame() {
+    myTransform = &gameObject();
+}
+
 void FlashlightScript::onFrame(float dt) {
     Image* image = chargeImage();
     Light* light = ownLight();

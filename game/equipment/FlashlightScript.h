@@ -30,6 +30,7 @@ public:
     bool PickedFlashlight = false;
     bool on = false;
 
+    void onFirstFrame() override;
     void onFrame(float dt) override;
 
     static void reflect(TypeBuilder<FlashlightScript>& t) {
@@ -43,7 +44,10 @@ public:
             .field("batteryPercentage", &F::batteryPercentage, "charge, 0..100")
             .field("FlashlightSprite", &F::FlashlightSprite, "the object carrying the battery picture")
             .field("PickedFlashlight", &F::PickedFlashlight, "true once picked up; the key works only then")
-            .field("on", &F::on, "the light is switched on");
+            .field("on", &F::on, "the light is switched on")
+            .state("timer", &F::timer, "seconds of game time since the last switch")
+            .state("myTransform", &F::myTransform,
+                   "its own object, taken at the first frame; the click sound plays there");
     }
 
 private:
@@ -65,6 +69,7 @@ private:
     Light* ownLight();
 
     float timer = 0.0f;
+    Ref<GameObject> myTransform; // its own object, taken at the first frame
     ReportOnce reported_;
 };
 

@@ -33,8 +33,12 @@ public:
     static void reflect(TypeBuilder<GameObjectStateManager>& t) {
         t.describe("Remembers the active flags of listed objects across loads and restarts, one store key "
                    "per object name, saved every 0.5 s of game time.");
-        t.field("gameObjectsToSave", &GameObjectStateManager::gameObjectsToSave,
-                "the objects whose own active flag is kept");
+        using G = GameObjectStateManager;
+        t.field("gameObjectsToSave", &G::gameObjectsToSave, "the objects whose own active flag is kept")
+            .state("gameObjectKeyPrefix", &G::gameObjectKeyPrefix,
+                   "class-wide: the start of every store key, before the object's name")
+            .state("initialActiveStates", &G::initialActiveStates,
+                   "each key's own active flag as recorded at creation");
     }
 
 private:

@@ -12,7 +12,9 @@ public:
 
     static void reflect(TypeBuilder<SaveButton>& t) {
         t.describe("Saves the current scene as the one to continue from.");
-        t.operation("SaveTheGame", &SaveButton::SaveTheGame, "stores the active scene's build index");
+        t.operation("SaveTheGame", &SaveButton::SaveTheGame, "stores the active scene's build index")
+            .state("currentSceneIndex", &SaveButton::currentSceneIndex,
+                   "build index last written to the saved scene; 0 before any save");
     }
 
 private:

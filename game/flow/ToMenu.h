@@ -12,7 +12,9 @@ public:
 
     static void reflect(TypeBuilder<ToMenu>& t) {
         t.describe("Goes back to the main menu, remembering the scene left.");
-        t.operation("LoadMainMenu", &ToMenu::LoadMainMenu, "saves the current scene and loads the menu");
+        t.operation("LoadMainMenu", &ToMenu::LoadMainMenu, "saves the current scene and loads the menu")
+            .state("currentSceneIndex", &ToMenu::currentSceneIndex,
+                   "build index last written to the saved scene; 0 before any save");
     }
 
 private:

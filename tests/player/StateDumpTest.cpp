@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace lantern {
 namespace {
@@ -31,6 +32,7 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 // Each type on an object of its own, in an engine of its own (so that managers that keep one
@@ -124,12 +126,41 @@ TEST(StateDump, RepresentativeEntriesFollowPlay) {
     GameMultiLang::resetShared();
 }
 
+// The dump subject of an object as a dump line prints it: quoted when it holds a space.
+std::string printedPath(const std::string& path) {
+    return path.find(' ') == std::string::npos ? path : "\"" + path + "\"";
+}
+
+// Plays `actions` on the demo headless at 60 frames per second, with a dump of each reading at its
+// frame, and checks that each dump's line holds its value.
+void expectDemoReadings(std::string actions, const std::vector<Reading>& readings) {
+    for (const Reading& r : readings)
+        actions += "at " + std::to_string(r.afterFrames) + " dump \"" + r.object + "\" " + r.member + "\n";
+    test::TempFolder dir;
+    const std::filesystem::path demo = std::filesystem::path(LANTERN_SOURCE_DIR) / "demo";
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(
+        runHeadless({demo, dir.write("s.txt", actions), {}, 1.0 / 60.0, 0, dir.path() / "s.db"}, out, err), 0)
+        << err.str();
+    std::vector<std::string> lines;
+    std::istringstream printed(out.str());
+    for (std::string line; std::getline(printed, line);)
+        lines.push_back(line);
+    for (const Reading& r : readings) {
+        const std::string head = "frame " + std::to_string(r.afterFrames) + " ";
+        const std::string dumped = " dump " + printedPath(r.object) + " " + r.member + " = ";
+        EXPECT_THAT(lines, Contains(AllOf(StartsWith(head), HasSubstr(dumped), HasSubstr(r.value))));
+    }
+    EXPECT_THAT(lines, Not(Contains(HasSubstr(" error "))));
+}
+
 // The demo's Scene 4 through its pause menus, as its events script goes: the cave's crossfade
 // runs and ends, the pad the player arrives on cools down, the mirror has made its texture and
 // camera. Each row is a dump at its frame; the printed line holds the value (or, for the mirror's
 // texture and camera, whose names carry object ids, its part that does not change).
 TEST(StateDump, DemoStateFollowsAScriptedRun) {
-    const Reading readings[] = {
+    const std::vector<Reading> readings = {
         {45, "Level/Reflective Floor", "PlanarRealtimeReflection.m_ReflectionTexture",
          "width: 512, height: 512, depthBits: 16} (state)"},
         {45, "Level/Reflective Floor", "PlanarRealtimeReflection.m_ReflectionCameras",
@@ -146,25 +177,69 @@ TEST(StateDump, DemoStateFollowsAScriptedRun) {
         script += "at " + std::to_string(frame) + " tap Escape\nat " + std::to_string(frame + 2) +
                   " click \"Canvas/Pause Panel/Next Scene\"\n";
     script += "at 260 place player -8 1 6\nat 410 place player 0 1 0\nat 460 place player -6 1.5 -6\n";
-    for (const Reading& r : readings)
-        script += "at " + std::to_string(r.afterFrames) + " dump \"" + r.object + "\" " + r.member + "\n";
+    expectDemoReadings(script, readings);
+}
 
-    test::TempFolder dir;
-    const std::filesystem::path demo = std::filesystem::path(LANTERN_SOURCE_DIR) / "demo";
-    std::ostringstream out;
-    std::ostringstream err;
-    ASSERT_EQ(
-        runHeadless({demo, dir.write("s.txt", script), {}, 1.0 / 60.0, 0, dir.path() / "s.db"}, out, err), 0)
-        << err.str();
-    std::vector<std::string> lines;
-    std::istringstream printed(out.str());
-    for (std::string line; std::getline(printed, line);)
-        lines.push_back(line);
-    for (const Reading& r : readings) {
-        const std::string head = "frame " + std::to_string(r.afterFrames) + " ";
-        const std::string dumped = std::string(" dump \"") + r.object + "\" " + r.member + " = ";
-        EXPECT_THAT(lines, Contains(AllOf(StartsWith(head), HasSubstr(dumped), HasSubstr(r.value))));
-    }
+// Scene 1 (the flashlight switched on, a battery taken, the cellar door pulled, a save), then on
+// through the pause menus to Scene 3 (the health bar full, the chasers' targets, a skill, a swipe
+// over the orbit camera's area).
+TEST(StateDump, DemoEquipmentAndCombatStateFollowsPlay) {
+    const char* const actions = R"(at 10 click "Canvas/New Game"
+at 15 place player -6 1 0
+at 20 press Use
+at 23 release Use
+at 30 tap F
+at 40 place player -4 1 0
+at 42 press Use
+at 45 release Use
+at 50 place player 7 1 0.8
+at 52 press Grab
+at 70 release Grab
+at 75 tap Escape
+at 77 click "Canvas/Pause Panel/Save"
+at 80 click "Canvas/Pause Panel/Next Scene"
+at 85 tap Escape
+at 87 click "Canvas/Pause Panel/Next Scene"
+at 100 click "Canvas/Skill Button"
+at 105 touch begin 2 960 540
+at 106 touch move 2 1110 540
+at 108 touch end 2
+)";
+    const std::vector<Reading> readings = {
+        {24, "Items/Flashlight Pickup", "FlashlightPickup.MessageLabel", "= Canvas/UI_MessageLabel (state)"},
+        {31, "player/Main Camera/Flashlight", "FlashlightScript.timer",
+         "= 0.016666668 (state)"}, // switched at 30
+        {40, "player/Main Camera/Flashlight", "FlashlightScript.timer", "= 0.16666667 (state)"},
+        {46, "Items/Battery 1", "BatteryPickup.BatteryUIScript", "= player/Main Camera/Flashlight (state)"},
+        {46, "Items/Battery 1", "BatteryPickup.myTransform", "= Items/Battery 1 (state)"},
+        {46, "player/Main Camera/Flashlight", "BatteryUI.MaxBatteries", "= 0.05 (state)"},
+        {46, "player/Main Camera", "CrosshairGUI.m_crosshairRect", "= (944.0, 524.0, 32.0, 32.0) (state)"},
+        {46, "player/Main Camera", "CrosshairGUI.playerCam", "= player/Main Camera (Camera) (state)"},
+        // The door's profile is the active one while it is carried, and after.
+        {60, "player", "DragRigidbodyUse.isObjectHeld", "= true (state)"},
+        {60, "player", "DragRigidbodyUse.PickupRange", "= 2.0 (state)"},
+        {60, "player", "DragRigidbodyUse.maxDistanceGrab", "= 3.0 (state)"},
+        {71, "player", "DragRigidbodyUse.objectHeld", "= null (state)"},
+        {71, "player", "DragRigidbodyUse.PickupRange", "= 2.0 (state)"},
+        {78, "Game", "SaveButton.currentSceneIndex", "= 1 (state)"},
+        {78, "Game", "GameObjectStateManager.initialActiveStates",
+         "= {\"GameObjectActive_Gate\": true, \"GameObjectActive_Lamp\": true, \"GameObjectActive_Switch "
+         "1\": "
+         "true} (state)"},
+        // Full at the first frame: the bar hides two seconds later.
+        {100, "player", "PlayerHealth.hideHealthSliderCoroutine", "= \"HideHealthSliderAfterDelay\" (state)"},
+        {100, "Enemies/Bat", "Enemy_AI.tr_Player", "= player (state)"},
+        {100, "Enemies/Wisp", "FollowTargetByTag.target", "= player (state)"},
+        {100, "Canvas/Swipe Area", "SwipeCameraController.currentPitch", "= 20.0 (state)"},
+        {101, "Canvas/Skill Button", "SkillBtn.cool", "= true (state)"},
+        {107, "Canvas/Swipe Area", "SwipeCameraController.isDragging", "= true (state)"},
+        {107, "Canvas/Swipe Area", "SwipeCameraController.currentYaw",
+         "= 30.0 (state)"}, // 150 px, 0.2 degrees each
+        {109, "Canvas/Swipe Area", "SwipeCameraController.isDragging", "= false (state)"},
+        {250, "player", "PlayerHealth.hideHealthSliderCoroutine", "= null (state)"},
+        {250, "Enemies/Patroller", "WaypointMover.currentWaypointIndex", "= 1 (state)"},
+    };
+    expectDemoReadings(actions, readings);
 }
 
 } // namespace
