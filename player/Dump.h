@@ -11,18 +11,28 @@ namespace lantern {
 class Audio;
 class Engine;
 class Overlay;
+class TypeRegistry;
+struct InputSettings;
 
 // A path or name as dump lines show it: in double quotes when it holds a space.
 std::string dumpQuoted(const std::string& s);
 
 // The readings behind the script's "dump" command, one line each in a stable form:
 //   dump Player/Flashlight FlashlightScript.batteryPercentage = 95.0
-// Subjects: an object path with an optional reading (activeSelf, activeInHierarchy, position,
-// forward, Component, Component.field, Component.enabled, mixer, material, light), or an engine
-// reading (selection, timescale, scene, quality, screen, lighting, renders, store KEY). Returns false with
-// `error` set when the subject is unknown.
+// Subjects: an engine reading (selection, timescale, scene, quality, screen, lighting, renders,
+// renderTextures, listenerVolume, cursor, tagged TAG, store KEY, axis NAME), or an object path
+// with an optional reading (its transform's, its light's, camera's, ..., exists, Component,
+// Component.field, Component.enabled; docs/player.md lists them). Returns false with `error` set
+// when the subject is unknown or missing.
 bool dumpReadings(Engine& engine, const std::vector<std::string>& args, std::vector<std::string>& lines,
                   std::string& error);
+
+// What is wrong with a dump's subject and reading, "" when nothing: an engine reading given the
+// wrong arguments or an axis the input settings lack, an object reading that is neither a name
+// dumps know nor a registered component type with that field or state. Objects are not looked
+// for (a later scene may hold them).
+std::string dumpProblem(const std::vector<std::string>& args, const TypeRegistry& types,
+                        const InputSettings& settings);
 
 // The frame a printed line is about, and its game time in seconds.
 struct LineMoment {

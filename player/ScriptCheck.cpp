@@ -5,6 +5,7 @@
 #include "engine/input/Key.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/TypeRegistry.h"
+#include "player/Dump.h"
 #include "player/InputScript.h"
 #include "player/ScriptCommands.h"
 
@@ -105,6 +106,8 @@ std::string commandProblem(const std::vector<std::string>& w, Engine& engine) {
         return callProblem(w, engine.types());
     if (name == "set")
         return setProblem(w, engine.types());
+    if (name == "dump")
+        return dumpProblem({w.begin() + 1, w.end()}, engine.types(), settings);
     if (name == "enable" && !engine.types().find(w[2]))
         return fmt::format("unknown component type '{}'", clipped(w[2]));
     return {};

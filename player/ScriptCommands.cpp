@@ -117,9 +117,17 @@ std::string checkTouch(const std::vector<std::string>& w) {
     return {};
 }
 
+// Mouse buttons 0 to 6 are the keys Mouse0 to Mouse6.
+constexpr int kMouseButtons = static_cast<int>(Key::Mouse6) - static_cast<int>(Key::Mouse0) + 1;
+
 std::string checkPointer(const std::vector<std::string>& w) {
     if (w[1] != "down" && w[1] != "move" && w[1] != "up")
         return fmt::format("pointer action must be down, move or up, got '{}'", clipped(w[1]));
+    if (w.size() > 4 && w[1] == "move")
+        return fmt::format("'pointer move' takes X Y, got a button '{}'", clipped(w[4]));
+    if (const auto button = w.size() > 4 ? scriptInt(w[4]) : std::nullopt;
+        button && (*button < 0 || *button >= kMouseButtons))
+        return fmt::format("pointer button must be 0 to {}, got {}", kMouseButtons - 1, *button);
     return {};
 }
 
@@ -208,9 +216,10 @@ void runPointer(CommandRun& run) {
     auto y = run.number(w[3]);
     if (!x || !y)
         return;
-    const int button = w.size() > 4 ? scriptInt(w[4]).value_or(0) : 0;
+    // The button was checked when the script was read; the clamp only keeps the key a mouse's.
+    const int button = std::clamp(w.size() > 4 ? scriptInt(w[4]).value_or(0) : 0, 0, kMouseButtons - 1);
     input.setMousePosition(Vec2(static_cast<float>(*x), static_cast<float>(*y)));
-    const Key mouse = static_cast<Key>(static_cast<int>(Key::Mouse0) + std::clamp(button, 0, 6));
+    const Key mouse = static_cast<Key>(static_cast<int>(Key::Mouse0) + button);
     if (w[1] == "down")
         input.pressKey(mouse);
     else if (w[1] == "up")

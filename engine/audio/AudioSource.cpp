@@ -83,6 +83,8 @@ float AudioSource::time() const {
     const double elapsed = service<Audio>().realTime() - startedAt_;
     if (!loop && elapsed >= playingLength_)
         return 0.0f; // it has ended
+    if (loop && playingLength_ > 0.0f)
+        return static_cast<float>(std::fmod(elapsed, static_cast<double>(playingLength_)));
     return static_cast<float>(elapsed);
 }
 

@@ -29,7 +29,8 @@ public:
     bool isPlayingClip() const;
     // Plays `oneShot` once over whatever is playing, at volume * volumeScale.
     void playOneShot(const AudioClip& oneShot, float volumeScale = 1.0f);
-    // Seconds since play(), 0 when stopped.
+    // Where its clip is, in seconds from its start (a looping clip starts again at its length);
+    // 0 when stopped or ended.
     float time() const;
 
     void onEnabled() override;
@@ -43,7 +44,9 @@ public:
             .field("loop", &AudioSource::loop, "true: plays until stopped")
             .field("playOnAwake", &AudioSource::playOnAwake, "true: starts the clip when it becomes live")
             .operation("Play", &AudioSource::play, "starts clip from its beginning")
-            .operation("Stop", &AudioSource::stop, "stops what plays");
+            .operation("Stop", &AudioSource::stop, "stops what plays")
+            .state("isPlaying", &AudioSource::isPlaying, "its clip or a one-shot is playing")
+            .state("time", &AudioSource::time, "seconds into its clip, 0 when stopped");
     }
 
 private:

@@ -58,7 +58,10 @@ public:
             .field("useGravity", &Rigidbody::useGravity, "falls with the physics gravity")
             .field("isKinematic", &Rigidbody::isKinematic,
                    "true: moved only by its transform, pushes dynamic bodies")
-            .field("freezeRotation", &Rigidbody::freezeRotation, "true: the simulation never turns it");
+            .field("freezeRotation", &Rigidbody::freezeRotation, "true: the simulation never turns it")
+            .state("velocity", &Rigidbody::velocity, "world units per second, as of the last physics step")
+            .state("angularVelocity", &Rigidbody::angularVelocity,
+                   "radians per second about each world axis, as of the last physics step");
     }
 
 private:

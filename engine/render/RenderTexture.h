@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace lantern {
 
@@ -18,6 +19,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     int depthBits() const { return depthBits_; }
+    // Its colour format, the one every render texture has: 8 bits each of red, green, blue, alpha.
+    static constexpr std::string_view format() { return "RGBA8"; }
 
     std::string name;
     // Asked for by the maker (a mirror's texture): samplers may then wrap and mip-map it.

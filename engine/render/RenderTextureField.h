@@ -1,7 +1,7 @@
 #pragma once
 
-// A render texture a behaviour made, as run-time state: dumps show its name, size (pixels) and
-// depth bits, or null when there is none or it was released.
+// A render texture a behaviour made, as run-time state: dumps show its name, size (pixels),
+// depth bits and colour format, or null when there is none or it was released.
 
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/FieldCodec.h"
@@ -15,9 +15,9 @@ template <> struct FieldCodec<RenderTexturePtr> {
     static std::string format(const RenderTexturePtr& texture) {
         if (!texture || texture->released())
             return "null";
-        return fmt::format("{{name: {}, width: {}, height: {}, depthBits: {}}}",
+        return fmt::format("{{name: {}, width: {}, height: {}, depthBits: {}, format: {}}}",
                            Value(texture->name).toText(), texture->width(), texture->height(),
-                           texture->depthBits());
+                           texture->depthBits(), Value(std::string(texture->format())).toText());
     }
 };
 

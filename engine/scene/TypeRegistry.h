@@ -254,7 +254,7 @@ template <class R> std::string resultName() {
 // The argument kind of an operation's parameter type.
 template <class A> constexpr ArgKind argKindFor() {
     using P = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<P, std::string>)
+    if constexpr (std::is_same_v<P, std::string> || std::is_same_v<P, std::string_view>)
         return ArgKind::String;
     else if constexpr (std::is_same_v<P, int>)
         return ArgKind::Int;
@@ -369,6 +369,12 @@ public:
             std::move(name), std::move(description),
             [method](Component& c, auto&&... a) -> R { return (static_cast<const T&>(c).*method)(a...); });
     }
+    // A class-wide operation (a static member function), called through any instance.
+    template <class R, class... A>
+    TypeBuilder& operation(std::string name, R (*function)(A...), std::string description = {}) {
+        return addOperation<R, A...>(std::move(name), std::move(description),
+                                     [function](Component&, auto&&... a) -> R { return function(a...); });
+    }
 
 private:
     static const T& component(const void* owner) {
@@ -398,8 +404,10 @@ private:
         } else {
             using P = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>;
             op.arg = detail::argKindFor<P>();
+            // A string_view parameter views the argument's string, which outlives the call.
+            using Held = std::conditional_t<std::is_same_v<P, std::string_view>, std::string, P>;
             op.call = [invoke](Component& c, const OpArg& a) {
-                return detail::formatResult<R>([&]() -> R { return invoke(c, std::get<P>(a)); });
+                return detail::formatResult<R>([&]() -> R { return invoke(c, std::get<Held>(a)); });
             };
         }
         info_->operations.push_back(std::move(op));

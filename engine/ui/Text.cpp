@@ -17,6 +17,10 @@ void Text::setColor(const Color& color) {
     fadeAlpha_ = 1.0f;
 }
 
+float Text::alpha() const {
+    return color_.w * std::clamp(fadeAlpha_, 0.0f, 1.0f);
+}
+
 void Text::crossFadeAlpha(float alpha, float duration) {
     if (std::isnan(alpha) || std::isnan(duration)) {
         log().warning("Text on '{}': crossFadeAlpha({}, {}) refused; alpha and duration must be numbers.",

@@ -33,6 +33,8 @@ public:
     const Color& color() const { return color_; }
     void setColor(const Color& color);
     float fadeAlpha() const { return fadeAlpha_; }
+    // The alpha it draws with now: the colour's alpha times the fade alpha.
+    float alpha() const;
     // Moves the fade alpha linearly to `alpha` over `duration` seconds of game time (at once for
     // a duration of 0 or less).
     void crossFadeAlpha(float alpha, float duration);
@@ -46,7 +48,9 @@ public:
             .field("font", &Text::font, "font asset; null: the system font")
             .field("alignment", &Text::alignment, "where in the rectangle the text sits")
             .field("wrap", &Text::wrap, "true: lines break between words to fit the width")
-            .field("raycastTarget", &Text::raycastTarget, "true: takes pointer events");
+            .field("raycastTarget", &Text::raycastTarget, "true: takes pointer events")
+            .state("fadeAlpha", &Text::fadeAlpha, "the fade's alpha, 0..1, that crossFadeAlpha moves")
+            .state("alpha", &Text::alpha, "the alpha it draws with now: the colour's alpha times the fade's");
     }
 
 private:

@@ -37,6 +37,8 @@ public:
         t.field("swipeArea", &SwipeToMouseInput::swipeArea,
                 "the element whose screen rectangle bounds the area")
             .field("sensitivity", &SwipeToMouseInput::sensitivity, "axis units per pixel per second of swipe")
+            .operation("GetAxis", &SwipeToMouseInput::GetAxis,
+                       "swipeDelta's x for exactly \"Mouse X\", y for exactly \"Mouse Y\", else 0")
             .state("swipeDelta", &SwipeToMouseInput::swipeDelta,
                    "the movement offered as \"Mouse X\" and \"Mouse Y\", axis units")
             .state("isSwiping", &SwipeToMouseInput::isSwiping, "a swipe that began inside the area goes on");

@@ -59,7 +59,9 @@ public:
             .operation("ChangeLanguage", &GameMultiLang::ChangeLanguage,
                        "stores a language code, reloads and refreshes")
             .operation("LoadLanguage", &GameMultiLang::LoadLanguage,
-                       "reloads the table of the stored language");
+                       "reloads the table of the stored language")
+            .operation("GetTraduction", &GameMultiLang::GetTraduction,
+                       "the current language's text of a key; a missing key gives the key, with a warning");
         t.state("Instance", &GameMultiLang::Instance,
                 "class-wide: the surviving manager; null before the first")
             .state("Fields", &GameMultiLang::Fields,

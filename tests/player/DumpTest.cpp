@@ -2,9 +2,17 @@
 
 #include "engine/app/QualitySettings.h"
 #include "engine/app/Screen.h"
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Text.h"
 #include "tests/player/DumpLines.h"
 #include "tests/support/TestEngine.h"
 
@@ -35,6 +43,84 @@ TEST(DumpReadings, QualityScreenAndMixer) {
     EXPECT_THAT(dump(t, {"Audio Mixer", "mixer"}),
                 ElementsAre("dump \"Audio Mixer\" mixer = volume=-10.0 \"music volume\"=0.0"));
     EXPECT_THAT(dump(t, {"Plain", "mixer"}), ElementsAre("dump Plain mixer = none"));
+}
+
+// A small world after two frames of 0.25 s: a body falling since the start, a looping 0.375 s
+// clip played at the start, a text halfway through a one-second fade, a camera rendering into a
+// render texture, a child of a scaled parent, and the engine's listener, cursor and an axis.
+struct ReadingsFixture : test::TestEngine {
+    ReadingsFixture() {
+        engine.screen().setSize(200, 100);
+        engine.assets().addSized(AssetKind::Clip, "hum", 0, 0, 0.375f);
+
+        GameObject* rig = world().createObject("Rig");
+        rig->transform().setPosition({0.0f, 1.0f, 0.0f});
+        rig->transform().setLocalScale({2.0f, 2.0f, 2.0f});
+        GameObject* arm = world().createObject("Arm", nullptr, rig);
+        arm->transform().setLocalPosition({1.0f, 0.0f, 0.0f});
+        arm->transform().setLocalEulerAngles({0.0f, 90.0f, 0.0f});
+        arm->transform().setLocalScale({1.0f, 0.5f, 1.0f});
+
+        GameObject* ball = world().createObject("Ball");
+        ball->addComponent<SphereCollider>();
+        ball->addComponent<Rigidbody>();
+
+        auto* radio = world().createObject("Radio")->addComponent<AudioSource>();
+        radio->clip = engine.assets().get<AssetKind::Clip>("hum");
+        radio->loop = true;
+        radio->play();
+
+        auto* sign = world().createObject("Sign")->addComponent<Text>();
+        sign->setColor({1.0f, 1.0f, 1.0f, 0.8f});
+        sign->crossFadeAlpha(0.0f, 1.0f);
+
+        GameObject* eye = world().createObject("Eye");
+        eye->transform().setPosition({0.0f, 0.0f, -10.0f});
+        auto* camera = eye->addComponent<Camera>();
+        camera->fieldOfView = 90.0f;
+        camera->nearClipPlane = 1.0f;
+        camera->farClipPlane = 3.0f;
+        camera->targetTexture = engine.graphics().createRenderTexture(64, 32, 16, "Mirror RT");
+
+        engine.audio().setListenerVolume(0.25f);
+        engine.input().setCursorVisible(false);
+        engine.input().setCursorLock(CursorLock::Locked);
+        engine.input().setAxis("Horizontal", -0.5f);
+        run(2, 0.25);
+    }
+};
+
+TEST(DumpReadings, EngineReadingsAreLive) {
+    ReadingsFixture t;
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"Rig/Arm", "localPosition"}, "dump Rig/Arm localPosition = (1.0, 0.0, 0.0)"},
+        {{"Rig/Arm", "position"}, "dump Rig/Arm position = (2.0, 1.0, 0.0)"},
+        {{"Rig/Arm", "localRotation"}, "dump Rig/Arm localRotation = (0.0, 90.0, 0.0)"},
+        {{"Rig/Arm", "localScale"}, "dump Rig/Arm localScale = (1.0, 0.5, 1.0)"},
+        // 25 steps of 0.02 s under gravity (9.81 m/s², in Bullet's single precision).
+        {{"Ball", "Rigidbody.velocity"}, "dump Ball Rigidbody.velocity = (0.0, -4.904999, 0.0) (state)"},
+        {{"Ball", "Rigidbody.angularVelocity"},
+         "dump Ball Rigidbody.angularVelocity = (0.0, 0.0, 0.0) (state)"},
+        // 0.5 s into a looping 0.375 s clip.
+        {{"Radio", "AudioSource.isPlaying"}, "dump Radio AudioSource.isPlaying = true (state)"},
+        {{"Radio", "AudioSource.time"}, "dump Radio AudioSource.time = 0.125 (state)"},
+        // Half faded: 0.8 x 0.5.
+        {{"Sign", "Text.fadeAlpha"}, "dump Sign Text.fadeAlpha = 0.5 (state)"},
+        {{"Sign", "Text.alpha"}, "dump Sign Text.alpha = 0.4 (state)"},
+        {{"Eye", "camera"},
+         "dump Eye camera = worldToCameraMatrix=[(1.0, 0.0, 0.0, 0.0), (0.0, 1.0, 0.0, 0.0), "
+         "(0.0, 0.0, 1.0, 10.0), (0.0, 0.0, 0.0, 1.0)] projectionMatrix=[(0.5, 0.0, 0.0, 0.0), "
+         "(0.0, 1.0, 0.0, 0.0), (0.0, 0.0, 2.0, -3.0), (0.0, 0.0, 1.0, 0.0)] target=\"Mirror RT\""},
+        {{"Radio", "camera"}, "dump Radio camera = none"},
+        {{"renderTextures"},
+         "dump renderTextures = {name: \"Mirror RT\", width: 64, height: 32, depthBits: 16, format: "
+         "\"RGBA8\"}"},
+        {{"listenerVolume"}, "dump listenerVolume = 0.25"},
+        {{"cursor"}, "dump cursor = visible=false lock=Locked"},
+        {{"axis", "Horizontal"}, "dump axis Horizontal = -0.5"},
+    };
+    for (const auto& [args, line] : cases)
+        EXPECT_THAT(dump(t, args), ElementsAre(line)) << args.back();
 }
 
 // A behaviour with a scene field, a private run-time value, a read-only property and a class-wide

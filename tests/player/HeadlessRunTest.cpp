@@ -93,25 +93,38 @@ TEST(HeadlessRun, RuntimeScriptErrorsAreLoggedAndTheRunGoesOn) {
 
 // Names the project can tell apart before the run are checked then: a misspelt key, button or
 // axis, an unknown operation or field, an operation given too few or too many arguments or one of
-// the wrong kind. Each is an error naming its line, and nothing runs.
+// the wrong kind, and what a dump reads. Each is an error naming its line, and nothing runs.
 TEST(HeadlessRun, ScriptNamesAreCheckedBeforeTheRunStarts) {
     test::TempFolder dir;
-    const std::filesystem::path script = dir.write("s.txt", "at 1 tap Escpe\n"
-                                                            "at 1 press Grabb\n"
-                                                            "at 1 press key:Grab\n"
-                                                            "at 1 axis Horizontl 1\n"
-                                                            "at 1 call Menu MainMenu.Fly\n"
-                                                            "at 1 call Menu MainMenu.NewGame now\n"
-                                                            "at 1 call List Dropdown.SetValue\n"
-                                                            "at 1 call List Dropdown.SetValue 1.5\n"
-                                                            "at 1 call List Dropdwn.SetValue 1\n"
-                                                            "at 1 set Menu UrlOpener.Adress \"x\"\n"
-                                                            "at 1 set Menu PinCodeUI.currentInput \"1\"\n"
-                                                            "at 1 enable Menu Urlopener false\n"
-                                                            "at 1 tap Escape\n"
-                                                            "at 1 press button:Grab\n"
-                                                            "at 1 axis Horizontal 1\n"
-                                                            "at 1 call List Dropdown.SetValue 2\n");
+    const std::filesystem::path script =
+        dir.write("s.txt", "at 1 tap Escpe\n"
+                           "at 1 press Grabb\n"
+                           "at 1 press key:Grab\n"
+                           "at 1 axis Horizontl 1\n"
+                           "at 1 call Menu MainMenu.Fly\n"
+                           "at 1 call Menu MainMenu.NewGame now\n"
+                           "at 1 call List Dropdown.SetValue\n"
+                           "at 1 call List Dropdown.SetValue 1.5\n"
+                           "at 1 call List Dropdwn.SetValue 1\n"
+                           "at 1 set Menu UrlOpener.Adress \"x\"\n"
+                           "at 1 set Menu PinCodeUI.currentInput \"1\"\n"
+                           "at 1 enable Menu Urlopener false\n"
+                           "at 1 call Pad SwipeToMouseInput.GetAxis\n"
+                           "at 1 dump Menu posision\n"
+                           "at 1 dump Menu Rigidbody.velocty\n"
+                           "at 1 dump Menu Rigidbdy.velocity\n"
+                           "at 1 dump timescale now\n"
+                           "at 1 dump store\n"
+                           "at 1 dump axis Horizontl\n"
+                           "at 1 tap Escape\n"
+                           "at 1 press button:Grab\n"
+                           "at 1 axis Horizontal 1\n"
+                           "at 1 call List Dropdown.SetValue 2\n"
+                           "at 1 call Pad SwipeToMouseInput.GetAxis \"Mouse X\"\n"
+                           "at 1 dump Menu localPosition\n"
+                           "at 1 dump Menu Rigidbody.velocity\n"
+                           "at 1 dump axis Horizontal\n"
+                           "at 1 dump cursor\n");
     Output r = run({kDemo, script, {}, 1.0 / 60.0, 0, dir.path() / "s.db"});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.out.empty()) << r.out;
@@ -129,6 +142,15 @@ TEST(HeadlessRun, ScriptNamesAreCheckedBeforeTheRunStarts) {
         ":10: 'UrlOpener' has no field 'Adress'",
         ":11: 'currentInput' is run-time state of PinCodeUI, which only the behaviour sets; set refused",
         ":12: unknown component type 'Urlopener'",
+        ":13: SwipeToMouseInput.GetAxis takes a string, got no argument",
+        ":14: unknown reading 'posision': neither a reading of an object nor a component type; did you "
+        "mean 'position'?",
+        ":15: Rigidbody has no field or state 'velocty'; did you mean 'velocity'?",
+        ":16: unknown reading 'Rigidbdy.velocity': neither a reading of an object nor a component type; "
+        "did you mean 'Rigidbody'?",
+        ":17: 'dump timescale' takes no reading, got 'now'",
+        ":18: 'dump store' needs a key",
+        ":19: unknown axis 'Horizontl': the project's input settings have none of that name",
     };
     std::string want;
     for (const auto& line : expected)

@@ -62,6 +62,10 @@ TEST(InputScript, ErrorsNameTheLine) {
         {"at 1 axis Horizontal zz", "s.txt:1: 'axis' takes a number or 'clear' as argument 2, got 'zz'"},
         {"at 1 touch begin x 1 1", "s.txt:1: 'touch' takes a whole number as argument 2, got 'x'"},
         {"at 1 pointer down 1 y", "s.txt:1: 'pointer' takes a number as argument 3, got 'y'"},
+        // Mouse buttons are Mouse0 to Mouse6; a move carries none.
+        {"at 1 pointer down 1 2 7", "s.txt:1: pointer button must be 0 to 6, got 7"},
+        {"at 1 pointer up 1 2 -1", "s.txt:1: pointer button must be 0 to 6, got -1"},
+        {"at 1 pointer move 1 2 0", "s.txt:1: 'pointer move' takes X Y, got a button '0'"},
         {"at 1 set-active Box maybe", "s.txt:1: 'set-active' takes true or false as argument 2, got 'maybe'"},
         {"at 1 place Box 1 x 3", "s.txt:1: 'place' takes a number as argument 3, got 'x'"},
         {"at 1 gamepad connect x", "s.txt:1: 'gamepad' takes a whole number as argument 2, got 'x'"},
@@ -88,6 +92,7 @@ TEST(InputScript, AcceptsEachCommandWithinItsArgumentCounts) {
         "at 1 touch cancel 0",
         "at 1 pointer move 1 2",
         "at 1 pointer up 1 2 1",
+        "at 1 pointer down 1 2 6",
         "at 1 gamepad connect 0",
         "at 1 gamepad connect 0 Pad",
         "at 1 call A B.C",

@@ -1,11 +1,16 @@
 #include "player/ScriptPlayer.h"
 
+#include "engine/app/Screen.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/render/Overlay.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GameTypes.h"
+#include "game/controls/SwipeToMouseInput.h"
 #include "player/HeadlessRun.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
@@ -25,12 +30,15 @@ struct Hud : Component {
     void onOverlay() override {
         engine().overlay().drawTexture({944.0f, 524.0f, 32.0f, 32.0f}, crosshair);
         engine().overlay().drawTexture({0.0f, 0.0f, 1.0f, 1.0f}, Texture());
-        engine().overlay().drawLabel({10.0f, 10.0f, 200.5f, 20.0f}, message);
+        engine().overlay().drawLabel({10.0f, 10.0f, 200.5f, 20.0f}, message,
+                                     {20, TextAnchor::UpperLeft, {1.0f, 0.5f, 0.0f, 1.0f}});
     }
 };
 
-// Plays `frames` frames under the script and returns what it printed, one entry a line.
-std::vector<std::string> play(test::TestEngine& t, const std::string& text, int frames) {
+// Plays `frames` frames of `dt` seconds under the script and returns what it printed, one entry a
+// line.
+std::vector<std::string> play(test::TestEngine& t, const std::string& text, int frames,
+                              double dt = 1.0 / 60.0) {
     std::vector<std::string> errors;
     auto script = InputScript::parse(text, "s.txt", errors);
     EXPECT_TRUE(script) << (errors.empty() ? "" : errors[0]);
@@ -41,7 +49,7 @@ std::vector<std::string> play(test::TestEngine& t, const std::string& text, int 
     };
     for (int frame = 1; frame <= frames; ++frame) {
         player.beforeFrame(t.engine, frame, print);
-        t.engine.frame(1.0 / 60.0);
+        t.engine.frame(dt);
         player.afterFrame(t.engine, frame, print);
     }
     return printed;
@@ -93,7 +101,34 @@ TEST(ScriptPlayerDumps, OverlayShowsThisFramesDrawList) {
     EXPECT_EQ(printed, (std::vector<std::string>{
                            "2: overlay texture crosshair rect (944.0, 524.0, 32.0, 32.0)",
                            "2: overlay texture null rect (0.0, 0.0, 1.0, 1.0)",
-                           "2: overlay label \"Press \\\"E\\\"\" rect (10.0, 10.0, 200.5, 20.0)",
+                           "2: overlay label \"Press \\\"E\\\"\" rect (10.0, 10.0, 200.5, 20.0) fontSize 20 "
+                           "color (1.0, 0.5, 0.0, 1.0)",
+                       }));
+}
+
+// An operation taking a text gets the quoted argument whole: the swipe's axis by name, after a
+// 30 x -20 pixel move with frames of 0.25 s at sensitivity 4 (so n pixels publish n).
+TEST(ScriptPlayerCalls, AnOperationTakesAQuotedText) {
+    test::TestEngine t;
+    registerGameTypes(t.engine.types());
+    t.engine.screen().setSize(800, 600);
+    GameObject* area = t.world().createObject("Area");
+    area->addComponent<RectTransform>()->setSizeDelta({800.0f, 600.0f});
+    auto* swipe = t.world().createObject("Look Pad")->addComponent<SwipeToMouseInput>();
+    swipe->swipeArea = Ref<Image>(area->addComponent<Image>());
+    swipe->sensitivity = 4.0f;
+
+    const auto printed = play(t,
+                              "at 2 touch begin 0 100 100\n"
+                              "at 3 touch move 0 130 80\n"
+                              "at 4 call \"Look Pad\" SwipeToMouseInput.GetAxis \"Mouse X\"\n"
+                              "at 4 call \"Look Pad\" SwipeToMouseInput.GetAxis \"Mouse Y\"\n"
+                              "at 4 call \"Look Pad\" SwipeToMouseInput.GetAxis Mouse\n",
+                              4, 0.25);
+    EXPECT_EQ(printed, (std::vector<std::string>{
+                           "4: dump \"Look Pad\" SwipeToMouseInput.GetAxis() = 30.0",
+                           "4: dump \"Look Pad\" SwipeToMouseInput.GetAxis() = -20.0",
+                           "4: dump \"Look Pad\" SwipeToMouseInput.GetAxis() = 0.0",
                        }));
 }
 

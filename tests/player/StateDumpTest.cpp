@@ -162,7 +162,7 @@ void expectDemoReadings(std::string actions, const std::vector<Reading>& reading
 TEST(StateDump, DemoStateFollowsAScriptedRun) {
     const std::vector<Reading> readings = {
         {45, "Level/Reflective Floor", "PlanarRealtimeReflection.m_ReflectionTexture",
-         "width: 512, height: 512, depthBits: 16} (state)"},
+         "width: 512, height: 512, depthBits: 16, format: \"RGBA8\"} (state)"},
         {45, "Level/Reflective Floor", "PlanarRealtimeReflection.m_ReflectionCameras",
          "[{viewer: player/Camera Rig/Camera Sway/Main Camera (Camera), reflection: Surface Refl Camera"},
         {45, "World/Cave Zone", "AudioTriggerFadeSwitch.fadeCoroutine", "null (state)"},

@@ -273,7 +273,7 @@ void UiRenderer::drawTexts(GameObject& object, const Rect& box, float pixels) {
     if (const Text* text = live<Text>(object)) {
         TextSettings settings;
         settings.style.color = text->color();
-        settings.style.color.w *= std::clamp(text->fadeAlpha(), 0.0f, 1.0f);
+        settings.style.color.w = text->alpha();
         settings.style.size = static_cast<float>(text->fontSize) * pixels;
         settings.font = &text->font;
         settings.alignment = text->alignment;

@@ -81,6 +81,10 @@ TEST_F(LocalizationTest, MissingFileOrKeyKeepsTextsAndShowsKeysOnLabels) {
     EXPECT_EQ(play->text, "Play");
     EXPECT_EQ(GameMultiLang::GetTraduction("play"), "play");
     EXPECT_EQ(t.log.lines().back().text, "Missing key: play");
+    // The class-wide lookup is an operation too, called through the manager with a text.
+    const OperationInfo* lookup = GameMultiLang::Instance->type().operation("GetTraduction");
+    ASSERT_NE(lookup, nullptr);
+    EXPECT_EQ(lookup->call(*GameMultiLang::Instance, OpArg(std::string("PLAY"))), "\"Play\"");
     EXPECT_EQ(label->text, "TITLE"); // shown once, on its first frame
 }
 
