@@ -101,6 +101,16 @@ void Input::setMousePosition(glm::vec2 position) {
     pendingMouse_ = clampPosition(position);
 }
 
+void Input::placeMouse(glm::vec2 position) {
+    if (!finite(position)) {
+        log_.warning("Input: mouse position ({}, {}) refused, it is not finite.", position.x, position.y);
+        return;
+    }
+    const glm::vec2 to = clampPosition(position);
+    placedTravel_ += to - pendingMouse_.value_or(mousePosition_);
+    pendingMouse_ = to;
+}
+
 void Input::addMouseScroll(float amount) {
     if (!std::isfinite(amount)) {
         log_.warning("Input: mouse scroll {} refused, it is not finite.", amount);

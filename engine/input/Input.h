@@ -60,6 +60,9 @@ public:
     void clearAxis(std::string_view name);
     // Pixels, origin bottom-left. The first position ever reported moves nothing.
     void setMousePosition(glm::vec2 position);
+    // The same, but the travel to `position` moves no mouse axis: the pointer carried by the mouse
+    // acting as a finger, whose travel is the finger's (counted once, as the touch).
+    void placeMouse(glm::vec2 position);
     // Scroll wheel movement; everything added before a frame is that frame's scroll.
     void addMouseScroll(float amount);
     // Gamepad 1..8, axis 1..8 (the numbering of the input settings), value in -1..1 (clamped).
@@ -216,6 +219,7 @@ private:
     bool mouseKnown_ = false;
     glm::vec2 mousePosition_{0.0f};
     glm::vec2 mouseDelta_{0.0f};
+    glm::vec2 placedTravel_{0.0f}; // pixels placed since the last frame, left out of the delta
     float pendingScroll_ = 0.0f;
     float mouseScroll_ = 0.0f;
 

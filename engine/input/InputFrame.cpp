@@ -81,11 +81,12 @@ void Input::beginFrame(float realDeltaTime) {
     mouseDelta_ = glm::vec2(0.0f);
     if (pendingMouse_) {
         if (mouseKnown_)
-            mouseDelta_ = *pendingMouse_ - mousePosition_;
+            mouseDelta_ = *pendingMouse_ - mousePosition_ - placedTravel_;
         mousePosition_ = *pendingMouse_;
         mouseKnown_ = true;
         pendingMouse_.reset();
     }
+    placedTravel_ = glm::vec2(0.0f);
     mouseScroll_ = pendingScroll_;
     pendingScroll_ = 0.0f;
     axes_ = pendingAxes_;

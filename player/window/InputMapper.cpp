@@ -192,9 +192,14 @@ void InputMapper::handleMouseMotion(const SDL_MouseMotionEvent& motion) {
                                        -static_cast<float>(motion.yrel) * scaleY_)
                        : Vec2(pixelX(static_cast<float>(motion.x)), pixelY(static_cast<float>(motion.y)));
     mouse_ = position;
-    engine_.input().setMousePosition(position);
-    if (mouseFingerDown_)
+    // The mouse acting as a finger drags as the finger alone: the cursor goes with it, but the
+    // mouse axes do not move, or a drag would turn what both read twice (the orbit camera).
+    if (mouseFingerDown_) {
+        engine_.input().placeMouse(position);
         engine_.input().moveTouch(mouseFingerId_, position);
+        return;
+    }
+    engine_.input().setMousePosition(position);
 }
 
 void InputMapper::handleFinger(const SDL_TouchFingerEvent& finger) {

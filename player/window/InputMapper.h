@@ -27,7 +27,8 @@ class Engine;
 //            7 d-pad x (right is positive), 8 d-pad y (up is positive).
 //
 // With `mouseAsTouch`, the left mouse button is finger 0 (as on a phone) and no longer presses
-// Mouse0; the other buttons stay mouse buttons.
+// Mouse0; the other buttons stay mouse buttons. While it is held, the mouse's travel is the
+// finger's: the mouse position follows, the mouse axes stay still.
 class InputMapper {
 public:
     InputMapper(Engine& engine, bool mouseAsTouch = false);

@@ -289,6 +289,21 @@ TEST_F(InputTest, MouseDeltaDrivesTheMouseAxes) {
     EXPECT_EQ(input.mouseScroll(), 0.0f);
 }
 
+TEST_F(InputTest, APlacedMouseMovesThePointerButNotTheMouseAxes) {
+    input.setMousePosition({100.0f, 100.0f});
+    frame();
+    // Moved 10 right, placed 30 further (a finger's travel), moved 5 up: only the moves count.
+    input.setMousePosition({110.0f, 100.0f});
+    input.placeMouse({140.0f, 100.0f});
+    input.setMousePosition({140.0f, 105.0f});
+    frame();
+    EXPECT_EQ(input.mousePosition(), glm::vec2(140.0f, 105.0f));
+    EXPECT_EQ(input.mouseDelta(), glm::vec2(10.0f, 5.0f));
+    input.setMousePosition({150.0f, 105.0f}); // from where it was placed, not from before
+    frame();
+    EXPECT_EQ(input.mouseDelta(), glm::vec2(10.0f, 0.0f));
+}
+
 TEST_F(InputTest, AxisOverrideHoldsUntilCleared) {
     input.setAxis("Horizontal", 0.25f);
     input.setAxis("Steer", -1.0f); // any name can be pushed

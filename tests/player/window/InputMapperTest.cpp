@@ -1,7 +1,12 @@
 #include "player/window/InputMapper.h"
 #include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GameTypes.h"
+#include "game/controls/SwipeCameraController.h"
 
 #include "tests/support/TestEngine.h"
+#include "tests/support/UiScene.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +209,62 @@ TEST_F(InputMapperTest, MouseAsTouchMakesTheLeftButtonAFinger) {
     touchMapper.handle(e);
     frame();
     EXPECT_EQ(input().touches()[0].phase, TouchPhase::Ended);
+}
+
+// `play --mouse-touch` with the cursor locked: a drag of the mouse acting as a finger is a touch
+// drag, and its travel must not reach the mouse axes as well, or the orbit camera (which reads
+// both) turns twice as far as under a real finger. Mouse look after the drag goes on unjumped.
+TEST(InputMapperOrbit, OneMouseFingerDragTurnsTheOrbitOnceAsAFingerDoes) {
+    test::UiScene ui;
+    registerGameTypes(ui.engine.types());
+    auto* orbit = ui.element(*ui.canvas("Canvas"), "SwipeArea", test::UiScene::stretched())
+                      ->gameObject()
+                      .addComponent<SwipeCameraController>();
+    InputMapper mapper(ui.engine, true);
+    mapper.setWindowSize(800, 600, 800, 600);
+    auto send = [&](Uint32 type, int xrel) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = 400;
+            e.motion.y = 300;
+            e.motion.xrel = xrel;
+        }
+        mapper.handle(e);
+        ui.run(1);
+    };
+    send(SDL_MOUSEMOTION, 0); // the first position, at the centre, moves nothing
+    mapper.setRelativeMouse(true);
+    ASSERT_EQ(ui.engine.input().cursorLock(), CursorLock::Locked);
+
+    auto turned = [&](auto drag) {
+        const float before = orbit->yaw();
+        drag();
+        return orbit->yaw() - before;
+    };
+    const float byFinger = turned([&] {
+        for (const auto& [type, x] :
+             {std::pair{SDL_FINGERDOWN, 0.5f}, {SDL_FINGERMOTION, 0.625f}, {SDL_FINGERUP, 0.625f}}) {
+            SDL_Event e{};
+            e.type = type;
+            e.tfinger.fingerId = 3;
+            e.tfinger.x = x;
+            e.tfinger.y = 0.5f;
+            mapper.handle(e);
+            ui.run(1);
+        }
+    });
+    EXPECT_FLOAT_EQ(byFinger, 20.0f); // 100 pixels x 0.2 degrees per pixel
+    const float byMouseFinger = turned([&] {
+        send(SDL_MOUSEBUTTONDOWN, 0);
+        send(SDL_MOUSEMOTION, 100);
+        send(SDL_MOUSEBUTTONUP, 0);
+    });
+    EXPECT_FLOAT_EQ(byMouseFinger, byFinger);
+    // 50 pixels x the axis' 0.1 x 2 degrees per unit, and nothing of the drag before it.
+    EXPECT_FLOAT_EQ(turned([&] { send(SDL_MOUSEMOTION, 50); }), 10.0f);
 }
 
 TEST_F(InputMapperTest, ControllerTakesASlotAndItsButtonsAndSticksFollowTheSettings) {
