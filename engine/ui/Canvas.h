@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h" // complete for the worldCamera field's codec
@@ -26,7 +27,9 @@ template <> struct EnumNames<RenderMode> {
 // canvas has none. With a referenceResolution (canvas units), the canvas scales with the screen:
 // scaleFactor becomes the largest at which that whole area fits the screen, so a layout made for
 // it stays on screen, and in proportion, on any shape (wider or taller screens add room at the
-// sides or at the top and bottom).
+// sides or at the top and bottom). The view frames the selected element of the canvas with
+// selectionSprite, nine-sliced to its rectangle (so the frame can follow rounded art), or with a
+// square outline when it has none.
 class Canvas : public Component {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -34,6 +37,7 @@ public:
     Vec2 referenceResolution{0.0f}; // none (0): scaleFactor stays as set
     int sortingOrder = 0;
     Ref<Camera> worldCamera;
+    Sprite selectionSprite; // the selected element's frame, tinted; null: a square outline
 
     // The camera the canvas's conversions use: null for an overlay canvas.
     Camera* conversionCamera() const;
@@ -57,7 +61,9 @@ public:
             .field("referenceResolution", &Canvas::referenceResolution,
                    "canvas size the layout is made for, canvas units; (0, 0): scaleFactor stays as set")
             .field("sortingOrder", &Canvas::sortingOrder, "higher canvases draw above lower ones")
-            .field("worldCamera", &Canvas::worldCamera, "the camera of a screen-space-camera canvas");
+            .field("worldCamera", &Canvas::worldCamera, "the camera of a screen-space-camera canvas")
+            .field("selectionSprite", &Canvas::selectionSprite,
+                   "the selected element's frame, nine-sliced and tinted; null: a square outline");
     }
 
 private:

@@ -1,5 +1,8 @@
 #include "engine/ui/Dropdown.h"
 
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
+
 #include <algorithm>
 
 namespace lantern {
@@ -26,6 +29,19 @@ std::string Dropdown::caption() const {
     if (options.empty())
         return {};
     return options[static_cast<std::size_t>(clamped(value))];
+}
+
+void Dropdown::onPointerDown(PointerEventData& /*event*/) {
+    if (live() && interactable)
+        service<UiSystem>().setSelected(&gameObject());
+}
+
+void Dropdown::onPointerClick(PointerEventData& /*event*/) {
+    if (!live() || !interactable)
+        return;
+    onClick.invoke();
+    if (!options.empty())
+        setValue((clamped(value) + 1) % static_cast<int>(options.size()));
 }
 
 void Dropdown::clearOptions() {

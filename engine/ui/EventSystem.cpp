@@ -5,8 +5,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -14,7 +16,8 @@
 namespace lantern {
 
 struct EventSystem::Impl {
-    // Whether the object is an element a pointer can hit: a live Image or Text taking rays.
+    // Whether the object is an element a pointer can hit: a live Image or Text taking rays, or a
+    // live interactable slider (taking rays) or dropdown (drawn by the view, with no Image of their own).
     static bool isTarget(const GameObject& object) {
         for (const auto& c : object.components()) {
             if (!c->live())
@@ -22,6 +25,12 @@ struct EventSystem::Impl {
             if (const auto* image = dynamic_cast<const Image*>(c.get()); image && image->raycastTarget)
                 return true;
             if (const auto* text = dynamic_cast<const Text*>(c.get()); text && text->raycastTarget)
+                return true;
+            if (const auto* slider = dynamic_cast<const Slider*>(c.get());
+                slider && slider->interactable && slider->raycastTarget)
+                return true;
+            if (const auto* dropdown = dynamic_cast<const Dropdown*>(c.get());
+                dropdown && dropdown->interactable)
                 return true;
         }
         return false;

@@ -45,10 +45,7 @@ class RichLabelDropdown : public Dropdown {
 public:
     static void reflect(TypeBuilder<RichLabelDropdown>& t) {
         t.describe("The rich-text package's dropdown: behaves as Dropdown.");
-        t.field("options", &Dropdown::options, "the option texts, in order")
-            .field("value", &Dropdown::value, "index of the chosen option (0-based)")
-            .field("onValueChanged", &Dropdown::onValueChanged, "runs with the new index whenever it changes")
-            .operation("SetValue", &Dropdown::setValue, "chooses an index, clamped to the options");
+        Dropdown::reflectMembers(t);
     }
 };
 

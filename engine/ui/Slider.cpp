@@ -4,6 +4,9 @@
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/FieldProblem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +36,30 @@ void Slider::setValue(float v) {
 float Slider::normalizedValue() const {
     const float span = maxValue - minValue;
     return span == 0.0f ? 0.0f : (value - minValue) / span;
+}
+
+void Slider::onPointerDown(PointerEventData& event) {
+    if (!live() || !interactable)
+        return;
+    service<UiSystem>().setSelected(&gameObject());
+    onPress.invoke();
+    follow(event.position);
+}
+
+void Slider::onDrag(PointerEventData& event) {
+    if (live() && interactable)
+        follow(event.position);
+}
+
+void Slider::follow(const Vec2& position) {
+    const RectTransform* rect = gameObject().getComponent<RectTransform>();
+    if (!rect)
+        return;
+    const UiRect r = rect->screenRect();
+    if (!(r.width > 0.0f) || !std::isfinite(r.x) || !std::isfinite(position.x))
+        return;
+    const float along = std::clamp((position.x - r.x) / r.width, 0.0f, 1.0f);
+    setValue(minValue + (maxValue - minValue) * along);
 }
 
 void Slider::onCreated() {

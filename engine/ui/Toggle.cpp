@@ -19,8 +19,10 @@ void Toggle::onPointerDown(PointerEventData& /*event*/) {
 }
 
 void Toggle::onPointerClick(PointerEventData& /*event*/) {
-    if (live() && interactable)
-        setIsOn(!isOn);
+    if (!live() || !interactable)
+        return;
+    onClick.invoke();
+    setIsOn(!isOn);
 }
 
 } // namespace lantern

@@ -12,6 +12,7 @@ public:
     bool isOn = false;
     bool interactable = true;
     EventHook<bool> onValueChanged;
+    EventHook<> onClick; // every click that flips it (a click sound); changes by code do not run it
 
     void setIsOn(bool on);
     void setIsOnWithoutNotify(bool on) { isOn = on; }
@@ -26,6 +27,7 @@ public:
         t.field("isOn", &Toggle::isOn, "on or off")
             .field("interactable", &Toggle::interactable, "false ignores clicks")
             .field("onValueChanged", &Toggle::onValueChanged, "runs with the new state on every change")
+            .field("onClick", &Toggle::onClick, "runs on every click that flips it, before the change")
             .operation("SetIsOn", &Toggle::setIsOn, "switches it on or off");
     }
 };

@@ -24,8 +24,9 @@
 #include <vector>
 
 // Every UI layout of the demo at the screen shapes of phones and tablets: nothing off screen, no
-// text outside its rectangle, and no placed element over another (siblings, and the frame-rate
-// text over the HUD), as loaded and with each panel open.
+// text outside its rectangle, and no placed element over another (siblings with what is drawn
+// under them, such as a label beside its slider, and the frame-rate text over the HUD), as loaded
+// and with each panel open.
 
 namespace lantern {
 namespace {
@@ -83,12 +84,22 @@ public:
         return {s.x, h - s.y - s.height, s.x + s.width, h - s.y};
     }
 
-    // The problems of the live tree under `root`: siblings checked among themselves unless
-    // `alone` (an open panel covers what is beside it).
+    // The boxes of the drawn elements of the live tree under and at `o`, with their objects.
+    void drawnBoxes(GameObject& o, std::vector<std::pair<GameObject*, Box>>& out) {
+        if (!o.activeInHierarchy())
+            return;
+        if (const RectTransform* r = o.getComponent<RectTransform>(); r && drawn(o))
+            out.emplace_back(&o, box(*r));
+        for (const auto& owned : o.children())
+            drawnBoxes(*owned, out);
+    }
+
+    // The problems of the live tree under `root`: placed siblings (each with what is drawn under
+    // it) checked among themselves.
     void check(GameObject& root, std::vector<std::string>& problems) {
         const Box screen{0, 0, static_cast<float>(engine().screen().width()),
                          static_cast<float>(engine().screen().height())};
-        std::vector<std::pair<GameObject*, Box>> siblings;
+        std::vector<std::pair<GameObject*, Box>> siblings; // every box of every placed sibling so far
         for (const auto& owned : root.children()) {
             GameObject* child = owned.get();
             if (!child->activeInHierarchy())
@@ -100,11 +111,14 @@ public:
                     problems.push_back(fmt::format("{} {} is off screen", child->path(), str(b)));
                 inkInside(*child, b, problems);
                 if (placed(*r)) {
-                    for (const auto& [other, ob] : siblings)
-                        if (b.overlaps(ob))
-                            problems.push_back(fmt::format("{} {} overlaps {} {}", child->path(), str(b),
-                                                           other->path(), str(ob)));
-                    siblings.emplace_back(child, b);
+                    std::vector<std::pair<GameObject*, Box>> mine;
+                    drawnBoxes(*child, mine);
+                    for (const auto& [part, pb] : mine)
+                        for (const auto& [other, ob] : siblings)
+                            if (pb.overlaps(ob))
+                                problems.push_back(fmt::format("{} {} overlaps {} {}", part->path(), str(pb),
+                                                               other->path(), str(ob)));
+                    siblings.insert(siblings.end(), mine.begin(), mine.end());
                 }
             }
             check(*child, problems);

@@ -1,5 +1,6 @@
-// The demo sounds like a game: every button clicks, every clip a scene names has its file, and a
-// scripted run through the scenes hears the interface, the keypad, the teleports and the door.
+// The demo sounds like a game: every button, toggle, dropdown and slider clicks, every clip a scene names has
+// its file, and a scripted run through the scenes hears the interface, the keypad, the teleports and the
+// door.
 
 #include "tests/player/DemoScript.h"
 #include "tests/support/DemoFiles.h"
@@ -54,35 +55,53 @@ std::string clipPlayed(const json& entry, const std::map<std::string, const json
 
 } // namespace
 
-TEST(DemoSounds, EveryButtonClicksOnceAndEveryClipNamedHasItsFile) {
+// The controls of the interface and the hook each clicks through: a slider on its press.
+struct Control {
+    const char* type;
+    const char* hook;
+};
+constexpr Control kControls[] = {{"Button", "onClick"},
+                                 {"Toggle", "onClick"},
+                                 {"Dropdown", "onClick"},
+                                 {"RichLabelDropdown", "onClick"},
+                                 {"Slider", "onPress"}};
+
+TEST(DemoSounds, EveryControlClicksOnceAndEveryClipNamedHasItsFile) {
     const json manifest = readJson(kDemo / "project.json");
     const json& clips = manifest["assets"]["clips"];
     std::set<std::string> named;
     int buttons = 0;
+    int others = 0; // toggles, dropdowns and sliders
     for (const json& name : manifest["scenes"]) {
         const json scene = readJson(kDemo / "scenes" / (name.get<std::string>() + ".json"));
         std::map<std::string, const json*> objects;
         indexObjects(scene["objects"], "", objects);
         for (const auto& [path, object] : objects) {
             collectStrings(object->value("components", json::array()), named);
-            const json* button = component(*object, "Button");
-            if (!button)
-                continue;
-            SCOPED_TRACE(name.get<std::string>() + ": " + path);
-            ++buttons;
-            // A keypad key beeps in place of the click.
-            const std::string expected =
-                path.find("Keypad Panel/") != std::string::npos ? "keypad_beep" : "ui_click";
-            int played = 0;
-            for (const json& entry : button->at("fields").value("onClick", json::array()))
-                if (const std::string clip = clipPlayed(entry, objects); !clip.empty()) {
-                    EXPECT_EQ(clip, expected);
-                    ++played;
-                }
-            EXPECT_EQ(played, 1);
+            for (const Control& control : kControls) {
+                const json* found = component(*object, control.type);
+                if (!found)
+                    continue;
+                SCOPED_TRACE(name.get<std::string>() + ": " + path);
+                const json fields = found->value("fields", json::object());
+                // A bar that only shows a value takes no presses and makes no sound.
+                const bool pressable = fields.value("raycastTarget", true);
+                ++(std::string(control.type) == "Button" ? buttons : others);
+                // A keypad key beeps in place of the click.
+                const std::string expected =
+                    path.find("Keypad Panel/") != std::string::npos ? "keypad_beep" : "ui_click";
+                int played = 0;
+                for (const json& entry : fields.value(control.hook, json::array()))
+                    if (const std::string clip = clipPlayed(entry, objects); !clip.empty()) {
+                        EXPECT_EQ(clip, expected);
+                        ++played;
+                    }
+                EXPECT_EQ(played, pressable ? 1 : 0);
+            }
         }
     }
     EXPECT_GT(buttons, 60);
+    EXPECT_EQ(others, 10); // 2 sliders, a toggle and 4 dropdowns; 3 health bars
     int heard = 0;
     for (const auto& [clip, entry] : clips.items()) {
         SCOPED_TRACE(clip);
@@ -111,32 +130,41 @@ TEST(DemoSounds, AScriptedRunHearsTheButtonsTheDoorTheKeypadAndTheTeleports) {
         return n;
     };
     const std::string camera4 = "\"player/Camera Rig/Camera Sway/Main Camera/";
+    // In the settings panel: the Settings button; one click for the slider's press and none for
+    // the three values it is dragged through; the toggle's two taps and the dropdown's four.
+    const std::string menuClick = "audio ui_click at (0.0, 0.0, 0.0) volume 1.0 source \"UI Sound\"\n";
+    EXPECT_EQ(count(menuClick, 1), 1);
+    EXPECT_EQ(count(menuClick, 2, 6), 1);
+    EXPECT_EQ(count(menuClick, 7, 10), 2);
+    EXPECT_EQ(count(menuClick, 11, 18), 4);
+    EXPECT_EQ(count("dump \"Canvas/Settings Panel/Volume\" Slider.value = 0.5\n", 20), 1);
+    EXPECT_EQ(count("dump \"Canvas/Settings Panel/Quality\" Dropdown.value = 3\n", 20), 1);
     // The menu's two clicks, centred (no camera); Scene 1's three and one each from Scenes 2 and 3,
     // on the camera, where the listener is.
-    EXPECT_EQ(count("audio ui_click at (0.0, 0.0, 0.0) volume 1.0 source \"UI Sound\"\n", 5), 1) << text;
-    EXPECT_EQ(count("audio ui_click at (0.0, 0.0, 0.0) volume 1.0 source \"UI Sound\"\n", 10), 1);
+    EXPECT_EQ(count("audio ui_click at (0.0, 0.0, 0.0) volume 1.0 source \"UI Sound\"\n", 25), 1) << text;
+    EXPECT_EQ(count("audio ui_click at (0.0, 0.0, 0.0) volume 1.0 source \"UI Sound\"\n", 30), 1);
     EXPECT_EQ(count("audio ui_click at (7.0, 1.6, 0.8) volume 1.0 source \"player/Main Camera/UI Sound\"\n",
-                    72, 76),
+                    92, 96),
               3);
-    EXPECT_EQ(count("audio ui_click at ", 82, 88), 2);
-    EXPECT_EQ(count(" volume 1.0 source \"Main Camera/UI Sound\"\n", 82, 88), 2);
-    EXPECT_EQ(count("audio ui_click "), 7);
+    EXPECT_EQ(count("audio ui_click at ", 102, 108), 2);
+    EXPECT_EQ(count(" volume 1.0 source \"Main Camera/UI Sound\"\n", 102, 108), 2);
+    EXPECT_EQ(count("audio ui_click "), 15);
     // The cellar door creaks once as it is taken hold of, at the door, and swings.
-    EXPECT_EQ(count("audio door_creak at (7.0, 1.05, 2.5) volume 1.0 source \"Items/Cellar Door\"\n", 23, 30),
+    EXPECT_EQ(count("audio door_creak at (7.0, 1.05, 2.5) volume 1.0 source \"Items/Cellar Door\"\n", 43, 50),
               1);
-    EXPECT_EQ(count("dump \"Items/Cellar Door\" rotation = ", 61), 1);
+    EXPECT_EQ(count("dump \"Items/Cellar Door\" rotation = ", 81), 1);
     EXPECT_EQ(count("dump \"Items/Cellar Door\" rotation = (0.0, 0.0, 0.0)"), 0);
     // Four keys and the wrong code; six keys, the right code and the vault door.
     EXPECT_EQ(count("audio keypad_beep at (0.0, 1.6, 13.0) volume 1.0 source " + camera4 + "Keypad Beep\"\n",
-                    100, 103),
+                    120, 123),
               4);
     EXPECT_EQ(
-        count("audio code_wrong at (0.0, 1.6, 13.0) volume 1.0 source " + camera4 + "Code Wrong\"\n", 103),
+        count("audio code_wrong at (0.0, 1.6, 13.0) volume 1.0 source " + camera4 + "Code Wrong\"\n", 123),
         1);
-    EXPECT_EQ(count("audio keypad_beep ", 110, 115), 6);
+    EXPECT_EQ(count("audio keypad_beep ", 130, 135), 6);
     EXPECT_EQ(
-        count("audio code_right at (0.0, 1.0, 16.0) volume 1.0 source \"World/Vault/Open Door\"\n", 115), 1);
-    EXPECT_EQ(count("audio door_creak at (0.0, 1.0, 16.0) volume 1.0 source World/Vault\n", 115), 1);
+        count("audio code_right at (0.0, 1.0, 16.0) volume 1.0 source \"World/Vault/Open Door\"\n", 135), 1);
+    EXPECT_EQ(count("audio door_creak at (0.0, 1.0, 16.0) volume 1.0 source World/Vault\n", 135), 1);
     EXPECT_EQ(count("audio code_"), 2);
     // One teleport sound for each move, where the player lands; none from the pad cooling down.
     EXPECT_EQ(count("audio teleport at (-6.0, 2.5, -16.0) volume 1.0 source \"player/Teleport Sound\"\n"), 1);

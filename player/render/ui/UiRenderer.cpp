@@ -60,8 +60,9 @@ float dimming(const GameObject& object) {
     const Button* button = live<Button>(object);
     const Slider* slider = live<Slider>(object);
     const Toggle* toggle = live<Toggle>(object);
+    const Dropdown* dropdown = live<Dropdown>(object);
     const bool off = (button && !button->interactable) || (slider && !slider->interactable) ||
-                     (toggle && !toggle->interactable);
+                     (toggle && !toggle->interactable) || (dropdown && !dropdown->interactable);
     return off ? kDimmed : 1.0f;
 }
 
@@ -211,6 +212,15 @@ void UiRenderer::drawElement(GameObject& object, const Rect& box, float scale) {
     drawControls(object, box, pixels, factor);
     drawTexts(object, box, pixels);
     if (engine_->ui().selected() == &object)
+        drawSelection(object, box, pixels);
+}
+
+void UiRenderer::drawSelection(GameObject& object, const Rect& box, float pixels) {
+    const Canvas* canvas = Canvas::of(object);
+    const AssetInfo* frame = canvas ? canvas->selectionSprite.info() : nullptr;
+    if (frame && !frame->file.empty())
+        drawSprite(*frame, box, pixels, kSelectionColor, 1.0f);
+    else
         outline(box, kSelectionColor, kSelectionWidth);
 }
 
@@ -224,11 +234,16 @@ void UiRenderer::drawImage(const Image& image, const Rect& box, float pixels, fl
             outline(box, dim(color, 0.6f), 1.0f);
         return;
     }
-    const GpuTexture& texture = textures_->texture(*sprite);
+    drawSprite(*sprite, box, pixels, color, amount);
+}
+
+void UiRenderer::drawSprite(const AssetInfo& sprite, const Rect& box, float pixels, const Color& color,
+                            float amount) {
+    const GpuTexture& texture = textures_->texture(sprite);
     // A texture the cache could not read is its checker: shown whole, unsliced.
     const bool own = &texture != &textures_->checker();
-    const SpriteFrame frame{&texture, texture.width(), texture.height(), own ? sprite->rect : PixelRect{},
-                            own ? sprite->border : SpriteBorder{}};
+    const SpriteFrame frame{&texture, texture.width(), texture.height(), own ? sprite.rect : PixelRect{},
+                            own ? sprite.border : SpriteBorder{}};
     quads_.clear();
     spriteQuads(box, frame, pixels, color, amount, quads_);
     for (const SpriteQuad& quad : quads_)

@@ -12,6 +12,7 @@
 
 namespace lantern {
 
+struct AssetInfo;
 class Canvas;
 class Engine;
 class GameObject;
@@ -25,7 +26,8 @@ struct TypeInfo;
 // their sprite (its rectangle of its texture, nine-sliced when it has a border) times their
 // colour, cut to their fill amount; sliders, toggles and dropdown captions drawn from their
 // values; texts and rich labels in their rectangles with their alignment, wrapping, font and
-// alpha fade; and a frame around the selected element. Disabled controls are dimmed. Then the
+// alpha fade; and a frame around the selected element (its canvas's selection sprite, or a
+// square outline). Disabled controls are dimmed. Then the
 // overlay's draw list: textures in their rectangles and labels. A sprite or texture known by its
 // size only (no file) has no pixels: an image shows its colour, outlined; an overlay texture (the
 // game's are reticles) a light cross with a dark edge.
@@ -43,6 +45,10 @@ private:
     void drawTree(GameObject& object, float scale);
     void drawElement(GameObject& object, const Rect& box, float scale);
     void drawImage(const Image& image, const Rect& box, float pixels, float dimming);
+    // A sprite with a file, nine-sliced to the box when it has a border, cut to `amount` of it.
+    void drawSprite(const AssetInfo& sprite, const Rect& box, float pixels, const Color& color, float amount);
+    // The selected element's frame: its canvas's selection sprite, or a square outline.
+    void drawSelection(GameObject& object, const Rect& box, float pixels);
     void drawControls(GameObject& object, const Rect& box, float pixels, float dimming);
     void drawTexts(GameObject& object, const Rect& box, float pixels);
     void drawOverlay(const OverlayDraw& item);

@@ -1,8 +1,12 @@
 #include "engine/ui/Slider.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/UiScene.h"
 
 #include <gtest/gtest.h>
 
@@ -92,4 +96,45 @@ TEST(Slider, AnUpsideDownRangeStillBoundsTheValue) {
     EXPECT_FLOAT_EQ(f.slider->value, 2.5f);
     EXPECT_FLOAT_EQ(f.slider->normalizedValue(), 0.75f) << "measured from minValue toward maxValue";
     EXPECT_EQ(f.raised, (std::vector<float>{0.0f, 2.5f}));
+}
+
+// A 200-pixel slider from x 300 to 500 on an 800 x 600 screen, 0..10: a press sets the value under
+// the finger and runs onPress once; the drag moves the value (clamped at the ends) and presses no
+// more; not interactable or not taking rays, nothing happens and the press falls through.
+TEST(Slider, APointerPressClicksOnceAndTheValueFollowsTheDrag) {
+    test::UiScene ui;
+    RectTransform* rect =
+        ui.element(*ui.canvas("Canvas"), "Volume", {{0.5f, 0.5f}, {0.5f, 0.5f}, {200, 40}}, false);
+    auto* slider = rect->gameObject().addComponent<Slider>();
+    slider->maxValue = 10.0f;
+    int presses = 0;
+    Connection pressed = slider->onPress.addListener([&] { ++presses; });
+    Input& input = ui.engine.input();
+    const auto drag = [&](std::initializer_list<float> xs) {
+        std::vector<float> values;
+        bool first = true;
+        for (float x : xs) {
+            first ? input.beginTouch(0, {x, 300}) : input.moveTouch(0, {x, 300});
+            first = false;
+            ui.run(1);
+            values.push_back(slider->value);
+        }
+        input.endTouch(0);
+        ui.run(2);
+        return values;
+    };
+
+    EXPECT_EQ(drag({350, 450, 900, 100}), (std::vector<float>{2.5f, 7.5f, 10.0f, 0.0f}));
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(ui.engine.ui().selected(), &rect->gameObject());
+
+    slider->interactable = false;
+    EXPECT_EQ(drag({450, 480}), (std::vector<float>{0.0f, 0.0f}));
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(ui.engine.events().raycastAll({400, 300}).empty()) << "nothing to press";
+    slider->interactable = true;
+    slider->raycastTarget = false; // a bar that only shows a value
+    EXPECT_TRUE(ui.engine.events().raycastAll({400, 300}).empty());
+    slider->raycastTarget = true;
+    EXPECT_EQ(ui.engine.events().raycastAll({400, 300}).size(), 1u) << "taking rays again";
 }

@@ -36,6 +36,8 @@ TEST(Toggle, APointerSelectsAndFlipsItWhileLiveAndInteractable) {
     auto* toggle = rect->gameObject().addComponent<Toggle>();
     std::vector<bool> heard;
     Connection connection = toggle->onValueChanged.addListener([&](bool on) { heard.push_back(on); });
+    int clicks = 0;
+    Connection clicked = toggle->onClick.addListener([&] { ++clicks; });
     const auto tap = [&] {
         ui.engine.input().beginTouch(0, {400, 300});
         ui.run(1);
@@ -59,7 +61,10 @@ TEST(Toggle, APointerSelectsAndFlipsItWhileLiveAndInteractable) {
     toggle->setEnabled(false);
     toggle->onPointerClick(event);
     EXPECT_FALSE(toggle->isOn) << "a disabled toggle ignores a click";
-    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+    toggle->setEnabled(true);
+    toggle->setIsOn(true); // code: a change, but no click
+    EXPECT_EQ(heard, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(clicks, 2) << "one click per tap that flipped it";
 }
 
 } // namespace

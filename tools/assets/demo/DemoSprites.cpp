@@ -1,6 +1,7 @@
 // The pictures of the HUD and menus: the flashlight's 21 battery pictures, the two crosshairs,
 // panels and buttons drawn for nine-slice scaling (their corners inside the border the manifest
-// gives them), the joystick and its knob, the action buttons' icons and the loading bar.
+// gives them) with the button's highlight and the selection frame, the joystick and its knob, the action
+// buttons' icons and the loading bar.
 
 #include "tools/assets/demo/DemoAssets.h"
 #include "tools/assets/demo/Raster.h"
@@ -92,6 +93,27 @@ std::string button(bool pressed) {
     Raster face(128, 48);
     face.shadeAll([&](float, float y) { return mix(top, bottom, std::clamp((y - 5) / 38, 0.0f, 1.0f)); });
     r.paintInside(face, [](float x, float y) { return roundRectDistance(x, y, 5, 5, 123, 43, 8); });
+    return r.png();
+}
+
+// 128 x 48, nine-slice border 16, white (the scene tints it): the button's face alone, to lay over
+// a button (the skill button's cooldown gauge) without covering its rim or rounded corners.
+std::string buttonHighlight() {
+    Raster r(128, 48);
+    r.fillRoundRect(5, 5, 123, 43, 8, kWhite);
+    return r.png();
+}
+
+// 128 x 48, nine-slice border 16, white (tinted by the view): a 4-pixel frame around the button's
+// rounded outline, drawn over whatever is selected.
+std::string selectionFrame() {
+    Raster r(128, 48);
+    r.drawShape(
+        [](float x, float y) {
+            return std::max(roundRectDistance(x, y, 0, 0, 128, 48, 13),
+                            -roundRectDistance(x, y, 4, 4, 124, 44, 9));
+        },
+        {1, 1, 1, 1});
     return r.png();
 }
 
@@ -197,6 +219,8 @@ void addSprites(Files& files) {
     files["ui/panel.png"] = panel();
     files["ui/button.png"] = button(false);
     files["ui/buttonPressed.png"] = button(true);
+    files["ui/buttonHighlight.png"] = buttonHighlight();
+    files["ui/selection.png"] = selectionFrame();
     files["ui/joystickBase.png"] = joystickBase();
     files["ui/joystickKnob.png"] = joystickKnob();
     files["ui/iconSkill.png"] = icon({0.62f, 0.16f, 0.14f, 1}, slashSymbol);
