@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -50,6 +51,14 @@ struct UiScene : TestEngine {
     RectTransform* element(Component& parent, const std::string& name, const Layout& layout,
                            bool image = true) {
         return element(parent.gameObject(), name, layout, image);
+    }
+
+    // A finger put down at `at` and lifted there a frame later, then a frame to settle.
+    void tap(Vec2 at) {
+        engine.input().beginTouch(0, at);
+        run(1);
+        engine.input().endTouch(0);
+        run(2);
     }
 
     static Layout stretched(Vec2 inset = Vec2(0.0f)) { return {{0.0f, 0.0f}, {1.0f, 1.0f}, -2.0f * inset}; }

@@ -86,12 +86,7 @@ TEST(Button, APointerSelectsAndClicksIt) {
     auto* button = rect->gameObject().addComponent<Button>();
     int heard = 0;
     Connection connection = button->onClick.addListener([&] { ++heard; });
-    const auto tap = [&] {
-        ui.engine.input().beginTouch(0, {400, 300});
-        ui.run(1);
-        ui.engine.input().endTouch(0);
-        ui.run(2);
-    };
+    const auto tap = [&] { ui.tap({400, 300}); };
     button->interactable = false;
     tap();
     EXPECT_EQ(ui.engine.ui().selected(), nullptr);

@@ -49,10 +49,7 @@ template <class T> void tapsStepThroughTheOptions() {
     int clicks = 0;
     Connection clicked = dropdown->onClick.addListener([&] { ++clicks; });
     const auto tap = [&] {
-        ui.engine.input().beginTouch(0, {400, 300});
-        ui.run(1);
-        ui.engine.input().endTouch(0);
-        ui.run(2);
+        ui.tap({400, 300});
         return dropdown->value;
     };
     EXPECT_EQ(tap(), 1);

@@ -38,12 +38,7 @@ TEST(Toggle, APointerSelectsAndFlipsItWhileLiveAndInteractable) {
     Connection connection = toggle->onValueChanged.addListener([&](bool on) { heard.push_back(on); });
     int clicks = 0;
     Connection clicked = toggle->onClick.addListener([&] { ++clicks; });
-    const auto tap = [&] {
-        ui.engine.input().beginTouch(0, {400, 300});
-        ui.run(1);
-        ui.engine.input().endTouch(0);
-        ui.run(2);
-    };
+    const auto tap = [&] { ui.tap({400, 300}); };
 
     toggle->interactable = false;
     tap();
