@@ -103,11 +103,15 @@ struct HandLoop {
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
         // Untextured quads: the renderer draws them with its program for plain colours.
-        const LitUniforms& u = shaders->plainUniforms();
-        shaders->plain().use();
+        lights.gather(engine, camera.transform().position());
+        const LightCounts counts = lights.counts((1u << lights.count()) - 1);
+        std::string error;
+        const LitProgram& program =
+            *shaders->lit({SurfaceKind::Plain, counts.directional, counts.local, lights.fog()}, error);
+        const LitUniforms& u = program.uniforms;
+        program.program.use();
         const Mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
         glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        lights.gather(engine, camera.transform().position());
         lights.applyScene(u, camera.transform().position());
         lights.applyLights(u, (1u << lights.count()) - 1);
         glUniform1f(u.flipV, 0.0f);

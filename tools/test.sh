@@ -16,7 +16,7 @@ fi
 # leak checker: at their exit its tracer crashes while it stops the driver's threads (a fault of
 # the runtime: "Tracer caught signal 11", in tests that pass), so it cannot check them. Every
 # other test runs with it; all run under AddressSanitizer and UndefinedBehaviorSanitizer.
-gl='^(AudioOutputTest|DemoSounds|FrameRenderer|GpuCaches|Inspector|LoadingScreen|MirrorRender|NineSlice|ReadmePictures|RichText|SceneLights|SceneRenderer|Screenshot|SpriteBatch|SteadyFrame|StillCommand|TextLayoutTest|UiRendererTest|Window)\.'
+gl='^(AudioOutputTest|DemoSounds|FrameRenderer|GpuCaches|Inspector|LoadingScreen|MirrorRender|NineSlice|ReadmePictures|RichText|SceneLights|SceneRenderer|SceneShaders|Screenshot|SpriteBatch|SteadyFrame|StillCommand|TextLayoutTest|UiRendererTest|Window)\.'
 ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$(nproc)" -E "$gl"
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$(nproc)" -R "$gl"

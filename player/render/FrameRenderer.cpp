@@ -1,5 +1,6 @@
 #include "player/render/FrameRenderer.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -178,6 +179,11 @@ void FrameRenderer::drawRecord(const RenderRecord& record, bool toScreen, GLuint
     view.fogColor = finite(settings.fogColor) ? settings.fogColor : Color(0.5f, 0.5f, 0.5f, 1.0f);
     view.target = texture;
     scene_->draw(view, items_, lights_);
+    if (!scene_->buildError().empty() && !buildErrorLogged_) {
+        engine_->log().error("The renderer left out surfaces whose shader does not build: {}",
+                             scene_->buildError());
+        buildErrorLogged_ = true;
+    }
 }
 
 } // namespace lantern

@@ -68,6 +68,7 @@ private:
     std::unique_ptr<UiRenderer> ui_;
     // The last frame drawn through drawIfChanged: its scene's part and the whole.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> drawn_;
+    bool buildErrorLogged_ = false; // a shader that does not build is said once
 };
 
 } // namespace lantern

@@ -9,7 +9,9 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <numbers>
 
 namespace lantern {
 
@@ -96,6 +98,12 @@ std::uint32_t SceneLights::reaching(const Vec3& center, float radius) const {
     return mask;
 }
 
+LightCounts SceneLights::counts(std::uint32_t mask) const {
+    const std::uint32_t kept = (1u << count_) - 1; // count_ <= kMax
+    const std::uint32_t directional = (1u << directionalCount_) - 1;
+    return {std::popcount(mask & kept & directional), std::popcount(mask & kept & ~directional)};
+}
+
 void SceneLights::addTo(FrameFingerprint& f) const {
     f.add(ambient_);
     f.add(fog_);
@@ -109,7 +117,9 @@ void SceneLights::addTo(FrameFingerprint& f) const {
 void SceneLights::applyScene(const LitUniforms& u, const Vec3& eye) const {
     glUniform3fv(u.eye, 1, glm::value_ptr(eye));
     glUniform3fv(u.ambient, 1, glm::value_ptr(ambient_));
-    glUniform4fv(u.fog, 1, glm::value_ptr(fog_));
+    // exp(-density x distance) as exp2: the program multiplies by the distance alone.
+    const Vec4 fog(Vec3(fog_), -fog_.w / std::numbers::ln2_v<float>);
+    glUniform4fv(u.fog, 1, glm::value_ptr(fog));
 }
 
 void SceneLights::applyLights(const LitUniforms& u, std::uint32_t mask) const {
@@ -118,7 +128,6 @@ void SceneLights::applyLights(const LitUniforms& u, std::uint32_t mask) const {
     std::array<Vec3, kMax> color{};
     std::array<Vec2, kMax> cone{};
     int count = 0;
-    int directional = 0;
     for (int i = 0; i < count_; ++i) {
         if (!(mask & (1u << i)))
             continue;
@@ -128,10 +137,7 @@ void SceneLights::applyLights(const LitUniforms& u, std::uint32_t mask) const {
         direction[to] = direction_[from];
         color[to] = color_[from];
         cone[to] = cone_[from];
-        directional += i < directionalCount_ ? 1 : 0;
     }
-    glUniform1i(u.directionalCount, directional);
-    glUniform1i(u.lightCount, count);
     if (count == 0)
         return;
     glUniform4fv(u.lightPosition, count, glm::value_ptr(position[0]));

@@ -68,8 +68,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error) {
 void SceneRenderer::draw(const CameraView& view, const SceneItems& items, const SceneLights& lights) {
     drawCalls_ = 0;
     program_ = nullptr;
-    ready_.fill(false);
-    lightMask_.fill(kNoMask);
+    ++drawStamp_;
     clear(view);
     sort(view, items);
     const bool sky = view.clearFlags == CameraClearFlags::Skybox;
@@ -189,13 +188,20 @@ void SceneRenderer::drawRuns(const std::vector<std::pair<std::uint64_t, std::uin
                 const DrawItem& next = all[order[end].second];
                 reaching |= lights.reaching(next.center, next.radius);
             }
-        if (item.material != boundMaterial || material.mirror) {
-            useMaterial(material, view, lights);
+        const std::size_t variant = variantOf(material, lights.counts(reaching), lights.fog());
+        const LitProgram* program = variant < SceneShaders::kVariants ? programs_[variant] : nullptr;
+        if (!program) {
+            at = end;
+            continue;
+        }
+        // Material uniforms belong to the program: set again whenever the program changes.
+        if (useProgram(variant, view, lights) || item.material != boundMaterial || material.mirror) {
+            useMaterial(material, program->uniforms, view);
             boundMaterial = item.material;
             if (material.mirror)
-                glUniform3fv(shaders_->mirrorUniforms().objectScale, 1, glm::value_ptr(item.scale));
+                glUniform3fv(program->uniforms.objectScale, 1, glm::value_ptr(item.scale));
         }
-        useLights(material, lights, reaching);
+        useLights(variant, lights, reaching);
         if (item.mesh != boundMesh) {
             item.mesh->bind();
             boundMesh = item.mesh;
@@ -209,39 +215,48 @@ void SceneRenderer::drawRuns(const std::vector<std::pair<std::uint64_t, std::uin
     }
 }
 
-std::size_t SceneRenderer::programOf(const MaterialState& material) {
-    return material.mirror ? kMirror : (material.plain ? kPlain : kLit);
-}
-
-const LitUniforms& SceneRenderer::uniformsOf(std::size_t program) const {
-    return program == kMirror ? shaders_->mirrorUniforms()
-                              : (program == kPlain ? shaders_->plainUniforms() : shaders_->litUniforms());
-}
-
-void SceneRenderer::useLights(const MaterialState& material, const SceneLights& lights, std::uint32_t mask) {
-    const std::size_t program = programOf(material);
-    if (lightMask_[program] == mask)
-        return;
-    lights.applyLights(uniformsOf(program), mask);
-    lightMask_[program] = mask;
-}
-
-void SceneRenderer::useMaterial(const MaterialState& material, const CameraView& view,
-                                const SceneLights& lights) {
-    const std::size_t index = programOf(material);
-    const ShaderProgram& program =
-        index == kMirror ? shaders_->mirror() : (index == kPlain ? shaders_->plain() : shaders_->lit());
-    const LitUniforms& u = uniformsOf(index);
-    if (&program != program_) {
-        program.use();
-        program_ = &program;
+std::size_t SceneRenderer::variantOf(const MaterialState& material, const LightCounts& counts, bool fog) {
+    const SurfaceKind kind =
+        material.mirror ? SurfaceKind::Mirror : (material.plain ? SurfaceKind::Plain : SurfaceKind::Textured);
+    const LitVariant variant{kind, counts.directional, counts.local, fog};
+    std::string error;
+    const LitProgram* program = shaders_->lit(variant, error);
+    if (!program) {
+        if (buildError_.empty())
+            buildError_ = error;
+        return SceneShaders::kVariants;
     }
-    if (!ready_[index]) {
+    const std::size_t index = SceneShaders::indexOf(variant);
+    programs_[index] = program;
+    return index;
+}
+
+bool SceneRenderer::useProgram(std::size_t variant, const CameraView& view, const SceneLights& lights) {
+    const LitProgram& program = *programs_[variant];
+    if (&program.program == program_)
+        return false;
+    program.program.use();
+    program_ = &program.program;
+    VariantState& state = variants_[variant];
+    if (state.viewStamp != drawStamp_) {
         const Mat4 viewProjection = view.projection * view.worldToCamera;
-        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        lights.applyScene(u, Vec3(glm::inverse(view.worldToCamera)[3]));
-        ready_[index] = true;
+        glUniformMatrix4fv(program.uniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        lights.applyScene(program.uniforms, Vec3(glm::inverse(view.worldToCamera)[3]));
+        state.viewStamp = drawStamp_;
     }
+    return true;
+}
+
+void SceneRenderer::useLights(std::size_t variant, const SceneLights& lights, std::uint32_t mask) {
+    VariantState& state = variants_[variant];
+    if (state.lightStamp == drawStamp_ && state.lights == mask)
+        return;
+    lights.applyLights(programs_[variant]->uniforms, mask);
+    state.lightStamp = drawStamp_;
+    state.lights = mask;
+}
+
+void SceneRenderer::useMaterial(const MaterialState& material, const LitUniforms& u, const CameraView& view) {
     // A target never samples its own image (GL leaves that undefined): it reads as black.
     const bool own = material.renderTexture && material.renderTexture == view.target;
     glActiveTexture(GL_TEXTURE0 + SceneShaders::kMainTextureUnit);

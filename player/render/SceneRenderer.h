@@ -18,6 +18,7 @@ namespace lantern {
 class SceneItems;
 class SceneLights;
 struct InstanceData;
+struct LightCounts;
 struct MaterialState;
 
 // One camera's render as the frame replays it: the matrices in use when the engine rendered it.
@@ -48,6 +49,8 @@ public:
 
     // Draw calls of the last draw() (for tests and measurements).
     int drawCalls() const { return drawCalls_; }
+    // Why a lit program did not build (empty when every one did); its draws were left out.
+    const std::string& buildError() const { return buildError_; }
 
 private:
     SceneRenderer() = default;
@@ -57,16 +60,21 @@ private:
     void drawRuns(const std::vector<std::pair<std::uint64_t, std::uint32_t>>& order,
                   std::size_t firstInstance, bool instanced, const CameraView& view, const SceneItems& items,
                   const SceneLights& lights);
-    void useMaterial(const MaterialState& material, const CameraView& view, const SceneLights& lights);
-    // Gives the material's program the lights of `mask` unless it has them already.
-    void useLights(const MaterialState& material, const SceneLights& lights, std::uint32_t mask);
-    static std::size_t programOf(const MaterialState& material);
-    const LitUniforms& uniformsOf(std::size_t program) const;
+    // The slot of the material's program for these lights (built on first use), or
+    // SceneShaders::kVariants when it does not build (buildError() says why).
+    std::size_t variantOf(const MaterialState& material, const LightCounts& counts, bool fog);
+    // Puts the variant's program in use, with this view's camera uniforms; true when it changed.
+    bool useProgram(std::size_t variant, const CameraView& view, const SceneLights& lights);
+    // Gives the variant's program the lights of `mask` unless it has them already in this draw.
+    void useLights(std::size_t variant, const SceneLights& lights, std::uint32_t mask);
+    void useMaterial(const MaterialState& material, const LitUniforms& uniforms, const CameraView& view);
 
-    static constexpr std::size_t kLit = 0;
-    static constexpr std::size_t kPlain = 1;
-    static constexpr std::size_t kMirror = 2;
-    static constexpr std::uint32_t kNoMask = 0xffffffffu; // no lights set yet
+    // What each program was given in which draw() (stamps of drawStamp_).
+    struct VariantState {
+        std::uint64_t viewStamp = 0;
+        std::uint64_t lightStamp = 0;
+        std::uint32_t lights = 0; // by SceneLights index
+    };
 
     std::unique_ptr<SceneShaders> shaders_;
     GlBuffer instances_;
@@ -75,10 +83,11 @@ private:
     std::vector<std::pair<std::uint64_t, std::uint32_t>> opaque_; // sort key, item
     std::vector<std::pair<std::uint64_t, std::uint32_t>> transparent_;
     std::vector<InstanceData> instanceData_;
-    // Per draw(): which programs have their camera uniforms and which lights, which is in use.
-    const ShaderProgram* program_ = nullptr;
-    std::array<bool, 3> ready_{};
-    std::array<std::uint32_t, 3> lightMask_{}; // the lights each program has, by SceneLights index
+    std::array<const LitProgram*, SceneShaders::kVariants> programs_{};
+    std::array<VariantState, SceneShaders::kVariants> variants_{};
+    const ShaderProgram* program_ = nullptr; // in use
+    std::uint64_t drawStamp_ = 0;
+    std::string buildError_;
     int drawCalls_ = 0;
 };
 

@@ -40,19 +40,19 @@ void main() {
 }
 )";
 
-// The lights, directional ones first (u_directionalCount of them): position.xyz, and for point and
-// spot lights 1 / range^2 in position.w (world units); direction.xyz where it shines (unit); colour
-// times intensity; the cosines of the cone's half angle and of the full-strength part inside it
-// (a point light's let everything through). Written without branches, which a CPU rasteriser
-// would run for every pixel either way.
+// The lights, directional ones first (DIRECTIONAL_COUNT of them, then LOCAL_COUNT point and spot
+// lights): position.xyz, and for point and spot lights 1 / range^2 in position.w (world units);
+// direction.xyz where it shines (unit); colour times intensity; the cosines of the cone's half
+// angle and of the full-strength part inside it (a point light's let everything through). Each
+// program is built for its counts and for fog or none: a CPU rasteriser runs every instruction for
+// every pixel, and loops of fixed length unroll, so their lights are read as constants, where a
+// loop bounded by a uniform reads them lane by lane.
 constexpr const char* kLitFragment = R"(
 precision highp float;
 const int kMaxLights = 8;
 uniform vec3 u_eye;
 uniform vec3 u_ambient;
-uniform vec4 u_fog; // colour, and the density per world unit (0: no fog)
-uniform int u_directionalCount;
-uniform int u_lightCount;
+uniform vec4 u_fog; // colour, and -density / ln 2 per world unit: exp2 of it times the distance
 uniform vec4 u_lightPosition[kMaxLights];
 uniform vec4 u_lightDirection[kMaxLights];
 uniform vec3 u_lightColor[kMaxLights];
@@ -77,11 +77,11 @@ void main() {
     vec2 uv = vec2(v_uv.x, mix(v_uv.y, 1.0 - v_uv.y, u_flipV));
     vec4 base = texture(u_mainTexture, uv) * v_color;
 #endif
-    vec3 normal = normalize(v_normal);
     vec3 light = u_ambient;
-    for (int i = 0; i < u_directionalCount; ++i)
+    vec3 normal = normalize(v_normal); // dropped by the compiler where no light reads it
+    for (int i = 0; i < DIRECTIONAL_COUNT; ++i)
         light += u_lightColor[i] * max(0.0, -dot(normal, u_lightDirection[i].xyz));
-    for (int i = u_directionalCount; i < u_lightCount; ++i) {
+    for (int i = DIRECTIONAL_COUNT; i < DIRECTIONAL_COUNT + LOCAL_COUNT; ++i) {
         vec3 toPoint = v_world - u_lightPosition[i].xyz;
         float distance2 = max(dot(toPoint, toPoint), 1e-12);
         vec3 ray = toPoint * inversesqrt(distance2);
@@ -94,8 +94,9 @@ void main() {
 #ifdef MIRROR
     rgb = clamp(rgb + texture(u_reflection, v_reflection.xy / v_reflection.w).rgb * u_reflectionTint, 0.0, 1.0);
 #endif
-    if (u_fog.w > 0.0)
-        rgb = mix(u_fog.rgb, rgb, exp(-u_fog.w * length(v_world - u_eye)));
+#ifdef FOG
+    rgb = mix(u_fog.rgb, rgb, exp2(u_fog.w * length(v_world - u_eye)));
+#endif
     fragColor = vec4(rgb, base.a);
 }
 )";
@@ -140,8 +141,6 @@ LitUniforms uniformsOf(const ShaderProgram& p) {
     u.eye = p.uniform("u_eye");
     u.ambient = p.uniform("u_ambient");
     u.fog = p.uniform("u_fog");
-    u.directionalCount = p.uniform("u_directionalCount");
-    u.lightCount = p.uniform("u_lightCount");
     u.lightPosition = p.uniform("u_lightPosition");
     u.lightDirection = p.uniform("u_lightDirection");
     u.lightColor = p.uniform("u_lightColor");
@@ -158,29 +157,64 @@ LitUniforms uniformsOf(const ShaderProgram& p) {
     return u;
 }
 
+const char* kindDefine(SurfaceKind kind) {
+    switch (kind) {
+    case SurfaceKind::Textured:
+        return "";
+    case SurfaceKind::Plain:
+        return "#define PLAIN\n";
+    case SurfaceKind::Mirror:
+        return "#define MIRROR\n";
+    }
+    return "";
+}
+
 } // namespace
 
 std::unique_ptr<SceneShaders> SceneShaders::create(std::string& error) {
     std::unique_ptr<SceneShaders> out(new SceneShaders());
-    auto lit = ShaderProgram::build("lit", source(kLitVertex).c_str(), source(kLitFragment).c_str(), error);
-    auto plain = ShaderProgram::build("plain", source(kLitVertex).c_str(),
-                                      source(kLitFragment, "#define PLAIN\n").c_str(), error);
-    auto mirror = ShaderProgram::build("mirror", source(kLitVertex, "#define MIRROR\n").c_str(),
-                                       source(kLitFragment, "#define MIRROR\n").c_str(), error);
     auto sky = ShaderProgram::build("sky", source(kSkyVertex).c_str(), source(kSkyFragment).c_str(), error);
-    if (!lit || !plain || !mirror || !sky)
+    // The commonest surface (textured, in the sun) is built now, so that a shader that does not
+    // build is found before the first frame.
+    if (!sky || !out->lit({SurfaceKind::Textured, 1, 0, false}, error))
         return nullptr;
-    out->lit_ = std::move(*lit);
-    out->litUniforms_ = uniformsOf(out->lit_);
-    out->plain_ = std::move(*plain);
-    out->plainUniforms_ = uniformsOf(out->plain_);
-    out->mirror_ = std::move(*mirror);
-    out->mirrorUniforms_ = uniformsOf(out->mirror_);
     out->sky_ = std::move(*sky);
     out->skyInverseViewProjection_ = out->sky_.uniform("u_inverseViewProjection");
     out->skyTop_ = out->sky_.uniform("u_top");
     out->skyHorizon_ = out->sky_.uniform("u_horizon");
     return out;
+}
+
+std::size_t SceneShaders::indexOf(const LitVariant& v) {
+    const auto counts = static_cast<std::size_t>(kMaxLights + 1);
+    return ((static_cast<std::size_t>(v.kind) * counts + static_cast<std::size_t>(v.directional)) * counts +
+            static_cast<std::size_t>(v.local)) *
+               2 +
+           (v.fog ? 1 : 0);
+}
+
+const LitProgram* SceneShaders::lit(const LitVariant& v, std::string& error) {
+    if (v.directional < 0 || v.local < 0 || v.directional + v.local > kMaxLights) {
+        error = fmt::format("no lit program for {} directional and {} other lights (at most {} in all)",
+                            v.directional, v.local, kMaxLights);
+        return nullptr;
+    }
+    std::unique_ptr<LitProgram>& slot = lit_[indexOf(v)];
+    if (slot)
+        return slot.get();
+    const std::string defines =
+        fmt::format("#define DIRECTIONAL_COUNT {}\n#define LOCAL_COUNT {}\n{}{}", v.directional, v.local,
+                    v.fog ? "#define FOG\n" : "", kindDefine(v.kind));
+    const std::string name = fmt::format("lit {}/{}/{}/{}", static_cast<int>(v.kind), v.directional, v.local,
+                                         v.fog ? "fog" : "clear");
+    auto program = ShaderProgram::build(name, source(kLitVertex, kindDefine(v.kind)).c_str(),
+                                        source(kLitFragment, defines.c_str()).c_str(), error);
+    if (!program)
+        return nullptr;
+    slot = std::make_unique<LitProgram>();
+    slot->program = std::move(*program);
+    slot->uniforms = uniformsOf(slot->program);
+    return slot.get();
 }
 
 } // namespace lantern

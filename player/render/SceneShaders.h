@@ -2,6 +2,8 @@
 
 #include "player/render/gl/ShaderProgram.h"
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -24,8 +26,6 @@ struct LitUniforms {
     GLint eye = -1;
     GLint ambient = -1;
     GLint fog = -1;
-    GLint directionalCount = -1;
-    GLint lightCount = -1;
     GLint lightPosition = -1;
     GLint lightDirection = -1;
     GLint lightColor = -1;
@@ -37,13 +37,31 @@ struct LitUniforms {
     GLint reflectionTint = -1;
 };
 
-// The programs that draw the scene: surfaces lit per pixel (a base colour texture times the
-// colour, the ambient light, up to kMaxLights lights, fog), the same for surfaces with no texture
-// (the colour alone), the same with a planar reflection
-// added (mirrors), and the sky behind everything.
+// What a lit surface samples: a base colour texture times the colour, the colour alone (no texture
+// of its own), or the textured surface with a planar reflection added (mirrors).
+enum class SurfaceKind { Textured = 0, Plain = 1, Mirror = 2 };
+
+// One lit program: the surface, how many directional and how many point or spot lights it adds up
+// (at most kMaxLights together), and whether fog covers it.
+struct LitVariant {
+    SurfaceKind kind = SurfaceKind::Textured;
+    int directional = 0;
+    int local = 0;
+    bool fog = false;
+};
+
+struct LitProgram {
+    ShaderProgram program;
+    LitUniforms uniforms;
+};
+
+// The programs that draw the scene: surfaces lit per pixel (the ambient light, the lights of their
+// variant, fog), each variant built the first time a draw needs it, and the sky behind everything.
 class SceneShaders {
 public:
     static constexpr int kMaxLights = 8;
+    // Lit programs there can be, one slot each (indexOf).
+    static constexpr std::size_t kVariants = 3 * (kMaxLights + 1) * (kMaxLights + 1) * 2;
     // Texture units.
     static constexpr int kMainTextureUnit = 0;
     static constexpr int kReflectionUnit = 1;
@@ -51,12 +69,12 @@ public:
     // Null with `error` naming the shader that does not build.
     static std::unique_ptr<SceneShaders> create(std::string& error);
 
-    const ShaderProgram& lit() const { return lit_; }
-    const LitUniforms& litUniforms() const { return litUniforms_; }
-    const ShaderProgram& plain() const { return plain_; }
-    const LitUniforms& plainUniforms() const { return plainUniforms_; }
-    const ShaderProgram& mirror() const { return mirror_; }
-    const LitUniforms& mirrorUniforms() const { return mirrorUniforms_; }
+    // The variant's program, built on first use; null with `error` set when it does not build or
+    // its light counts are out of range.
+    const LitProgram* lit(const LitVariant& variant, std::string& error);
+    // Its slot, below kVariants.
+    static std::size_t indexOf(const LitVariant& variant);
+
     const ShaderProgram& sky() const { return sky_; }
     GLint skyInverseViewProjection() const { return skyInverseViewProjection_; }
     GLint skyTop() const { return skyTop_; }
@@ -65,12 +83,7 @@ public:
 private:
     SceneShaders() = default;
 
-    ShaderProgram lit_;
-    LitUniforms litUniforms_;
-    ShaderProgram plain_;
-    LitUniforms plainUniforms_;
-    ShaderProgram mirror_;
-    LitUniforms mirrorUniforms_;
+    std::array<std::unique_ptr<LitProgram>, kVariants> lit_{};
     ShaderProgram sky_;
     GLint skyInverseViewProjection_ = -1;
     GLint skyTop_ = -1;
