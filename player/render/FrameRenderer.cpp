@@ -9,6 +9,7 @@
 #include "player/render/FrameFingerprint.h"
 #include "player/render/ui/UiRenderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -163,6 +164,7 @@ void FrameRenderer::drawRecord(const RenderRecord& record, bool toScreen, GLuint
             return;
         target->bind();
         glViewport(0, 0, target->width(), target->height());
+        limitToFootprint(*texture, target->width(), target->height());
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glViewport(0, 0, width, height);
@@ -179,11 +181,28 @@ void FrameRenderer::drawRecord(const RenderRecord& record, bool toScreen, GLuint
     view.fogColor = finite(settings.fogColor) ? settings.fogColor : Color(0.5f, 0.5f, 0.5f, 1.0f);
     view.target = texture;
     scene_->draw(view, items_, lights_);
+    glDisable(GL_SCISSOR_TEST);
     if (!scene_->buildError().empty() && !buildErrorLogged_) {
         engine_->log().error("The renderer left out surfaces whose shader does not build: {}",
                              scene_->buildError());
         buildErrorLogged_ = true;
     }
+}
+
+void FrameRenderer::limitToFootprint(const RenderTexture& texture, int width, int height) {
+    const std::optional<Vec4> part = items_.reflectionFootprint(&texture);
+    if (!part)
+        return;
+    // Two texels more on each side for the linear filter's neighbours (texels).
+    constexpr int kMargin = 2;
+    const int x0 = std::max(0, static_cast<int>(std::floor(part->x * static_cast<float>(width))) - kMargin);
+    const int y0 = std::max(0, static_cast<int>(std::floor(part->y * static_cast<float>(height))) - kMargin);
+    const int x1 =
+        std::min(width, static_cast<int>(std::ceil(part->z * static_cast<float>(width))) + kMargin);
+    const int y1 =
+        std::min(height, static_cast<int>(std::ceil(part->w * static_cast<float>(height))) + kMargin);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 } // namespace lantern

@@ -20,6 +20,7 @@
 namespace lantern {
 
 class Engine;
+class RenderTexture;
 class UiRenderer;
 struct RenderRecord;
 
@@ -54,6 +55,9 @@ private:
     std::uint64_t uiFingerprint(std::uint64_t scene, int width, int height);
     void submit(GLuint framebuffer, int width, int height);
     void drawRecord(const RenderRecord& record, bool toScreen, GLuint framebuffer, int width, int height);
+    // A reflection's render is limited to the part of its texture the mirrors sample (the rest of
+    // its pixels would be shaded for nothing); a scissor left on for the render.
+    void limitToFootprint(const RenderTexture& texture, int width, int height);
 
     Engine* engine_;
     GpuTexture white_;

@@ -21,6 +21,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -246,6 +247,50 @@ int SceneItems::materialIndex(const Material* material) {
     return index;
 }
 
+std::optional<Vec4> SceneItems::reflectionFootprint(const void* renderTexture) const {
+    Vec2 low(1.0f);
+    Vec2 high(0.0f);
+    for (const DrawItem& item : items_) {
+        const MaterialState& m = materials_[static_cast<std::size_t>(item.material)];
+        if (m.renderTexture != renderTexture)
+            continue;
+        // A main texture (a mirror's too, whichever texture it is) is sampled anywhere.
+        if (!m.mirror || m.reflectionTexture != renderTexture || m.flipV)
+            return std::nullopt;
+        const Bounds& b = item.mesh->bounds();
+        std::array<Vec4, 8> clip;
+        for (std::size_t corner = 0; corner < clip.size(); ++corner) {
+            const Vec3 local((corner & 1) ? b.max.x : b.min.x, (corner & 2) ? b.max.y : b.min.y,
+                             (corner & 4) ? b.max.z : b.min.z);
+            // As the mirror's vertex shader maps its points (local, with the object's scale).
+            clip[corner] = m.projMatrix * Vec4(local * item.scale, 1.0f);
+            if (!isFinite(Vec3(clip[corner])) || !std::isfinite(clip[corner].w))
+                return std::nullopt;
+        }
+        // The box cut where it passes behind the eye (a floor reaching past the viewer): its
+        // corners in front, and where its edges cross a plane just in front of the eye.
+        auto add = [&](const Vec4& c) {
+            low = glm::min(low, Vec2(c) / c.w);
+            high = glm::max(high, Vec2(c) / c.w);
+        };
+        constexpr float kNear = 1e-4f; // clip w
+        for (std::size_t i = 0; i < clip.size(); ++i) {
+            if (clip[i].w > kNear)
+                add(clip[i]);
+            for (std::size_t bit : {1u, 2u, 4u}) {
+                const std::size_t j = i | bit;
+                if (j == i || (clip[i].w > kNear) == (clip[j].w > kNear))
+                    continue;
+                const float t = (kNear - clip[i].w) / (clip[j].w - clip[i].w);
+                add(glm::mix(clip[i], clip[j], t));
+            }
+        }
+    }
+    if (low.x > high.x || low.y > high.y)
+        return std::nullopt; // nothing samples it
+    return Vec4(glm::clamp(low, 0.0f, 1.0f), glm::clamp(high, 0.0f, 1.0f));
+}
+
 MaterialState SceneItems::stateOf(const Material& material) {
     MaterialState state;
     state.key = &material;
@@ -257,7 +302,7 @@ MaterialState SceneItems::stateOf(const Material& material) {
         const void* target = nullptr;
         state.reflection = textureOf(material, kReflectionTexture, flip, target);
         if (target)
-            state.renderTexture = target;
+            state.renderTexture = state.reflectionTexture = target;
         else
             state.reflection = black_->id(); // nothing rendered yet: no reflection
         state.projMatrix = material.matrix(kProjMatrix).value_or(Mat4(1.0f));

@@ -7,6 +7,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct MaterialState {
     bool flipV = false;                  // the texture is a render texture: rows from the bottom
     const void* renderTexture = nullptr; // the render texture sampled (as _MainTex or the reflection)
     GLuint reflection = 0;
+    const void* reflectionTexture = nullptr; // the render texture a mirror reflects (null: none yet)
     Mat4 projMatrix{1.0f};
     Vec3 reflectionTint{1.0f};
 };
@@ -72,6 +74,11 @@ public:
 
     const std::vector<DrawItem>& items() const { return items_; }
     const std::vector<MaterialState>& materials() const { return materials_; }
+    // The part of a render texture the frame's surfaces can sample, in texture coordinates
+    // (x0, y0, x1, y1), when only mirrors sample it as their reflection: the box their meshes
+    // map to through their projection matrices. Nullopt when it may be sampled anywhere (as a
+    // main texture, or a mesh reaching behind the reflection's eye) or nothing samples it.
+    std::optional<Vec4> reflectionFootprint(const void* renderTexture) const;
 
 private:
     void addRenderer(Renderer& renderer);

@@ -20,6 +20,12 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 flat out vec4 v_color; // one per instance: nothing to interpolate
+// The ambient and directional light, per vertex: the game's meshes are low-poly with a normal
+// per face, where this is what a sum per pixel gives, for a share of the pixels' work.
+uniform vec3 u_ambient;
+uniform vec4 u_lightDirection[8]; // kMaxLights, as in the fragment shader
+uniform vec3 u_lightColor[8];
+out vec3 v_sun;
 #ifdef MIRROR
 // Maps the surface's points (local, with the object's scale but not its rotation) to the
 // reflection texture, projectively.
@@ -33,6 +39,10 @@ void main() {
     v_normal = i_normalMatrix * a_normal;
     v_uv = a_uv;
     v_color = i_color;
+    vec3 normal = normalize(v_normal);
+    v_sun = u_ambient;
+    for (int i = 0; i < DIRECTIONAL_COUNT; ++i)
+        v_sun += u_lightColor[i] * max(0.0, -dot(normal, u_lightDirection[i].xyz));
 #ifdef MIRROR
     v_reflection = u_projMatrix * vec4(a_position * u_objectScale, 1.0);
 #endif
@@ -40,13 +50,13 @@ void main() {
 }
 )";
 
-// The lights, directional ones first (DIRECTIONAL_COUNT of them, then LOCAL_COUNT point and spot
-// lights): position.xyz, and for point and spot lights 1 / range^2 in position.w (world units);
-// direction.xyz where it shines (unit); colour times intensity; the cosines of the cone's half
-// angle and of the full-strength part inside it (a point light's let everything through). Each
-// program is built for its counts and for fog or none: a CPU rasteriser runs every instruction for
-// every pixel, and loops of fixed length unroll, so their lights are read as constants, where a
-// loop bounded by a uniform reads them lane by lane.
+// The lights, directional ones first (DIRECTIONAL_COUNT of them, summed per vertex into v_sun,
+// then LOCAL_COUNT point and spot lights, per pixel since they fall off across a face): position.xyz, and for
+// point and spot lights 1 / range^2 in position.w (world units); direction.xyz where it shines (unit); colour
+// times intensity; the cosines of the cone's half angle and of the full-strength part inside it (a point
+// light's let everything through). Each program is built for its counts and for fog or none: a CPU rasteriser
+// runs every instruction for every pixel, and loops of fixed length unroll, so their lights are read as
+// constants, where a loop bounded by a uniform reads them lane by lane.
 constexpr const char* kLitFragment = R"(
 precision highp float;
 const int kMaxLights = 8;
@@ -64,6 +74,7 @@ in vec3 v_normal;
 in vec2 v_uv;
 flat in vec4 v_color;
 out vec4 fragColor;
+in vec3 v_sun;
 #ifdef MIRROR
 uniform sampler2D u_reflection;
 uniform vec3 u_reflectionTint;
@@ -77,10 +88,8 @@ void main() {
     vec2 uv = vec2(v_uv.x, mix(v_uv.y, 1.0 - v_uv.y, u_flipV));
     vec4 base = texture(u_mainTexture, uv) * v_color;
 #endif
-    vec3 light = u_ambient;
+    vec3 light = v_sun;
     vec3 normal = normalize(v_normal); // dropped by the compiler where no light reads it
-    for (int i = 0; i < DIRECTIONAL_COUNT; ++i)
-        light += u_lightColor[i] * max(0.0, -dot(normal, u_lightDirection[i].xyz));
     for (int i = DIRECTIONAL_COUNT; i < DIRECTIONAL_COUNT + LOCAL_COUNT; ++i) {
         vec3 toPoint = v_world - u_lightPosition[i].xyz;
         float distance2 = max(dot(toPoint, toPoint), 1e-12);
@@ -207,7 +216,9 @@ const LitProgram* SceneShaders::lit(const LitVariant& v, std::string& error) {
                     v.fog ? "#define FOG\n" : "", kindDefine(v.kind));
     const std::string name = fmt::format("lit {}/{}/{}/{}", static_cast<int>(v.kind), v.directional, v.local,
                                          v.fog ? "fog" : "clear");
-    auto program = ShaderProgram::build(name, source(kLitVertex, kindDefine(v.kind)).c_str(),
+    const std::string vertexDefines =
+        fmt::format("#define DIRECTIONAL_COUNT {}\n{}", v.directional, kindDefine(v.kind));
+    auto program = ShaderProgram::build(name, source(kLitVertex, vertexDefines.c_str()).c_str(),
                                         source(kLitFragment, defines.c_str()).c_str(), error);
     if (!program)
         return nullptr;

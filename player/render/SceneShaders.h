@@ -55,8 +55,9 @@ struct LitProgram {
     LitUniforms uniforms;
 };
 
-// The programs that draw the scene: surfaces lit per pixel (the ambient light, the lights of their
-// variant, fog), each variant built the first time a draw needs it, and the sky behind everything.
+// The programs that draw the scene: lit surfaces (the ambient and directional light per vertex,
+// point and spot lights and fog per pixel, as many lights as their variant has), each variant
+// built the first time a draw needs it, and the sky behind everything.
 class SceneShaders {
 public:
     static constexpr int kMaxLights = 8;

@@ -85,5 +85,41 @@ TEST(MirrorRender, TheReflectionIsSampledThroughTheMaterialsProjectionMatrix) {
     }
 }
 
+// A reflection is rendered only where its mirrors sample it; a texture that something else also
+// shows must still be rendered whole.
+TEST(MirrorRender, AReflectionIsRenderedWhereItsMirrorSamplesItAndWholeWhereAPictureShowsIt) {
+    for (bool picture : {false, true}) {
+        RenderScene scene;
+        Camera* sideCamera = scene.sideView("reflection");
+        auto mirror = std::make_shared<Material>("Mirror", "FX/MirrorReflection",
+                                                 std::vector<std::string>{"_ReflectionTex"});
+        mirror->setTexture("_ReflectionTex", MaterialTexture{Texture{}, sideCamera->targetTexture});
+        // The mirror (0.5 wide) samples only a tenth of the texture each way, inside the red box's
+        // image, off its centre.
+        mirror->setMatrix("_ProjMatrix", glm::translate(Mat4(1.0f), Vec3(0.45f, 0.65f, 0.0f)) *
+                                             glm::scale(Mat4(1.0f), Vec3(0.2f)));
+        const Vec3 mirrorAt(-1.5f, 0.0f, 3.0f);
+        scene.quad("Mirror", mirrorAt, 0.5f, mirror)->color = colors::black;
+        const Vec3 pictureAt(0.5f, 0.0f, 3.0f);
+        if (picture) {
+            auto shown = std::make_shared<Material>("Picture", "Unlit/Texture", std::vector<std::string>{});
+            shown->setTexture(Material::kMainTexture, MaterialTexture{Texture{}, sideCamera->targetTexture});
+            scene.quad("Picture", pictureAt, 1.2f, shown);
+        }
+        scene.render();
+        const auto [mx, my] = scene.pixelOf(mirrorAt);
+        EXPECT_TRUE(scene.target.near(mx, my, {255, 0, 0}, 32))
+            << "the mirror's part of the texture" << (picture ? ", with the picture" : "");
+        if (!picture)
+            continue;
+        for (const Vec3& offset : {Vec3(0.5f, 0.0f, 0.0f), Vec3(0.0f, 0.5f, 0.0f)}) {
+            const auto [x, y] = scene.pixelOf(pictureAt + offset);
+            EXPECT_TRUE(scene.target.near(x, y, {0, 0, 255}, 32))
+                << "the side camera's clear colour at " << x << ", " << y << ": " << scene.target.at(x, y)[0]
+                << " " << scene.target.at(x, y)[1] << " " << scene.target.at(x, y)[2];
+        }
+    }
+}
+
 } // namespace
 } // namespace lantern
