@@ -69,7 +69,7 @@ public:
         std::ostringstream err;
         session_ = Session::open({test::kDemo, dir.path() / fmt::format("{}.db", scene)}, err);
         Engine& e = session_->engine();
-        e.screen().setDisplay({shape.width, shape.height, 60}, e.screen().supportedModes());
+        e.screen().setDisplay({shape.width, shape.height, 60}, {{shape.width, shape.height, 60}});
         e.scenes().loadNow(scene);
         frames(3);
     }
@@ -198,6 +198,12 @@ TEST(DemoLayout, EveryLayoutFitsEveryScreenShape) {
             DemoLayout demo(dir, scene, shape);
             GameObject* canvas = find(demo.engine(), "Canvas");
             ASSERT_TRUE(canvas) << scene;
+            // The device offers only its own mode, so the settings' resolution (and the scaler's
+            // fraction of it) keeps its shape.
+            const Screen& screen = demo.engine().screen();
+            ASSERT_NEAR(static_cast<float>(screen.width()) / static_cast<float>(screen.height()),
+                        static_cast<float>(shape.width) / static_cast<float>(shape.height), 0.01f)
+                << "scene " << scene << " at " << shape.width << "x" << shape.height;
             std::vector<std::string> problems;
             demo.check(*canvas, problems);
             demo.checkOverlay(problems);
