@@ -97,6 +97,7 @@ private:
     bool awake_ = false;
     bool destroying_ = false;
     bool destroyQueued_ = false;
+    bool detaching_ = false;    // a root that World::detachRoots is taking out of its list now
     std::int32_t tagSlot_ = -1; // index in the world's list for its tag
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

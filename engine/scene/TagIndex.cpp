@@ -25,16 +25,29 @@ void TagIndex::remove(GameObject& object) {
     TagList& list = tagged_[id];
     list.objects[static_cast<std::size_t>(object.tagSlot_)] = nullptr;
     object.tagSlot_ = -1;
-    if (++list.holes * 2 > list.objects.size()) {
-        std::size_t out = 0;
-        for (GameObject* o : list.objects)
-            if (o) {
-                o->tagSlot_ = static_cast<std::int32_t>(out);
-                list.objects[out++] = o;
-            }
-        list.objects.resize(out);
-        list.holes = 0;
-    }
+    ++list.holes;
+    if (held_ == 0)
+        compactIfHalfHoles(list);
+}
+
+void TagIndex::releaseCompaction() {
+    if (--held_ > 0)
+        return;
+    for (TagList& list : tagged_)
+        compactIfHalfHoles(list);
+}
+
+void TagIndex::compactIfHalfHoles(TagList& list) {
+    if (list.holes * 2 <= list.objects.size())
+        return;
+    std::size_t out = 0;
+    for (GameObject* o : list.objects)
+        if (o) {
+            o->tagSlot_ = static_cast<std::int32_t>(out);
+            list.objects[out++] = o;
+        }
+    list.objects.resize(out);
+    list.holes = 0;
 }
 
 const TagIndex::TagList* TagIndex::list(int tagId) const {

@@ -16,6 +16,10 @@ public:
     void add(GameObject& object);
     // Takes the object out of its current tag id's list, if it is in it.
     void remove(GameObject& object);
+    // While held (nested holds count), removals only leave holes; the release compacts each list
+    // that is half holes by then, once (see TickLists::holdCompaction).
+    void holdCompaction() { ++held_; }
+    void releaseCompaction();
     // The first, or every, active object carrying the tag id that is not being destroyed.
     GameObject* firstActive(int tagId) const;
     std::vector<GameObject*> allActive(int tagId) const;
@@ -27,8 +31,10 @@ private:
     };
 
     const TagList* list(int tagId) const;
+    static void compactIfHalfHoles(TagList& list);
 
     std::vector<TagList> tagged_; // by tag id
+    int held_ = 0;
 };
 
 } // namespace lantern

@@ -31,11 +31,25 @@ void TickLists::remove(Component& c) {
         Tick& tick = ticks_[l];
         tick.items[static_cast<std::size_t>(slot)] = nullptr;
         tick.holes = true;
+        ++tick.holeCount;
         c.tickSlots_[l] = -1;
         // Compacted after the next walk, or here once half the list is holes: O(1) a removal.
-        if (tick.walking == 0 && ++tick.holeCount * 2 > tick.items.size())
-            compact(l);
+        if (held_ == 0)
+            compactIfHalfHoles(l);
     }
+}
+
+void TickLists::releaseCompaction() {
+    if (--held_ > 0)
+        return;
+    for (std::size_t l = 0; l < ticks_.size(); ++l)
+        compactIfHalfHoles(l);
+}
+
+void TickLists::compactIfHalfHoles(std::size_t list) {
+    const Tick& tick = ticks_[list];
+    if (tick.walking == 0 && tick.holeCount * 2 > tick.items.size())
+        compact(list);
 }
 
 void TickLists::compact(std::size_t list) {

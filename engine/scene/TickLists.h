@@ -19,6 +19,11 @@ public:
     void add(Component& component);
     // Takes it off every list it is on.
     void remove(Component& component);
+    // While held (nested holds count), removals only leave holes; the release compacts each list
+    // that is half holes by then, once. Destroying a set of N components then costs O(N), not a
+    // compaction that rewrites the slot of every survivor each time half of the rest has gone.
+    void holdCompaction() { ++held_; }
+    void releaseCompaction();
     // Calls `call` for each component on the list that has reached its first-frame point.
     template <class F> void walk(TickList list, F&& call);
 
@@ -31,8 +36,10 @@ private:
     };
 
     void compact(std::size_t list);
+    void compactIfHalfHoles(std::size_t list);
 
     std::array<Tick, static_cast<std::size_t>(TickList::Count)> ticks_;
+    int held_ = 0;
 };
 
 template <class F> void TickLists::walk(TickList list, F&& call) {

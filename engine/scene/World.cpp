@@ -340,6 +340,21 @@ void World::destroySet(const std::vector<GameObject*>& roots) {
         }
     if (doomed.empty())
         return;
+    // The lists leave their compaction to the end of the set (callbacks may destroy more).
+    struct Hold {
+        TickLists& ticks;
+        TagIndex& tags;
+        Hold(TickLists& t, TagIndex& g) : ticks(t), tags(g) {
+            ticks.holdCompaction();
+            tags.holdCompaction();
+        }
+        ~Hold() {
+            ticks.releaseCompaction();
+            tags.releaseCompaction();
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    } hold(ticks_, tagged_);
     // Everything in the set is disabled before anything is destroyed, so an onDisabled may still
     // read every other object of the set.
     for (GameObject* o : doomed)
@@ -370,33 +385,36 @@ void World::destroySet(const std::vector<GameObject*>& roots) {
 }
 
 // One pass per sibling list rather than a search and an erase per root (a scene unload detaches
-// every root of the scene).
+// every root of the scene). The roots are marked rather than put in a set: a set of 100,000
+// entries costs more than the rest of the unload.
 void World::detachRoots(const std::vector<GameObject*>& roots) {
     if (roots.size() == 1) {
         graveyard_.push_back(detach(*roots.front()));
         return;
     }
-    std::unordered_set<const GameObject*> going(roots.begin(), roots.end());
     // Lists in the order their first root comes, so that the graveyard frees in a fixed order.
     std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
     std::unordered_set<const void*> seen;
     for (GameObject* root : roots) {
+        root->detaching_ = true;
         auto* list = root->parent_ ? &root->parent_->children_ : &root->scene_->roots;
-        if (seen.insert(list).second)
+        if ((lists.empty() || lists.back() != list) && seen.insert(list).second)
             lists.push_back(list);
     }
     for (auto* list : lists) {
         std::size_t out = 0;
         for (auto& p : *list) {
-            if (going.contains(p.get()))
+            if (p->detaching_)
                 graveyard_.push_back(std::move(p));
             else
                 (*list)[out++] = std::move(p);
         }
         list->resize(out);
     }
-    for (GameObject* root : roots)
+    for (GameObject* root : roots) {
+        root->detaching_ = false;
         root->parent_ = nullptr;
+    }
 }
 
 void World::destroyNow(Component& component) {

@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/LeavingBroadphase.h"
 #include "engine/physics/internal/PairRules.h"
 #include "engine/physics/internal/PhysicsRecords.h"
 #include "engine/physics/internal/PlainBodyAlgorithm.h"
@@ -117,7 +118,7 @@ struct PhysicsWorld::Impl {
     physics::PlainBodyAlgorithm::CreateFunc plainContacts;
     physics::PlainBodyAlgorithm::CreateFunc plainQueries;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    physics::LeavingBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     physics::SweptDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     physics::BodyPool pool; // before every record: it holds their bodies

@@ -1,5 +1,6 @@
 #include "engine/physics/internal/SweptDynamicsWorld.h"
 
+#include "engine/physics/internal/LeavingBroadphase.h"
 #include "engine/physics/internal/PairRules.h"
 #include "engine/physics/internal/PhysicsRecords.h"
 #include "engine/physics/internal/RayShapes.h"
@@ -74,23 +75,29 @@ void SweptDynamicsWorld::removeRigidBody(btRigidBody* body) {
 }
 
 void SweptDynamicsWorld::removeObjects(const std::vector<btCollisionObject*>& objects) {
-    std::vector<const btBroadphaseProxy*> leaving;
-    for (const btCollisionObject* o : objects)
-        if (o->getBroadphaseHandle())
-            leaving.push_back(o->getBroadphaseHandle());
-    std::sort(leaving.begin(), leaving.end());
-    auto* dbvt = dynamic_cast<btDbvtBroadphase*>(getBroadphase());
+    // Which proxies leave: a few are looked up in their sorted list, which reads no proxy; many
+    // by the mark on their objects, as sorting and searching them would cost more than the reads.
+    constexpr std::size_t kFew = 64;
+    std::vector<const btBroadphaseProxy*> few;
+    std::size_t proxies = 0;
+    for (btCollisionObject* o : objects)
+        if (const btBroadphaseProxy* p = o->getBroadphaseHandle()) {
+            LeavingBroadphase::markLeaving(*o);
+            if (++proxies <= kFew)
+                few.push_back(p);
+        }
+    auto* dbvt = dynamic_cast<LeavingBroadphase*>(getBroadphase());
     btNullPairCache none;
     btOverlappingPairCache* pairs = getBroadphase()->getOverlappingPairCache();
-    if (dbvt && !leaving.empty()) {
+    if (dbvt && proxies > 0) {
         // Every pair of a leaving object goes in one walk; then the removals, finding nothing to
         // look for, are given a cache that holds nothing. A dynamic body that stays wakes when a
         // solid it was paired with leaves: Bullet leaves a resting body asleep when its support
         // is taken away.
         struct Leaving : btOverlapCallback {
-            const std::vector<const btBroadphaseProxy*>* proxies = nullptr;
+            const std::vector<const btBroadphaseProxy*>* few = nullptr; // null: read the marks
             bool leaves(const btBroadphaseProxy* p) const {
-                return std::binary_search(proxies->begin(), proxies->end(), p);
+                return few ? std::binary_search(few->begin(), few->end(), p) : LeavingBroadphase::leaves(*p);
             }
             static void wake(const btBroadphaseProxy* stays, const btBroadphaseProxy* goes) {
                 const auto* gone = static_cast<const btCollisionObject*>(goes->m_clientObject);
@@ -106,9 +113,13 @@ void SweptDynamicsWorld::removeObjects(const std::vector<btCollisionObject*>& ob
                 return first || second;
             }
         } callback;
-        callback.proxies = &leaving;
+        if (proxies <= kFew) {
+            std::sort(few.begin(), few.end());
+            callback.few = &few;
+        }
         pairs->processAllOverlappingPairs(&callback, getDispatcher());
         dbvt->m_paircache = &none;
+        dbvt->prepareToLose(proxies);
     }
     for (btCollisionObject* o : objects) {
         if (auto* body = btRigidBody::upcast(o))

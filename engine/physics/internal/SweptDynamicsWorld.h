@@ -17,7 +17,8 @@ namespace lantern::physics {
 //
 // Taking objects out is linear here: Bullet searches its list of moving bodies from the front for
 // each body it takes out (each body here keeps its place in the list), and walks every pair of the
-// broadphase twice for each object (removeObjects walks them once for a whole batch).
+// broadphase twice for each object (removeObjects walks them once for a whole batch, and has the
+// broadphase's trees rebuilt from what stays when most of them leave: LeavingBroadphase).
 class SweptDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;

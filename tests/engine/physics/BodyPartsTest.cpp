@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace lantern {
@@ -169,6 +171,45 @@ TEST_F(BodyPartsTest, BodiesAsleepOnWhatLeavesWakeAndFallAndTheRestSleepOn) {
     EXPECT_NEAR(onShelf->transform().position().y, 0.5f, 0.02f);
     EXPECT_NEAR(top->transform().position().y, 0.5f, 0.02f);
     EXPECT_EQ(aside->getComponent<Rigidbody>()->velocity(), Vec3(0.0f)); // never woken
+}
+
+TEST_F(BodyPartsTest, WhenMostOfTheWorldLeavesAtOnceWhatStaysIsFoundAndCollidesAsBefore) {
+    floor();
+    auto crate = [&](const std::string& name, const Vec3& at) {
+        GameObject* o = object(name, at);
+        box(*o);
+        body(*o, true);
+        return o;
+    };
+    std::vector<GameObject*> gone;
+    for (int i = 0; i < 12; ++i)
+        gone.push_back(crate("Gone", {static_cast<float>(i) * 2.0f - 12.0f, 0.5f, 6.0f}));
+    gone.push_back(wall("Gone post", {0, 0.5f, -6}, Vec3(1.0f)));
+    GameObject* perched = crate("Perched", {-12, 1.5f, 6});
+    GameObject* stays = crate("Stays", {0, 0.5f, 0});
+    steps(200); // still for more than 2 s: asleep, and in the broadphase's tree of what rests
+    ASSERT_EQ(stays->getComponent<Rigidbody>()->velocity(), Vec3(0.0f));
+    GameObject* falling = crate("Falling", {4, 4, 0});
+    steps(5);
+    ASSERT_LT(falling->getComponent<Rigidbody>()->velocity().y, -0.5f);
+
+    // 13 of the 17 leave in one frame; the floor, two resting crates and a falling one stay.
+    for (GameObject* o : gone)
+        world().destroy(*o);
+    steps(1);
+    GameObject* dropped = crate("Dropped", {0, 2.5f, 0});
+    steps(100);
+    EXPECT_NEAR(falling->transform().position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(perched->transform().position().y, 0.5f, 0.02f); // woken as its support left
+    EXPECT_NEAR(dropped->transform().position().y, 1.5f, 0.02f); // on the crate that stayed
+    EXPECT_NEAR(stays->transform().position().y, 0.5f, 0.02f);
+    for (const auto& [from, name] :
+         {std::pair{Vec3(0, 5, 0), "Dropped"}, std::pair{Vec3(-2, 5, 6), "Floor"},
+          std::pair{Vec3(0, 5, -6), "Floor"}, std::pair{Vec3(4, 5, 0), "Falling"}}) {
+        const auto hit = cast(from, {0, -1, 0});
+        ASSERT_TRUE(hit) << name;
+        EXPECT_EQ(hit->collider->gameObject().name(), name);
+    }
 }
 
 } // namespace
