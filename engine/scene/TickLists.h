@@ -20,8 +20,8 @@ public:
     // Takes it off every list it is on.
     void remove(Component& component);
     // While held (nested holds count), removals only leave holes; the release compacts each list
-    // that is half holes by then, once. Destroying a set of N components then costs O(N), not a
-    // compaction that rewrites the slot of every survivor each time half of the rest has gone.
+    // that is half holes by then, once. A destroyed set then rewrites no slot of its own members
+    // that are still to go, which a compaction each time half the list is holes did.
     void holdCompaction() { ++held_; }
     void releaseCompaction();
     // Calls `call` for each component on the list that has reached its first-frame point.
