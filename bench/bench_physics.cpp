@@ -60,7 +60,7 @@ void buildEngineScene(World& world, int n, bool ground, float y) {
     for (int i = 0; i < n; ++i) {
         GameObject* o = world.createObject("Box " + std::to_string(i));
         o->transform().setPosition(layout.at(i, y));
-        o->addComponent<Rigidbody>()->drag = kDrag;
+        o->addComponent<Rigidbody>()->setDrag(kDrag);
         o->addComponent<BoxCollider>();
     }
 }

@@ -13,9 +13,9 @@ constexpr float kMaxMargin = 0.04f;
 } // namespace
 
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape(const Vec3& lossyScale) const {
-    if (!checkPositive("size", size))
+    if (!checkPositive("size", size_))
         return nullptr;
-    const Vec3 half = glm::abs(size * lossyScale) * 0.5f;
+    const Vec3 half = glm::abs(size_ * lossyScale) * 0.5f;
     if (!isFinite(half) || std::min({half.x, half.y, half.z}) <= 0.0f) {
         reportScale(lossyScale);
         return nullptr;

@@ -8,22 +8,22 @@
 namespace lantern {
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(const Vec3& lossyScale) const {
-    if (!checkPositive("radius", radius) || !checkPositive("height", height))
+    if (!checkPositive("radius", radius_) || !checkPositive("height", height_))
         return nullptr;
-    const int axis = static_cast<int>(direction);
+    const int axis = static_cast<int>(direction_);
     if (axis < 0 || axis > 2)
         return nullptr;
     const Vec3 s = glm::abs(lossyScale);
     const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-    const float r = radius * across;
-    const float h = height * s[axis];
+    const float r = radius_ * across;
+    const float h = height_ * s[axis];
     if (!std::isfinite(r) || !std::isfinite(h) || r <= 0.0f) {
         reportScale(lossyScale);
         return nullptr;
     }
     // Bullet's height is the distance between the cap centres; a short capsule is a sphere.
     const float between = std::max(0.0f, h - 2.0f * r);
-    switch (direction) {
+    switch (direction_) {
     case CapsuleAxis::X:
         return std::make_unique<btCapsuleShapeX>(r, between);
     case CapsuleAxis::Y:

@@ -19,29 +19,38 @@ template <> struct EnumNames<CapsuleAxis> {
 // below twice the radius makes it a sphere.
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    CapsuleAxis direction = CapsuleAxis::Y;
-
+    float radius() const { return radius_; }
     void setRadius(float r) {
-        radius = r;
+        radius_ = r;
         shapeChanged();
     }
+    float height() const { return height_; }
     void setHeight(float h) {
-        height = h;
+        height_ = h;
+        shapeChanged();
+    }
+    CapsuleAxis direction() const { return direction_; }
+    void setDirection(CapsuleAxis axis) {
+        direction_ = axis;
         shapeChanged();
     }
     std::unique_ptr<btCollisionShape> makeShape(const Vec3& lossyScale) const override;
 
     static void reflect(TypeBuilder<CapsuleCollider>& t) {
         t.describe("A capsule-shaped collider along one local axis; solid, or a trigger volume.");
-        t.field("isTrigger", &CapsuleCollider::isTrigger, "true: reports overlaps instead of blocking")
-            .field("center", &CapsuleCollider::center, "centre in local space")
-            .field("radius", &CapsuleCollider::radius, "local units")
-            .field("height", &CapsuleCollider::height,
+        t.afterSet(&CapsuleCollider::fieldsChanged)
+            .field("isTrigger", &CapsuleCollider::isTrigger_, "true: reports overlaps instead of blocking")
+            .field("center", &CapsuleCollider::center_, "centre in local space")
+            .field("radius", &CapsuleCollider::radius_, "local units")
+            .field("height", &CapsuleCollider::height_,
                    "full length with both caps, local units; below twice the radius it is a sphere")
-            .field("direction", &CapsuleCollider::direction, "the local axis the capsule runs along");
+            .field("direction", &CapsuleCollider::direction_, "the local axis the capsule runs along");
     }
+
+private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    CapsuleAxis direction_ = CapsuleAxis::Y;
 };
 
 } // namespace lantern

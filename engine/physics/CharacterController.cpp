@@ -260,9 +260,9 @@ bool CharacterController::checkField(const char* field, float value, bool good, 
 
 bool CharacterController::sizeUsable() const {
     const bool r =
-        checkField("radius", radius, std::isfinite(radius) && radius > 0.0f, "above zero and finite");
+        checkField("radius", radius_, std::isfinite(radius_) && radius_ > 0.0f, "above zero and finite");
     const bool h =
-        checkField("height", height, std::isfinite(height) && height > 0.0f, "above zero and finite");
+        checkField("height", height_, std::isfinite(height_) && height_ > 0.0f, "above zero and finite");
     return r && h;
 }
 
@@ -278,11 +278,11 @@ bool CharacterController::usable() const {
     ok = checkField("skinWidth", skinWidth, finite(skinWidth) && skinWidth >= 0.0f,
                     "zero or more and finite") &&
          ok;
-    if (isFinite(center)) {
+    if (isFinite(center_)) {
         reports_.clear("center");
     } else {
         reportFieldOnce(*this, reports_, Outcome::NotDone, "center",
-                        "must be finite, got {}; the controller does not move", shown(center));
+                        "must be finite, got {}; the controller does not move", shown(center_));
         ok = false;
     }
     if (!ok)
@@ -290,7 +290,7 @@ bool CharacterController::usable() const {
     const Transform& t = transform();
     float r = 0.0f;
     float h = 0.0f;
-    if (isFinite(t.transformPoint(center)) && worldSize(t.lossyScale(), r, h)) {
+    if (isFinite(t.transformPoint(center_)) && worldSize(t.lossyScale(), r, h)) {
         reports_.clear("transform");
         return true;
     }
@@ -303,8 +303,8 @@ bool CharacterController::usable() const {
 
 bool CharacterController::worldSize(const Vec3& lossyScale, float& r, float& h) const {
     const Vec3 s = glm::abs(lossyScale);
-    r = radius * std::max(s.x, s.z);
-    h = height * s.y;
+    r = radius_ * std::max(s.x, s.z);
+    h = height_ * s.y;
     return std::isfinite(r) && std::isfinite(h) && r > 0.0f && h > 0.0f;
 }
 
@@ -335,7 +335,7 @@ CollisionFlags CharacterController::move(const Vec3& motion) {
     reports_.clear("motion");
 
     Transform& t = transform();
-    const Vec3 start = t.transformPoint(center);
+    const Vec3 start = t.transformPoint(center_);
     float r = 0.0f;
     float h = 0.0f;
     worldSize(t.lossyScale(), r, h);
@@ -450,6 +450,16 @@ void CharacterController::walkFromAxes(float dt) {
         fallVelocity_ = Vec3(0.0f);
     else if (any(touched & CollisionFlags::Above) && fallVelocity_.y > 0.0f)
         fallVelocity_.y = 0.0f;
+}
+
+void CharacterController::setRadius(float r) {
+    radius_ = r;
+    shapeChanged();
+}
+
+void CharacterController::setHeight(float h) {
+    height_ = h;
+    shapeChanged();
 }
 
 } // namespace lantern

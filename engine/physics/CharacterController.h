@@ -36,8 +36,10 @@ constexpr bool any(CollisionFlags f) {
 // controller does not move until it is fixed.
 class CharacterController : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;      // full length with both caps; below twice the radius a sphere
+    float radius() const { return radius_; }
+    void setRadius(float r);
+    float height() const { return height_; } // full length with both caps; below twice the radius a sphere
+    void setHeight(float h);
     float slopeLimit = 45.0f; // degrees from level: steeper ground is slid down, not walked up
     float stepOffset = 0.3f;  // ledges up to this high are stepped onto while walking
     float skinWidth = 0.08f;  // the gap kept to what it touches, so that sweeps start clear
@@ -83,10 +85,11 @@ public:
         t.describe(
             "A walking character: an upright capsule that moves only by its move calls (or from the input "
             "axes), sliding along walls, stepping up ledges and counting as a kinematic body for triggers.");
-        t.field("center", &CharacterController::center, "centre of the capsule in local space")
-            .field("radius", &CharacterController::radius,
+        t.afterSet(&CharacterController::fieldsChanged)
+            .field("center", &CharacterController::center_, "centre of the capsule in local space")
+            .field("radius", &CharacterController::radius_,
                    "capsule radius, scaled by the larger of the scale's X and Z")
-            .field("height", &CharacterController::height,
+            .field("height", &CharacterController::height_,
                    "full length with both caps, scaled by the scale's Y")
             .field("slopeLimit", &CharacterController::slopeLimit,
                    "steepest walkable ground, degrees from level")
@@ -133,6 +136,8 @@ private:
     void pitch(Transform& camera, float degrees);
     void walkFromAxes(float dt);
 
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
     bool grounded_ = false;
     CollisionFlags flags_ = CollisionFlags::None;
     Vec3 fallVelocity_{0.0f};

@@ -24,7 +24,22 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 Vec3 Collider::worldCenter() const {
-    return transform().transformPoint(center);
+    return transform().transformPoint(center_);
+}
+
+void Collider::setIsTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    fieldsChanged();
+}
+
+void Collider::setCenter(const Vec3& local) {
+    center_ = local;
+    fieldsChanged();
+}
+
+void Collider::fieldsChanged() {
+    if (physicsHandle_)
+        service<PhysicsWorld>().changed(*this);
 }
 
 void Collider::onEnabled() {

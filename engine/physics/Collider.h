@@ -23,8 +23,10 @@ class Rigidbody;
 // negative or not finite is reported with the object and field, and the collider takes no part.
 class Collider : public Component {
 public:
-    bool isTrigger = false;
-    Vec3 center{0.0f}; // local offset of the volume
+    bool isTrigger() const { return isTrigger_; }
+    void setIsTrigger(bool trigger);
+    const Vec3& center() const { return center_; } // local offset of the volume
+    void setCenter(const Vec3& local);
 
     // The body this collider moves with, or null for a static collider.
     Rigidbody* attachedRigidbody() const;
@@ -41,7 +43,13 @@ public:
     unsigned shapeVersion() const { return shapeVersion_; }
 
 protected:
-    void shapeChanged() { ++shapeVersion_; }
+    void shapeChanged() {
+        ++shapeVersion_;
+        fieldsChanged();
+    }
+    // Tells the physics world that a field changed (the setters do; reflect() registers it for
+    // the fields scenes and tools set).
+    void fieldsChanged();
     // Reports "<Type> on '<object path>': field '<field>' ..." once until the value is fixed.
     bool checkPositive(const char* field, float value) const;
     bool checkPositive(const char* field, const Vec3& value) const;
@@ -50,6 +58,9 @@ protected:
     void reportInvalid(std::string_view problem) const;
     // Reports a lossy scale that leaves the volume without size.
     void reportScale(const Vec3& lossyScale) const;
+
+    bool isTrigger_ = false;
+    Vec3 center_{0.0f};
 
 private:
     friend class PhysicsWorld;

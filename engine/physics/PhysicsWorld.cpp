@@ -2,6 +2,7 @@
 
 #include "engine/physics/internal/BulletCallbacks.h"
 #include "engine/physics/internal/PhysicsWorldImpl.h"
+#include "engine/scene/World.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -33,7 +34,8 @@ bool PhysicsSettings::layersCollide(int a, int b) const {
     return ((collisionMasks[a] >> b) & 1u) && ((collisionMasks[b] >> a) & 1u);
 }
 
-PhysicsWorld::Impl::Impl(Log& l, const PhysicsSettings& s) : log(l), settings(s) {
+PhysicsWorld::Impl::Impl(Log& l, const PhysicsSettings& s, TransformChanges& c)
+    : log(l), settings(s), changes(c) {
     dynamics.setGravity(toBt(settings.gravity));
     // Static volumes are put to sleep and their bounds updated when they move, not every step.
     dynamics.setForceUpdateAllAabbs(false);
@@ -77,18 +79,8 @@ PhysicsWorld::Impl::~Impl() {
 void PhysicsWorld::Impl::step(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt))
         return;
-    // Indices: a collider's sync may detach it, which never reorders the list. Each record, its
-    // component and its object are a pointer apart, and mostly out of cache in a large scene: they
-    // are fetched a few entries ahead.
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        prefetchAhead(colliders, i, [](const ColliderRec& r) { return r.collider; });
-        syncCollider(*colliders[i]);
-    }
-    flush();
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        prefetchAhead(bodies, i, [](const BodyRec& b) { return b.component; });
-        syncBody(*bodies[i]);
-    }
+    // Only what changed since the last step: a resting scene costs nothing here.
+    syncChanged();
     if (bodyOrderDirty)
         sortBodies();
     for (std::size_t i = 0; i < joints.size(); ++i)
@@ -164,9 +156,9 @@ void PhysicsWorld::Impl::settingsChanged() {
 
 // ---- PhysicsWorld ----
 
-PhysicsWorld::PhysicsWorld(World&, Log& log, const TagsAndLayers&) {
+PhysicsWorld::PhysicsWorld(World& world, Log& log, const TagsAndLayers&) {
     // Made here rather than in the member list: the world reads settings_, declared after impl_.
-    impl_ = std::make_unique<Impl>(log, settings_);
+    impl_ = std::make_unique<Impl>(log, settings_, world.transformChanges());
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -238,6 +230,15 @@ void PhysicsWorld::remove(HingeJoint& joint) {
     impl_->removeJoint(joint);
 }
 
+void PhysicsWorld::changed(Collider& collider) {
+    if (ColliderRec* r = Impl::rec(collider))
+        impl_->markDirty(*r);
+}
+void PhysicsWorld::changed(Rigidbody& body) {
+    if (BodyRec* r = Impl::rec(body))
+        impl_->markDirty(*r);
+}
+
 Vec3 PhysicsWorld::velocity(const Rigidbody& body) const {
     const BodyRec* r = Impl::rec(body);
     return r ? toVec3(r->rigid->getLinearVelocity()) : Vec3(0.0f);
@@ -271,9 +272,11 @@ void PhysicsWorld::addForce(Rigidbody& body, const Vec3& force, int mode) {
     switch (static_cast<ForceMode>(mode)) {
     case ForceMode::Force:
         r->pendingForce += force;
+        impl_->markDirty(*r);
         break;
     case ForceMode::Acceleration:
         r->pendingAcceleration += force;
+        impl_->markDirty(*r);
         break;
     case ForceMode::Impulse:
         r->rigid->setLinearVelocity(r->rigid->getLinearVelocity() + toBt(force / body.effectiveMass()));

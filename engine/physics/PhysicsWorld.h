@@ -101,6 +101,10 @@ public:
     void remove(Rigidbody& body);
     void add(HingeJoint& joint);
     void remove(HingeJoint& joint);
+    // A component's fields changed (its setters and the fields scenes and tools set say so):
+    // applied at the next step. Only what changed, or whose transform changed, is synced then.
+    void changed(Collider& collider);
+    void changed(Rigidbody& body);
     // Visits every registered collider, solid or trigger (for a view that draws them).
     void forEachCollider(const std::function<void(const Collider&)>& visit) const;
 

@@ -52,7 +52,42 @@ void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
 }
 
 float Rigidbody::effectiveMass() const {
-    return std::isfinite(mass) && mass > 0.0f ? mass : 1.0f;
+    return std::isfinite(mass_) && mass_ > 0.0f ? mass_ : 1.0f;
+}
+
+void Rigidbody::fieldsChanged() {
+    if (physicsHandle_)
+        service<PhysicsWorld>().changed(*this);
+}
+
+void Rigidbody::setMass(float kilograms) {
+    mass_ = kilograms;
+    fieldsChanged();
+}
+
+void Rigidbody::setDrag(float perSecond) {
+    drag_ = perSecond;
+    fieldsChanged();
+}
+
+void Rigidbody::setAngularDrag(float perSecond) {
+    angularDrag_ = perSecond;
+    fieldsChanged();
+}
+
+void Rigidbody::setUseGravity(bool use) {
+    useGravity_ = use;
+    fieldsChanged();
+}
+
+void Rigidbody::setIsKinematic(bool kinematic) {
+    isKinematic_ = kinematic;
+    fieldsChanged();
+}
+
+void Rigidbody::setFreezeRotation(bool freeze) {
+    freezeRotation_ = freeze;
+    fieldsChanged();
 }
 
 void Rigidbody::onEnabled() {

@@ -22,8 +22,9 @@ template <> struct EnumNames<ForceMode> {
 };
 
 // A simulated body: the colliders on its object and on descendants without a body of their own
-// make its shape. The flags and the mass are plain fields, applied by the physics world before
-// the next simulation step (so a change made in a physics-step callback counts in that step).
+// make its shape. The flags and the mass are applied by the physics world before the next
+// simulation step (so a change made in a physics-step callback counts in that step); the setters
+// tell it, so that it looks only at bodies that changed.
 // Dynamic bodies write their pose to the transform after each step; moving the transform in code
 // teleports the body (its velocity stays). Kinematic bodies follow their transform only.
 //
@@ -31,12 +32,18 @@ template <> struct EnumNames<ForceMode> {
 // used instead.
 class Rigidbody : public Component {
 public:
-    float mass = 1.0f;         // kilograms
-    float drag = 0.0f;         // linear damping, per second
-    float angularDrag = 0.05f; // angular damping, per second
-    bool useGravity = true;
-    bool isKinematic = false;
-    bool freezeRotation = false;
+    float mass() const { return mass_; } // kilograms
+    void setMass(float kilograms);
+    float drag() const { return drag_; } // linear damping, per second
+    void setDrag(float perSecond);
+    float angularDrag() const { return angularDrag_; } // angular damping, per second
+    void setAngularDrag(float perSecond);
+    bool useGravity() const { return useGravity_; }
+    void setUseGravity(bool use);
+    bool isKinematic() const { return isKinematic_; }
+    void setIsKinematic(bool kinematic);
+    bool freezeRotation() const { return freezeRotation_; }
+    void setFreezeRotation(bool freeze);
 
     Vec3 velocity() const;                  // world units per second
     void setVelocity(const Vec3& velocity); // takes effect at once
@@ -52,13 +59,14 @@ public:
     static void reflect(TypeBuilder<Rigidbody>& t) {
         t.describe("A simulated body: the colliders on its object and below make its shape; dynamic bodies "
                    "move by physics, kinematic ones follow their transform.");
-        t.field("mass", &Rigidbody::mass, "kilograms; zero or less falls back to 1")
-            .field("drag", &Rigidbody::drag, "linear damping, per second")
-            .field("angularDrag", &Rigidbody::angularDrag, "angular damping, per second")
-            .field("useGravity", &Rigidbody::useGravity, "falls with the physics gravity")
-            .field("isKinematic", &Rigidbody::isKinematic,
+        t.afterSet(&Rigidbody::fieldsChanged)
+            .field("mass", &Rigidbody::mass_, "kilograms; zero or less falls back to 1")
+            .field("drag", &Rigidbody::drag_, "linear damping, per second")
+            .field("angularDrag", &Rigidbody::angularDrag_, "angular damping, per second")
+            .field("useGravity", &Rigidbody::useGravity_, "falls with the physics gravity")
+            .field("isKinematic", &Rigidbody::isKinematic_,
                    "true: moved only by its transform, pushes dynamic bodies")
-            .field("freezeRotation", &Rigidbody::freezeRotation, "true: the simulation never turns it")
+            .field("freezeRotation", &Rigidbody::freezeRotation_, "true: the simulation never turns it")
             .state("velocity", &Rigidbody::velocity, "world units per second, as of the last physics step")
             .state("angularVelocity", &Rigidbody::angularVelocity,
                    "radians per second about each world axis, as of the last physics step");
@@ -66,6 +74,15 @@ public:
 
 private:
     friend class PhysicsWorld;
+    // Tells the physics world that a field changed.
+    void fieldsChanged();
+
+    float mass_ = 1.0f;
+    float drag_ = 0.0f;
+    float angularDrag_ = 0.05f;
+    bool useGravity_ = true;
+    bool isKinematic_ = false;
+    bool freezeRotation_ = false;
     void* physicsHandle_ = nullptr;    // owned by PhysicsWorld
     Vec3 pendingVelocityChange_{0.0f}; // while not in the world
 

@@ -8,10 +8,10 @@
 namespace lantern {
 
 std::unique_ptr<btCollisionShape> SphereCollider::makeShape(const Vec3& lossyScale) const {
-    if (!checkPositive("radius", radius))
+    if (!checkPositive("radius", radius_))
         return nullptr;
     const Vec3 s = glm::abs(lossyScale);
-    const float r = radius * std::max({s.x, s.y, s.z});
+    const float r = radius_ * std::max({s.x, s.y, s.z});
     if (!std::isfinite(r) || r <= 0.0f) {
         reportScale(lossyScale);
         return nullptr;

@@ -33,6 +33,8 @@ void GameObject::setLayer(int layer) {
         world_->log().error("Layer {} is out of range 0..31; '{}' keeps layer {}.", layer, name_, layer_);
         return;
     }
+    if (layer_ != layer)
+        transform_.noteChanged(); // colliders take their object's layer
     layer_ = layer;
 }
 

@@ -1,22 +1,33 @@
 #include "engine/scene/Transform.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TransformChanges.h"
 
 namespace lantern {
 
+Transform::~Transform() {
+    if (changeSlot_ >= 0)
+        owner_->world().transformChanges().forget(*this);
+}
+
+void Transform::noteChanged() {
+    if (watchers_ != 0 && changeSlot_ < 0)
+        owner_->world().transformChanges().changed(*this);
+}
+
 void Transform::setLocalPosition(const Vec3& p) {
     localPosition_ = p;
-    ++version_;
+    changed();
 }
 
 void Transform::setLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
-    ++version_;
+    changed();
 }
 
 void Transform::setLocalScale(const Vec3& s) {
     localScale_ = s;
-    ++version_;
+    changed();
 }
 
 Transform* Transform::parent() const {
@@ -139,7 +150,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
             setLocalScale(worldScale);
         }
     }
-    ++version_;
+    changed();
 }
 
 } // namespace lantern

@@ -2,11 +2,13 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace lantern {
 
 class GameObject;
+class TransformChanges;
 
 // Position, rotation and scale of a scene object relative to its parent. The hierarchy itself
 // (parent, children in sibling order) is owned by GameObject; these are the spatial views of it.
@@ -14,6 +16,9 @@ class GameObject;
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return *owner_; }
 
@@ -63,13 +68,28 @@ public:
     // Bumped on every change of this transform (not of its parents); lets mirrors such as
     // physics bodies notice that game code moved the object.
     unsigned version() const { return version_; }
+    // Watches on this transform and below it (TransformChanges): nonzero when a mirror of the
+    // scene follows it or a descendant.
+    std::uint32_t watchers() const { return watchers_; }
+    // Lists this transform with the world's changes when something watches it: for changes
+    // that are not its own fields (its object's layer).
+    void noteChanged();
 
 private:
+    friend class TransformChanges;
+    void changed() {
+        ++version_;
+        if (watchers_ != 0 && changeSlot_ < 0)
+            noteChanged();
+    }
+
     GameObject* owner_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
     unsigned version_ = 0;
+    std::uint32_t watchers_ = 0;
+    std::int32_t changeSlot_ = -1; // place in the world's list of changes, or -1
 };
 
 } // namespace lantern

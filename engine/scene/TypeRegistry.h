@@ -303,6 +303,14 @@ public:
         return *this;
     }
 
+    // What the fields registered after this call run once a scene, a script or a tool has set
+    // one of them, so that the component can tell what mirrors its fields (the physics world).
+    template <class Owner> TypeBuilder& afterSet(void (Owner::*changed)()) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        afterSet_ = static_cast<void (T::*)()>(changed);
+        return *this;
+    }
+
     template <class F, class Owner>
     TypeBuilder& field(std::string name, F Owner::*member, std::string description = {},
                        FieldNames names = FieldNames::Free) {
@@ -317,8 +325,12 @@ public:
                       out);
             };
         // Components are passed as Component*; cast through T so multiple bases stay correct.
-        info.read = [read](void* owner, const Value& value, FieldContext& ctx) {
-            return read(static_cast<Owner*>(static_cast<T*>(static_cast<Component*>(owner))), value, ctx);
+        info.read = [read, after = afterSet_](void* owner, const Value& value, FieldContext& ctx) {
+            T* self = static_cast<T*>(static_cast<Component*>(owner));
+            const bool ok = read(static_cast<Owner*>(self), value, ctx);
+            if (after)
+                (self->*after)(); // whatever the reader wrote, taken or not
+            return ok;
         };
         info.format = [format](const void* owner) {
             return format(
@@ -414,6 +426,7 @@ private:
         return *this;
     }
     TypeInfo* info_;
+    void (T::*afterSet_)() = nullptr;
 };
 
 // The fields of a record type, declared once in its reflect():

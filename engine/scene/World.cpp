@@ -464,6 +464,7 @@ void World::keepAcrossLoads(GameObject& object) {
 void World::reparent(GameObject& object, GameObject* parent) {
     if (object.destroying_ || (parent && parent->destroying_) || object.parent_ == parent)
         return;
+    GameObject* oldParent = object.parent_;
     auto owned = detach(object);
     Scene* scene = parent ? parent->scene_ : object.scene_;
     if (parent) {
@@ -472,6 +473,7 @@ void World::reparent(GameObject& object, GameObject* parent) {
     } else {
         scene->roots.push_back(std::move(owned));
     }
+    changes_.reparented(object, oldParent);
     markAwake(object, true, [scene](GameObject& o, bool) { o.scene_ = scene; });
     if (object.awake_)
         updateHierarchyActive(object, parent ? parent->activeInHierarchy_ : true);

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TagIndex.h"
 #include "engine/scene/TickLists.h"
+#include "engine/scene/TransformChanges.h"
 #include "engine/scene/TypeRegistry.h"
 
 #include <functional>
@@ -46,6 +47,8 @@ public:
     Scene& createScene(std::string name, int buildIndex);
     Scene& survivors() { return *survivors_; }
     Scene* activeScene() const { return active_; }
+    // The watched transforms that changed, for the physics world.
+    TransformChanges& transformChanges() { return changes_; }
     void setActiveScene(Scene* scene) { active_ = scene; }
     // Loaded scenes in load order, then the survivors.
     std::vector<Scene*> scenes() const;
@@ -124,6 +127,7 @@ private:
     Scheduler* scheduler_;
     TypeRegistry* types_;
     TagsAndLayers* tags_;
+    TransformChanges changes_; // before the objects: a transform leaves the list as it goes
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> survivors_;

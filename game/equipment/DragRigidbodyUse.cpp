@@ -32,7 +32,7 @@ void DragRigidbodyUse::onPhysicsStep(float /*dt*/) {
     if (held(ThrowButton, "ThrowButton") && isObjectHeld) {
         isObjectHeld = false;
         if (Rigidbody* body = heldBody())
-            body->useGravity = true;
+            body->setUseGravity(true);
         ThrowObject();
     }
 
@@ -76,8 +76,8 @@ void DragRigidbodyUse::grab(GameObject& object, bool useGravity, bool freezeRota
                             const GrabValues& values) {
     isObjectHeld = true;
     if (Rigidbody* body = object.getComponent<Rigidbody>()) {
-        body->useGravity = useGravity;
-        body->freezeRotation = freezeRotation;
+        body->setUseGravity(useGravity);
+        body->setFreezeRotation(freezeRotation);
     } else {
         // Said again for each new object, and for an earlier one once another came between.
         if (lastWithoutBody_.get() != &object) {
@@ -115,8 +115,8 @@ void DragRigidbodyUse::DropObject() {
     isObjectHeld = false;
     tryPickupObject = false;
     if (Rigidbody* body = heldBody()) {
-        body->useGravity = true;
-        body->freezeRotation = false;
+        body->setUseGravity(true);
+        body->setFreezeRotation(false);
     }
     objectHeld.reset();
 }
@@ -128,7 +128,7 @@ void DragRigidbodyUse::ThrowObject() {
             if (finite(force, "the throw force"))
                 body->addForce(force, ForceMode::Force);
         }
-        body->freezeRotation = false;
+        body->setFreezeRotation(false);
     }
     objectHeld.reset();
 }

@@ -114,7 +114,7 @@ void SceneItems::gather(Engine& engine) {
         if (renderer && renderer->live())
             addRenderer(*renderer);
     engine.physics().forEachCollider([this](const Collider& c) {
-        if (c.live() && !c.isTrigger && !drawnByRenderer(c.gameObject()))
+        if (c.live() && !c.isTrigger() && !drawnByRenderer(c.gameObject()))
             addCollider(c);
     });
 }
@@ -175,19 +175,19 @@ const MeshFilter* SceneItems::meshFilterOf(const GameObject& object) {
 }
 
 void SceneItems::addCollider(const Collider& collider) {
-    Mat4 placement = glm::translate(collider.gameObject().transform().localToWorld(), collider.center);
+    Mat4 placement = glm::translate(collider.gameObject().transform().localToWorld(), collider.center());
     MeshPtr data;
     if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-        placement = glm::scale(placement, box->size);
+        placement = glm::scale(placement, box->size());
         data = presetMesh(MeshPreset::Cube);
     } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-        placement = glm::scale(placement, Vec3(2.0f * sphere->radius));
+        placement = glm::scale(placement, Vec3(2.0f * sphere->radius()));
         data = presetMesh(MeshPreset::Sphere);
     } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-        placement = placement * axisTurn(capsule->direction);
-        data = capsuleShape(capsule->radius, capsule->height, placement);
+        placement = placement * axisTurn(capsule->direction());
+        data = capsuleShape(capsule->radius(), capsule->height(), placement);
     } else if (auto* controller = dynamic_cast<const CharacterController*>(&collider)) {
-        data = capsuleShape(controller->radius, controller->height, placement);
+        data = capsuleShape(controller->radius(), controller->height(), placement);
     }
     const GpuMesh* mesh = meshes_->mesh(data);
     if (!mesh)

@@ -36,14 +36,14 @@ struct GameScene : TestEngine {
     BoxCollider* box(GameObject& o, bool trigger = false, Vec3 size = Vec3(1.0f)) {
         auto* c = o.addComponent<BoxCollider>();
         c->setSize(size);
-        c->isTrigger = trigger;
+        c->setIsTrigger(trigger);
         return c;
     }
     // A body moved by its transform alone.
     Rigidbody* kinematicBody(GameObject& o) {
         auto* b = o.addComponent<Rigidbody>();
-        b->isKinematic = true;
-        b->useGravity = false;
+        b->setIsKinematic(true);
+        b->setUseGravity(false);
         return b;
     }
     // Moves a body and runs the frames in which physics sees it there.

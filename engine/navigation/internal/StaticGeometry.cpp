@@ -25,36 +25,36 @@ bool usable(float v) {
 
 void addCollider(StaticGeometry& out, const Collider& collider) {
     const Transform& t = collider.transform();
-    if (!isFinite(collider.center))
+    if (!isFinite(collider.center()))
         return;
-    const Vec3 centre = t.transformPoint(collider.center);
+    const Vec3 centre = t.transformPoint(collider.center());
     const Quat rotation = t.rotation();
     const Vec3 scale = glm::abs(t.lossyScale());
     if (!isFinite(centre) || !isFinite(rotation) || !isFinite(scale))
         return;
 
     if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-        const Vec3 half = glm::abs(box->size * scale) * 0.5f;
+        const Vec3 half = glm::abs(box->size() * scale) * 0.5f;
         if (isFinite(half) && usable(std::min({half.x, half.y, half.z})))
             out.addBox(centre, rotation, half);
     } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-        const float r = sphere->radius * std::max({scale.x, scale.y, scale.z});
-        if (usable(sphere->radius) && usable(r))
+        const float r = sphere->radius() * std::max({scale.x, scale.y, scale.z});
+        if (usable(sphere->radius()) && usable(r))
             out.addCapsule(centre, rotation, r, 0.0f);
     } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-        const int axis = static_cast<int>(capsule->direction);
-        if (axis < 0 || axis > 2 || !usable(capsule->radius) || !usable(capsule->height))
+        const int axis = static_cast<int>(capsule->direction());
+        if (axis < 0 || axis > 2 || !usable(capsule->radius()) || !usable(capsule->height()))
             return;
-        const float r = capsule->radius * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-        const float h = capsule->height * scale[axis];
+        const float r = capsule->radius() * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+        const float h = capsule->height() * scale[axis];
         if (!usable(r) || !std::isfinite(h))
             return;
         // The hull is built along Y; turn Y onto the capsule's own axis.
         const float quarter = std::numbers::pi_v<float> * 0.5f;
         Quat toAxis = identityRotation();
-        if (capsule->direction == CapsuleAxis::X)
+        if (capsule->direction() == CapsuleAxis::X)
             toAxis = glm::angleAxis(-quarter, axes::forward);
-        else if (capsule->direction == CapsuleAxis::Z)
+        else if (capsule->direction() == CapsuleAxis::Z)
             toAxis = glm::angleAxis(quarter, axes::right);
         out.addCapsule(centre, rotation * toAxis, r, std::max(0.0f, h - 2.0f * r));
     }
@@ -147,7 +147,7 @@ StaticGeometry collectStaticGeometry(const World& world) {
             return;
         for (const auto& component : object.components()) {
             const auto* collider = dynamic_cast<const Collider*>(component.get());
-            if (collider && collider->live() && !collider->isTrigger && !collider->attachedRigidbody())
+            if (collider && collider->live() && !collider->isTrigger() && !collider->attachedRigidbody())
                 addCollider(out, *collider);
         }
     });

@@ -68,8 +68,9 @@ struct ColliderRec : PhysObject {
     int layer = 0;
     ShapeKind shapeKind = ShapeKind::Other;
     bool trigger = false;
-    bool needsAttach = true; // placed in the world at the next flush
-    bool removing = false;   // its exits are being delivered
+    bool needsAttach = true;     // placed in the world at the next flush
+    bool removing = false;       // its exits are being delivered
+    std::int32_t dirtySlot = -1; // place in the world's list of colliders to sync, or -1
 
     Vec3 scale{1.0f};
     std::uint64_t id = 0;                    // never reused, unlike addresses
@@ -98,6 +99,7 @@ struct BodyRec : PhysObject {
     bool gravity = true;
     bool frozen = false;
     bool inWorld = false;
+    std::int32_t dirtySlot = -1; // place in the world's list of bodies to sync, or -1
     float mass = 1.0f;
     Vec3 pendingForce{0.0f};        // newtons for the next step
     Vec3 pendingAcceleration{0.0f}; // units per second squared for the next step

@@ -82,6 +82,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     r->character = dynamic_cast<const CharacterController*>(&c) != nullptr;
     r->index = colliders.size();
     c.physicsHandle_ = r.get();
+    changes.watch(c.transform());
     colliders.push_back(std::move(r));
     structureDirty = true;
 }
@@ -96,6 +97,9 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
         return; // enabled again meanwhile
     detach(*r);
     c.physicsHandle_ = nullptr;
+    changes.unwatch(c.transform());
+    if (r->dirtySlot >= 0)
+        dirtyColliders[static_cast<std::size_t>(r->dirtySlot)] = nullptr;
     const std::size_t i = r->index;
     colliders[i] = std::move(colliders.back());
     colliders[i]->index = i;
@@ -129,6 +133,9 @@ void PhysicsWorld::Impl::addBody(Rigidbody& b) {
     if (!bodyOf.emplace(&o, r.get()).second)
         reportProblem(b, Outcome::NotDone, "the object has a Rigidbody already; this one moves no collider");
     b.physicsHandle_ = r.get();
+    changes.watch(o.transform());
+    if (r->frozen)
+        markDirty(*r); // its turning is stopped every step
     r->index = bodies.size();
     bodies.push_back(std::move(r));
     structureDirty = resolveAll = bodyOrderDirty = true;
@@ -156,6 +163,9 @@ void PhysicsWorld::Impl::removeBody(Rigidbody& b) {
         bodyOf.erase(it);
     b.physicsHandle_ = nullptr;
     b.pendingVelocityChange_ = Vec3(0.0f);
+    changes.unwatch(b.gameObject().transform());
+    if (r->dirtySlot >= 0)
+        dirtyBodies[static_cast<std::size_t>(r->dirtySlot)] = nullptr;
     const std::size_t i = r->index;
     bodies[i] = std::move(bodies.back());
     bodies[i]->index = i;
@@ -300,16 +310,16 @@ void PhysicsWorld::Impl::rebuildShape(ColliderRec& r) {
     Collider& c = *r.collider;
     const GameObject& o = c.gameObject();
     r.shapeStale = false;
-    r.trigger = c.isTrigger && !r.character;
-    r.center = c.center;
+    r.trigger = c.isTrigger() && !r.character;
+    r.center = c.center();
     r.sizeKey = sizeKeyOf(r);
     r.scale = o.transform().lossyScale();
     r.shape.reset();
     r.volume = Volume{};
     reportAnew(c); // a changed value is reported anew
-    if (!isFinite(c.center)) {
+    if (!isFinite(c.center())) {
         if (!r.character) // a character controller tells its own bad values
-            c.reportInvalid(fmt::format("field 'center' must be finite, got {}", shown(c.center)));
+            c.reportInvalid(fmt::format("field 'center' must be finite, got {}", shown(c.center())));
         return;
     }
     r.shape = c.makeShape(r.scale);

@@ -8,6 +8,7 @@
 #include "engine/physics/internal/PhysicsWorldImpl.h"
 #include "engine/scene/FieldProblem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lantern {
@@ -31,6 +32,67 @@ bool nearlySame(const btTransform& a, const btTransform& b) {
 
 } // namespace
 
+// ---- what changed ----
+
+void PhysicsWorld::Impl::markDirty(ColliderRec& r) {
+    if (r.dirtySlot >= 0)
+        return;
+    r.dirtySlot = static_cast<std::int32_t>(dirtyColliders.size());
+    dirtyColliders.push_back(&r);
+}
+
+void PhysicsWorld::Impl::markDirty(BodyRec& b) {
+    if (b.dirtySlot >= 0)
+        return;
+    b.dirtySlot = static_cast<std::int32_t>(dirtyBodies.size());
+    dirtyBodies.push_back(&b);
+}
+
+void PhysicsWorld::Impl::markBelow(const GameObject& object) {
+    // A subtree with no watch has no record in it.
+    if (object.transform().watchers() == 0)
+        return;
+    for (const auto& c : object.components()) {
+        if (const auto* collider = dynamic_cast<const Collider*>(c.get())) {
+            if (ColliderRec* r = rec(*collider))
+                markDirty(*r);
+        } else if (const auto* body = dynamic_cast<const Rigidbody*>(c.get())) {
+            if (BodyRec* b = rec(*body))
+                markDirty(*b);
+        }
+    }
+    for (const auto& child : object.children())
+        markBelow(*child);
+}
+
+void PhysicsWorld::Impl::syncChanged() {
+    changes.take([this](Transform& t) { markBelow(t.gameObject()); });
+    // In the lists' order, as a walk over every record would meet them: the order of Bullet's
+    // own lists, and so the simulation, depends on it.
+    const auto byIndex = [](const auto* a, const auto* b) { return a->index < b->index; };
+    syncingColliders.swap(dirtyColliders);
+    dirtyColliders.clear();
+    std::erase(syncingColliders, nullptr);
+    std::sort(syncingColliders.begin(), syncingColliders.end(), byIndex);
+    for (ColliderRec* r : syncingColliders) {
+        r->dirtySlot = -1;
+        syncCollider(*r);
+    }
+    syncingColliders.clear();
+    flush();
+    syncingBodies.swap(dirtyBodies);
+    dirtyBodies.clear();
+    std::erase(syncingBodies, nullptr);
+    std::sort(syncingBodies.begin(), syncingBodies.end(), byIndex);
+    for (BodyRec* b : syncingBodies) {
+        b->dirtySlot = -1;
+        syncBody(*b);
+        if (b->frozen)
+            markDirty(*b); // its turning is stopped every step
+    }
+    syncingBodies.clear();
+}
+
 // ---- syncing with the scene ----
 
 std::array<float, 5> PhysicsWorld::Impl::sizeKeyOf(const ColliderRec& r) const {
@@ -38,18 +100,18 @@ std::array<float, 5> PhysicsWorld::Impl::sizeKeyOf(const ColliderRec& r) const {
     const auto version = static_cast<float>(c.shapeVersion());
     if (r.character) {
         const auto& character = static_cast<const CharacterController&>(c);
-        return {character.radius, character.height, 0.0f, 0.0f, version};
+        return {character.radius(), character.height(), 0.0f, 0.0f, version};
     }
     switch (r.shapeKind) {
     case ShapeKind::Box: {
-        const Vec3& s = static_cast<const BoxCollider&>(c).size;
+        const Vec3& s = static_cast<const BoxCollider&>(c).size();
         return {s.x, s.y, s.z, 0.0f, version};
     }
     case ShapeKind::Sphere:
-        return {static_cast<const SphereCollider&>(c).radius, 0.0f, 0.0f, 0.0f, version};
+        return {static_cast<const SphereCollider&>(c).radius(), 0.0f, 0.0f, 0.0f, version};
     case ShapeKind::Capsule: {
         const auto& capsule = static_cast<const CapsuleCollider&>(c);
-        return {capsule.radius, capsule.height, static_cast<float>(capsule.direction), 0.0f, version};
+        return {capsule.radius(), capsule.height(), static_cast<float>(capsule.direction()), 0.0f, version};
     }
     case ShapeKind::Other:
         break;
@@ -76,9 +138,9 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r) {
     const Collider& c = *r.collider;
     const GameObject& o = c.gameObject();
     const ChainStamp s = stampOf(o);
-    const bool sameShape = (c.isTrigger && !r.character) == r.trigger && sameBits(sizeKeyOf(r), r.sizeKey);
+    const bool sameShape = (c.isTrigger() && !r.character) == r.trigger && sameBits(sizeKeyOf(r), r.sizeKey);
     // Most colliders rest: nothing to do, and nothing written.
-    if (s == r.stamp && sameShape && sameBits(c.center, r.center) && o.layer() == r.layer)
+    if (s == r.stamp && sameShape && sameBits(c.center(), r.center) && o.layer() == r.layer)
         return;
     if (s.hierarchy != r.stamp.hierarchy && findOwner(c) != r.body) {
         detach(r); // moved under another body, or out from under its own
@@ -86,8 +148,8 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r) {
     }
     const bool moved = s.pose != r.stamp.pose;
     const Vec3 scale = moved ? o.transform().lossyScale() : r.scale;
-    const bool centerMoved = !sameBits(c.center, r.center);
-    if (!sameShape || !sameBits(scale, r.scale) || (centerMoved && (!r.shape || !isFinite(c.center)))) {
+    const bool centerMoved = !sameBits(c.center(), r.center);
+    if (!sameShape || !sameBits(scale, r.scale) || (centerMoved && (!r.shape || !isFinite(c.center())))) {
         detach(r);
         r.shapeStale = true;
         return;
@@ -95,7 +157,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r) {
     if (o.layer() != r.layer)
         applyLayer(r, o.layer());
     r.stamp = s;
-    r.center = c.center;
+    r.center = c.center();
     if ((moved || centerMoved) && r.shape)
         place(r);
 }
@@ -201,29 +263,29 @@ void PhysicsWorld::Impl::moveBody(BodyRec& b, const Vec3& p, const Quat& q) {
 void PhysicsWorld::Impl::applyFields(BodyRec& b, bool initial) {
     const Rigidbody& c = *b.component;
     // The same values as last time (bit for bit) change nothing, and tell nothing again.
-    if (!initial && sameBits(c.mass, b.seenMass) && sameBits(c.drag, b.seenDrag) &&
-        sameBits(c.angularDrag, b.seenAngularDrag) && c.isKinematic == b.kinematic &&
-        c.useGravity == b.gravity && c.freezeRotation == b.frozen)
+    if (!initial && sameBits(c.mass(), b.seenMass) && sameBits(c.drag(), b.seenDrag) &&
+        sameBits(c.angularDrag(), b.seenAngularDrag) && c.isKinematic() == b.kinematic &&
+        c.useGravity() == b.gravity && c.freezeRotation() == b.frozen)
         return;
     // Each bad value is told once: a new one again, the same one not.
-    if (initial || !sameBits(c.mass, b.seenMass)) {
-        b.seenMass = c.mass;
+    if (initial || !sameBits(c.mass(), b.seenMass)) {
+        b.seenMass = c.mass();
         b.reports.clear("mass");
     }
-    if (!(std::isfinite(c.mass) && c.mass > 0.0f))
+    if (!(std::isfinite(c.mass()) && c.mass() > 0.0f))
         reportFieldOnce(c, b.reports, Outcome::Fallback, "mass",
-                        "must be above zero and finite, got {}; 1 is used instead", c.mass);
+                        "must be above zero and finite, got {}; 1 is used instead", c.mass());
     const float mass = c.effectiveMass();
-    if (initial || c.isKinematic != b.kinematic) {
+    if (initial || c.isKinematic() != b.kinematic) {
         b.mass = mass;
-        setKinematic(b, c.isKinematic);
+        setKinematic(b, c.isKinematic());
     } else if (mass != b.mass) {
         b.mass = mass;
         if (!b.kinematic)
             applyMass(b);
     }
-    const float drag = checkedDamping(b, "drag", c.drag, b.seenDrag, initial);
-    const float angularDrag = checkedDamping(b, "angularDrag", c.angularDrag, b.seenAngularDrag, initial);
+    const float drag = checkedDamping(b, "drag", c.drag(), b.seenDrag, initial);
+    const float angularDrag = checkedDamping(b, "angularDrag", c.angularDrag(), b.seenAngularDrag, initial);
     if (initial || drag != b.drag || angularDrag != b.angularDrag) {
         b.drag = drag;
         b.angularDrag = angularDrag;
@@ -231,12 +293,12 @@ void PhysicsWorld::Impl::applyFields(BodyRec& b, bool initial) {
         // Bullet's (1 - damping)^dt.
         b.rigid->setDamping(1.0f - std::exp(-drag), 1.0f - std::exp(-angularDrag));
     }
-    if (initial || c.useGravity != b.gravity) {
-        b.gravity = c.useGravity;
+    if (initial || c.useGravity() != b.gravity) {
+        b.gravity = c.useGravity();
         applyGravity(b);
     }
-    if (initial || c.freezeRotation != b.frozen) {
-        b.frozen = c.freezeRotation;
+    if (initial || c.freezeRotation() != b.frozen) {
+        b.frozen = c.freezeRotation();
         b.rigid->setAngularFactor(b.frozen ? 0.0f : 1.0f);
         if (b.frozen)
             b.rigid->setAngularVelocity(btVector3(0, 0, 0));
@@ -325,7 +387,12 @@ void PhysicsWorld::Impl::writeBack(BodyRec& b) {
         return;
     }
     Transform& t = b.component->transform();
+    // The body and its parts are where the step left them: nothing to sync for them next step.
+    // Anything else below it (a body of its own, a character) is synced as after any move.
+    const bool onlyItsOwn = t.watchers() == 1 + b.members.size();
+    changes.setQuiet(onlyItsOwn);
     t.setPositionAndRotation(p, q);
+    changes.setQuiet(false);
     // What the transform holds after its own rounding is what the next step compares with.
     b.position = t.position();
     b.rotation = t.rotation();

@@ -19,6 +19,7 @@
 #include "engine/physics/internal/SweptDynamicsWorld.h"
 #include "engine/physics/internal/TriggerPairs.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TransformChanges.h"
 
 #include <array>
 #include <bit>
@@ -75,26 +76,6 @@ template <std::size_t N> bool sameBits(const std::array<float, N>& a, const std:
     return true;
 }
 
-// Asks for the memory of the records a few places after i in the list, of their components a
-// little nearer and of those components' objects nearer still, so that each is in cache (or on
-// its way) when the walk reaches it.
-template <class Rec, class ComponentOf>
-void prefetchAhead(const std::vector<std::unique_ptr<Rec>>& list, std::size_t i, ComponentOf componentOf) {
-    constexpr std::size_t kRecord = 12;
-    constexpr std::size_t kComponent = 8;
-    constexpr std::size_t kObject = 4;
-    const std::size_t n = list.size();
-    if (i + kRecord < n)
-        __builtin_prefetch(list[i + kRecord].get());
-    if (i + kComponent < n)
-        __builtin_prefetch(componentOf(*list[i + kComponent]));
-    if (i + kObject < n) {
-        const GameObject& o = componentOf(*list[i + kObject])->gameObject();
-        __builtin_prefetch(&o);
-        __builtin_prefetch(&o.transform());
-    }
-}
-
 inline bool finite(const btTransform& t) {
     return isFinite(toVec3(t.getOrigin())) && isFinite(toQuat(t.getRotation()));
 }
@@ -106,11 +87,12 @@ struct PhysicsWorld::Impl {
     using BodyRec = physics::BodyRec;
     using JointRec = physics::JointRec;
 
-    Impl(Log& l, const PhysicsSettings& s);
+    Impl(Log& l, const PhysicsSettings& s, TransformChanges& c);
     ~Impl();
 
     Log& log;
     const PhysicsSettings& settings;
+    TransformChanges& changes; // the watched transforms that moved since the last step
 
     physics::PairFilter filter; // before the world, which holds on to it
     btDefaultCollisionConfiguration config;
@@ -129,6 +111,12 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderRec>> colliders;
     std::vector<std::unique_ptr<BodyRec>> bodies; // shallower objects first, for write-back
     std::vector<std::unique_ptr<JointRec>> joints;
+    // What the next step syncs: what game code changed (fields, transforms at or above it), and
+    // the bodies that need a touch every step (frozen rotation). Null where one left meanwhile.
+    std::vector<ColliderRec*> dirtyColliders;
+    std::vector<BodyRec*> dirtyBodies;
+    std::vector<ColliderRec*> syncingColliders; // the step's own copies, kept for their storage
+    std::vector<BodyRec*> syncingBodies;
     std::unordered_map<const GameObject*, BodyRec*> bodyOf;
     physics::TriggerPairs triggers;
     std::uint64_t nextId = 1;
@@ -174,6 +162,11 @@ struct PhysicsWorld::Impl {
     void wakeAround(const btCollisionObject& object);
 
     // ---- syncing with the scene (PhysicsSync.cpp) ----
+    void markDirty(ColliderRec& r);
+    void markDirty(BodyRec& b);
+    // Marks the records on object and below it that a change of its transform may move.
+    void markBelow(const GameObject& object);
+    void syncChanged();
     std::array<float, 5> sizeKeyOf(const ColliderRec& r) const;
     btTransform worldPose(const ColliderRec& r) const;
     btTransform relativePose(const ColliderRec& r, const BodyRec& b) const;

@@ -56,9 +56,9 @@ TEST_F(NavigationTest, EndsOffTheMeshOrOnAnIslandGiveNoPathOrAnIncompleteOne) {
 TEST_F(NavigationTest, OnlyLiveSolidStaticCollidersAreBaked) {
     // A floor from each kind of collider that must not count; a round one that must.
     GameObject* trigger = box("Trigger", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
-    trigger->getComponent<BoxCollider>()->isTrigger = true;
+    trigger->getComponent<BoxCollider>()->setIsTrigger(true);
     GameObject* moving = box("Moving", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
-    moving->addComponent<Rigidbody>()->useGravity = false;
+    moving->addComponent<Rigidbody>()->setUseGravity(false);
     box("Inactive", Vec3(0, -0.5f, 0), Vec3(20, 1, 20))->setActive(false);
     box("Disabled", Vec3(0, -0.5f, 0), Vec3(20, 1, 20))->getComponent<BoxCollider>()->setEnabled(false);
     EXPECT_FALSE(nav().bake());
@@ -72,7 +72,7 @@ TEST_F(NavigationTest, OnlyLiveSolidStaticCollidersAreBaked) {
     GameObject* ball = world().createObject("Ball", nullptr, parent);
     auto* sphere = ball->addComponent<SphereCollider>();
     sphere->setRadius(5.0f);
-    sphere->center = Vec3(0, -5, 0); // 10 world units down
+    sphere->setCenter(Vec3(0, -5, 0)); // 10 world units down
     ball->transform().setPosition(Vec3(30, 10, 0));
     ASSERT_TRUE(nav().bake());
     const std::optional<Vec3> top = nav().nearestPoint(Vec3(30, 10.5f, 0), 1.0f);

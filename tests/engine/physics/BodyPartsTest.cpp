@@ -40,7 +40,7 @@ TEST_F(BodyPartsTest, ABodyOfOnePartMovesAndTurnsAsOneWhosePartIsOnAChild) {
         addPart(*child);
         for (GameObject* o : {t.own, t.holder}) {
             Rigidbody* b = body(*o, true);
-            b->mass = 2.0f;
+            b->setMass(2.0f);
             b->setAngularVelocity({0, 4, -20});
         }
         return t;
@@ -57,8 +57,8 @@ TEST_F(BodyPartsTest, ABodyOfOnePartMovesAndTurnsAsOneWhosePartIsOnAChild) {
         [&](GameObject& o) { box(o, Vec3(1.0f, 0.5f, 2.0f)); },
         [&](GameObject& o) {
             auto* capsule = o.addComponent<CapsuleCollider>();
-            capsule->radius = 0.3f;
-            capsule->height = 1.6f;
+            capsule->setRadius(0.3f);
+            capsule->setHeight(1.6f);
         },
     };
     for (const auto& addPart : parts) {
@@ -88,7 +88,7 @@ TEST_F(BodyPartsTest, APartMovedOffTheBodysOriginCarriesItFromThere) {
     EXPECT_NEAR(o->transform().position().y, 0.5f, 0.02f);
 
     // The box now sits a unit above the object: the object settles a unit lower.
-    part->center = Vec3(0, 1, 0);
+    part->setCenter(Vec3(0, 1, 0));
     steps(60);
     EXPECT_NEAR(o->transform().position().y, -0.5f, 0.02f);
     auto hit = cast({0, 5, 0}, {0, -1, 0});

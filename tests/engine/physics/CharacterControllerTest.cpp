@@ -416,12 +416,12 @@ TEST_F(CharacterControllerTest, ABadFieldIsReportedOnceAndTheControllerStays) {
         bool refusesMove = true; // moveSpeed only counts for moving from input
     };
     const std::vector<Case> cases = {
-        {"radius", [](CharacterController& c) { c.radius = nan; }},
-        {"height", [](CharacterController& c) { c.height = -2.0f; }},
+        {"radius", [](CharacterController& c) { c.setRadius(nan); }},
+        {"height", [](CharacterController& c) { c.setHeight(-2.0f); }},
         {"slopeLimit", [](CharacterController& c) { c.slopeLimit = 120.0f; }},
         {"stepOffset", [](CharacterController& c) { c.stepOffset = -0.1f; }},
         {"skinWidth", [](CharacterController& c) { c.skinWidth = nan; }},
-        {"center", [](CharacterController& c) { c.center = Vec3(0, nan, 0); }},
+        {"center", [](CharacterController& c) { c.setCenter(Vec3(0, nan, 0)); }},
         {"moveSpeed", [](CharacterController& c) { c.moveSpeed = -4.0f; }, false},
     };
     t.engine.input().virtualInput().registerAxis("Vertical").update(1.0f);

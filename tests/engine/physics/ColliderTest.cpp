@@ -1,3 +1,4 @@
+#include "engine/runtime/FieldEditor.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 #include <functional>
@@ -25,7 +26,7 @@ TEST_F(ColliderTest, BadSizesAreReportedOnceAndTakeNoPart) {
          "BoxCollider on 'Level/Crate': field 'size' must be above zero and finite, got (0, 1, 1); the "
          "collider "
          "takes no part in physics."},
-        {[](GameObject& o) { o.addComponent<SphereCollider>()->radius = -1.0f; },
+        {[](GameObject& o) { o.addComponent<SphereCollider>()->setRadius(-1.0f); },
          "SphereCollider on 'Level/Crate': field 'radius' must be above zero and finite, got -1; the "
          "collider "
          "takes no part in physics."},
@@ -38,7 +39,7 @@ TEST_F(ColliderTest, BadSizesAreReportedOnceAndTakeNoPart) {
          "collider "
          "takes no part in physics."},
         {[](GameObject& o) {
-             o.addComponent<BoxCollider>()->center = {0, kNaN, 0};
+             o.addComponent<BoxCollider>()->setCenter({0, kNaN, 0});
          },
          "BoxCollider on 'Level/Crate': field 'center' must be finite, got (0, nan, 0); the collider takes "
          "no "
@@ -74,7 +75,8 @@ TEST_F(ColliderTest, AFixedSizeTakesPartAndANewBadOneIsReportedAgain) {
     steps(2);
     EXPECT_EQ(t.log.count(LogLevel::Error), 1u);
     EXPECT_FALSE(cast({0, 0, 0}, {0, 0, 1}));
-    c->size = {1, 1, 1}; // a plain write counts as well as the setter
+    // A tool's write (which leaves the shape's version alone) counts as well as the setter.
+    EXPECT_TRUE(setFields(*c, {{"size", Value(Value::Array{Value(1.0), Value(1.0), Value(1.0)})}}));
     steps(1);
     EXPECT_TRUE(cast({0, 0, 0}, {0, 0, 1}));
     c->setSize({1, 1, kNaN});
@@ -95,7 +97,7 @@ TEST_F(ColliderTest, SizeAndScaleChangesRebuildTheShape) {
     holder->transform().setLocalScale(Vec3(2.0f)); // a parent's scale counts too
     steps(1);
     EXPECT_FLOAT_EQ(cast({0, 0, 0}, {0, 0, 1})->distance, 3.0f);
-    c->center = {0, 0, -0.5f}; // local units: scaled as well
+    c->setCenter({0, 0, -0.5f}); // local units: scaled as well
     steps(1);
     EXPECT_FLOAT_EQ(cast({0, 0, 0}, {0, 0, 1})->distance, 2.0f);
 }
@@ -107,7 +109,7 @@ TEST_F(ColliderTest, ASolidTurnedTriggerLetsBodiesThrough) {
     body(*ball, true);
     steps(30);
     EXPECT_NEAR(ball->transform().position().y, 0.0f, 0.05f) << "resting on the floor";
-    floor->getComponent<BoxCollider>()->isTrigger = true;
+    floor->getComponent<BoxCollider>()->setIsTrigger(true);
     steps(30);
     EXPECT_LT(ball->transform().position().y, -1.0f);
 }

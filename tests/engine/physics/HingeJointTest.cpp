@@ -107,7 +107,7 @@ TEST_F(HingeJointTest, AConnectedBodyCarriesTheHinge) {
     HingeJoint* hinge = door(d);
     GameObject* frame = object("Frame", {-0.5f, 1, 0});
     Rigidbody* frameBody = body(*frame);
-    frameBody->isKinematic = true;
+    frameBody->setIsKinematic(true);
     hinge->connectedBody = frameBody;
     steps(1);
     for (int i = 0; i < 20; ++i) {

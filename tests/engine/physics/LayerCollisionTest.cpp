@@ -68,7 +68,7 @@ TEST_F(LayerCollisionTest, PartsOfOneBodyOnOtherLayersAreFilteredEachOnItsOwn) {
     settings.setLayersCollide(0, 8, false);
     physics().setSettings(settings);
     GameObject* cart = object("Cart", {0, 3, 0});
-    body(*cart, true)->freezeRotation = true;             // it rests on one part, off its centre
+    body(*cart, true)->setFreezeRotation(true);           // it rests on one part, off its centre
     GameObject* ghost = object("Ghost", {0, 2, 0}, cart); // hangs below, passes through floors
     ghost->setLayer(8);
     box(*ghost, Vec3(0.5f));
@@ -94,7 +94,7 @@ TEST_F(LayerCollisionTest, TriggerPairsFollowTheLayersToo) {
     GameObject* ball = object("Ball");
     ball->setLayer(8);
     sphere(*ball, 0.5f);
-    body(*ball)->isKinematic = true;
+    body(*ball)->setIsKinematic(true);
     steps(2);
     EXPECT_EQ(counter->enters, 0);
     ball->setLayer(0);

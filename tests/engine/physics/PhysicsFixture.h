@@ -36,19 +36,19 @@ protected:
     BoxCollider* box(GameObject& o, const Vec3& size = Vec3(1.0f), bool trigger = false) {
         auto* c = o.addComponent<BoxCollider>();
         c->setSize(size);
-        c->isTrigger = trigger;
+        c->setIsTrigger(trigger);
         return c;
     }
     SphereCollider* sphere(GameObject& o, float radius = 0.5f, bool trigger = false) {
         auto* c = o.addComponent<SphereCollider>();
         c->setRadius(radius);
-        c->isTrigger = trigger;
+        c->setIsTrigger(trigger);
         return c;
     }
     // A body without gravity unless asked, so that only what a test does moves it.
     Rigidbody* body(GameObject& o, bool gravity = false) {
         auto* b = o.addComponent<Rigidbody>();
-        b->useGravity = gravity;
+        b->setUseGravity(gravity);
         return b;
     }
     // A static box of the given size at a position.

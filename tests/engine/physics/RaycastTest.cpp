@@ -67,7 +67,7 @@ TEST_F(RaycastTest, DistancesAreExactForEveryShapeAndScale) {
          {}},
         {"box off centre",
          [&](GameObject& o) {
-             box(o, Vec3(1.0f))->center = {0, 0, 1};
+             box(o, Vec3(1.0f))->setCenter({0, 0, 1});
          },
          5.5f,
          {0, 0, -1}},
@@ -90,7 +90,7 @@ TEST_F(RaycastTest, DistancesAreExactForEveryShapeAndScale) {
          [&](GameObject& o) {
              auto* c = o.addComponent<CapsuleCollider>();
              c->setHeight(3.0f);
-             c->direction = CapsuleAxis::Z;
+             c->setDirection(CapsuleAxis::Z);
          },
          3.5f,
          {0, 0, -1}},
@@ -99,7 +99,7 @@ TEST_F(RaycastTest, DistancesAreExactForEveryShapeAndScale) {
              auto* c = o.addComponent<CapsuleCollider>();
              c->setRadius(1.0f);
              c->setHeight(0.5f);
-             c->direction = CapsuleAxis::Z;
+             c->setDirection(CapsuleAxis::Z);
          },
          4.0f,
          {0, 0, -1}},

@@ -28,7 +28,7 @@ protected:
         GameObject* o = object("Ball", at);
         sphere(*o, 0.5f);
         Rigidbody* b = body(*o);
-        b->mass = mass;
+        b->setMass(mass);
         return b;
     }
     void eachStep(GameObject& o, std::function<void(float)> f) {
@@ -95,7 +95,7 @@ TEST_F(RigidbodyTest, InstantChangesWaitForABodyNotInTheWorld) {
     o->setActive(false);
     sphere(*o, 0.5f);
     Rigidbody* b = body(*o);
-    b->mass = 2.0f;
+    b->setMass(2.0f);
     b->addForce({4, 0, 0}, ForceMode::Impulse);
     b->addForce({100, 0, 0}); // a force needs a step in the world: dropped
     EXPECT_EQ(b->velocity(), Vec3(2, 0, 0));
@@ -113,7 +113,7 @@ TEST_F(RigidbodyTest, GravityActsOnlyWhenUsedAndAChangeInAStepCallbackCountsThat
     int step = 0;
     eachStep(b->gameObject(), [&](float) {
         if (step++ == 0)
-            b->useGravity = true;
+            b->setUseGravity(true);
     });
     steps(1);
     EXPECT_NEAR(b->velocity().y, -9.81f * 0.02f, 1e-5f);
@@ -136,7 +136,7 @@ TEST_F(RigidbodyTest, FreezeRotationKeepsTheBodyFromTurning) {
     steps(5);
     EXPECT_GT(angleBetween(b->transform().rotation(), identityRotation()), 10.0f);
 
-    b->freezeRotation = true;
+    b->setFreezeRotation(true);
     const Quat held = b->transform().rotation();
     steps(1);
     EXPECT_EQ(b->angularVelocity(), Vec3(0.0f));
@@ -151,7 +151,7 @@ TEST_F(RigidbodyTest, FreezeRotationKeepsTheBodyFromTurning) {
     GameObject* crate = object("Crate", {0.4f, -3, 0});
     box(*crate, Vec3(1.0f));
     Rigidbody* crateBody = body(*crate, true);
-    crateBody->freezeRotation = true;
+    crateBody->setFreezeRotation(true);
     steps(60);
     EXPECT_LT(angleBetween(crate->transform().rotation(), identityRotation()), 1e-3f);
     EXPECT_NEAR(crate->transform().position().y, -4.0f, 0.05f);
@@ -161,7 +161,7 @@ TEST_F(RigidbodyTest, AKinematicBodyFollowsItsTransformOnlyAndPushes) {
     GameObject* paddle = object("Paddle", {-2, 0, 0});
     box(*paddle, {0.5f, 2, 2});
     Rigidbody* p = body(*paddle, true);
-    p->isKinematic = true;
+    p->setIsKinematic(true);
     Rigidbody* ball = this->ball(1.0f, {0, 0, 0});
     steps(5);
     EXPECT_EQ(paddle->transform().position(), Vec3(-2, 0, 0)) << "no gravity, nothing moves it";
@@ -230,9 +230,9 @@ TEST_F(RigidbodyTest, ABadMassIsReportedOnceAndOneIsUsed) {
     EXPECT_NEAR(b->velocity().x, 3.0f, 1e-6f);
 
     t.log.clear();
-    b->mass = std::numeric_limits<float>::quiet_NaN();
-    b->drag = -1.0f;
-    b->useGravity = true;
+    b->setMass(std::numeric_limits<float>::quiet_NaN());
+    b->setDrag(-1.0f);
+    b->setUseGravity(true);
     steps(20);
     EXPECT_EQ(
         t.log.texts(LogLevel::Warning),
@@ -283,7 +283,7 @@ TEST_F(RigidbodyTest, APoseThatIsNotFiniteNeverReachesTheSimulation) {
 
 TEST_F(RigidbodyTest, DragSlowsByItsRatePerSecond) {
     Rigidbody* b = ball();
-    b->drag = 2.0f;
+    b->setDrag(2.0f);
     b->setVelocity({10, 0, 0});
     steps(50); // one second
     EXPECT_NEAR(b->velocity().x, 10.0f * std::exp(-2.0f), 1e-3f);

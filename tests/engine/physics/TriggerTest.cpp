@@ -56,7 +56,7 @@ protected:
     GameObject* ball(const Vec3& at, const std::string& name = "Ball") {
         GameObject* b = object(name, at);
         sphere(*b, 0.5f);
-        body(*b)->isKinematic = true;
+        body(*b)->setIsKinematic(true);
         return b;
     }
     std::vector<std::string> take() { return std::exchange(trace, {}); }
@@ -105,7 +105,7 @@ TEST_F(TriggerTest, APairNeedsABodyOnOneSide) {
     box(*other, Vec3(1.0f), true);
     steps(3);
     EXPECT_THAT(take(), IsEmpty());
-    body(*rock)->isKinematic = true; // a kinematic body counts
+    body(*rock)->setIsKinematic(true); // a kinematic body counts
     steps(1);
     EXPECT_THAT(take(), ElementsAre("Zone.enter(Rock)"));
 }
@@ -114,7 +114,7 @@ TEST_F(TriggerTest, TwoTriggersEachGetTheirOwnPair) {
     zone();
     GameObject* probe = object("Probe", {0.5f, 0, 0});
     sphere(*probe, 0.5f, true);
-    body(*probe)->isKinematic = true;
+    body(*probe)->setIsKinematic(true);
     logOn(*probe);
     steps(1);
     auto seen = take();
@@ -129,7 +129,7 @@ TEST_F(TriggerTest, OverlappingBoundsAreNotEnough) {
     // Its bounds overlap the sphere's, its nearest corner is 1.2 from the centre.
     GameObject* b = object("Block", {1.05f, 1.05f, 0});
     box(*b, Vec3(0.4f));
-    body(*b)->isKinematic = true;
+    body(*b)->setIsKinematic(true);
     steps(2);
     EXPECT_THAT(take(), IsEmpty());
     b->transform().setPosition({0.6f, 0.6f, 0});

@@ -123,12 +123,12 @@ TEST_F(EditModeTest, TimeStandsStillAndNothingSimulates) {
 
 TEST_F(EditModeTest, TriggersAndPointerEventsReachOnlyEditModeTypes) {
     GameObject* volume = object("Volume");
-    volume->addComponent<BoxCollider>()->isTrigger = true;
+    volume->addComponent<BoxCollider>()->setIsTrigger(true);
     addProbe<EventProbe>(*volume, "G", trace);
     addProbe<EditEventProbe>(*volume, "E", trace);
     GameObject* visitor = object("Visitor");
     visitor->addComponent<BoxCollider>();
-    visitor->addComponent<Rigidbody>()->useGravity = false;
+    visitor->addComponent<Rigidbody>()->setUseGravity(false);
     t.run(5, 0.02);
     EXPECT_THAT(test::only(trace, {"G"}), IsEmpty());
 

@@ -65,7 +65,7 @@ struct GrabScene {
     // A 0.5 cube with a body of that mass.
     Rigidbody* body(const char* name, const Vec3& position, std::string_view tag, float mass = 1.0f) {
         Rigidbody* rb = solid(name, position, Vec3(0.5f), tag)->addComponent<Rigidbody>();
-        rb->mass = mass;
+        rb->setMass(mass);
         return rb;
     }
     // A static floor whose top is at y = 0.75, so 0.5 cubes at y = 1 rest in the aim.
@@ -90,14 +90,14 @@ TEST(DragRigidbodyUseTest, AOneStepTapArmsWithoutGrabbingAndTheNextPressGrabsInI
 
     s.press("Grab");
     s.step();
-    EXPECT_TRUE(crate->useGravity) << "the first pick attempt only arms";
+    EXPECT_TRUE(crate->useGravity()) << "the first pick attempt only arms";
     s.release("Grab");
     s.step(3);
-    EXPECT_TRUE(crate->useGravity);
+    EXPECT_TRUE(crate->useGravity());
 
     s.press("Grab");
     s.step();
-    EXPECT_FALSE(crate->useGravity);
+    EXPECT_FALSE(crate->useGravity());
     // Carried from the next step: pulled toward the hold point 3 units ahead, to close the 1 unit
     // gap in 0.1 s.
     s.step();
@@ -112,7 +112,7 @@ TEST(DragRigidbodyUseTest, ACarriedBodyHeldBackByAWallIsDroppedAndFallsAgain) {
         Rigidbody* crate = s.body("Crate", {0.0f, 1.0f, 2.5f}, "Interact");
         s.press("Grab");
         s.step(30);
-        ASSERT_FALSE(crate->useGravity);
+        ASSERT_FALSE(crate->useGravity());
         ASSERT_NEAR(crate->transform().position().z, 3.0f, 0.05f);
         if (wall)
             s.solid("Wall", {0.0f, 1.0f, 2.0f}, {4.0f, 4.0f, 0.2f});
@@ -121,14 +121,14 @@ TEST(DragRigidbodyUseTest, ACarriedBodyHeldBackByAWallIsDroppedAndFallsAgain) {
             s.step();
         }
         if (!wall) {
-            EXPECT_FALSE(crate->useGravity);
+            EXPECT_FALSE(crate->useGravity());
             EXPECT_NEAR(s.distanceFromCam(*crate), 3.0f, 0.5f);
             continue;
         }
         EXPECT_GT(s.distanceFromCam(*crate), 4.0f);
         EXPECT_NEAR(crate->transform().position().z, 2.35f, 0.1f) << "against the wall";
-        EXPECT_TRUE(crate->useGravity);
-        EXPECT_FALSE(crate->freezeRotation);
+        EXPECT_TRUE(crate->useGravity());
+        EXPECT_FALSE(crate->freezeRotation());
         const float y = crate->transform().position().y;
         s.step(10);
         EXPECT_LT(crate->transform().position().y, y - 0.05f);
@@ -148,10 +148,10 @@ TEST(DragRigidbodyUseTest, ThrowSpeedFallsWithMassAndAHeldGrabTakesTheBodyAgain)
         s.press("Throw");
         s.step();
         EXPECT_NEAR(crate->velocity().z, c.speed, 0.03f) << "mass " << c.mass;
-        EXPECT_TRUE(crate->useGravity);
+        EXPECT_TRUE(crate->useGravity());
         s.release("Throw");
         s.step();
-        EXPECT_FALSE(crate->useGravity) << "still under the aim with grab held";
+        EXPECT_FALSE(crate->useGravity()) << "still under the aim with grab held";
     }
 }
 
@@ -206,12 +206,12 @@ TEST(DragRigidbodyUseTest, AfterADoorTheNextPickReachesOnlyTheDoorsRange) {
         }
         s.press("Grab");
         s.step(5);
-        EXPECT_EQ(crate->useGravity, doorFirst) << (doorFirst ? "out of reach" : "grabbed");
+        EXPECT_EQ(crate->useGravity(), doorFirst) << (doorFirst ? "out of reach" : "grabbed");
         if (!doorFirst)
             continue;
         s.cam->transform().setPosition({0.0f, 1.0f, 0.6f}); // 1.85 units from the crate's face
         s.step();
-        EXPECT_FALSE(crate->useGravity) << "armed, so grabbed in the first step in reach";
+        EXPECT_FALSE(crate->useGravity()) << "armed, so grabbed in the first step in reach";
     }
 }
 
@@ -232,21 +232,21 @@ TEST(DragRigidbodyUseTest, EachTagCarriesWithItsProfileAndReleasingDropsWithGrav
         s.drag->ObjectGrab.m_FreezeRotation = true;
         s.drag->ItemGrab.m_FreezeRotation = true;
         Rigidbody* thing = s.body("Thing", {0.0f, 1.0f, 1.5f}, c.tag);
-        thing->freezeRotation = true;
-        thing->useGravity = !c.gravityWhileCarried;
+        thing->setFreezeRotation(true);
+        thing->setUseGravity(!c.gravityWhileCarried);
         int doorGrabs = 0;
         s.drag->onDoorGrab.addListener([&doorGrabs] { ++doorGrabs; });
         s.press("Grab");
         s.step(40);
         EXPECT_EQ(doorGrabs, c.doorGrabs) << c.tag << ": once when taken hold of, not while carried";
-        EXPECT_EQ(thing->useGravity, c.gravityWhileCarried) << c.tag;
-        EXPECT_EQ(thing->freezeRotation, c.frozenWhileCarried) << c.tag;
+        EXPECT_EQ(thing->useGravity(), c.gravityWhileCarried) << c.tag;
+        EXPECT_EQ(thing->freezeRotation(), c.frozenWhileCarried) << c.tag;
         EXPECT_NEAR(s.distanceFromCam(*thing), c.holdDistance, 0.05f) << c.tag;
 
         s.release("Grab");
         s.step();
-        EXPECT_TRUE(thing->useGravity) << c.tag;
-        EXPECT_FALSE(thing->freezeRotation) << c.tag;
+        EXPECT_TRUE(thing->useGravity()) << c.tag;
+        EXPECT_FALSE(thing->freezeRotation()) << c.tag;
     }
 }
 

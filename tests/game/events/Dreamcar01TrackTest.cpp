@@ -145,7 +145,7 @@ TEST(Dreamcar01TrackSphereTest, WithoutABoxTheTrackAdvancesUnpausedAndSaysSo) {
     test::ZoneFixture f;
     GameObject* o = f.object("Track");
     auto* sphere = o->addComponent<SphereCollider>();
-    sphere->isTrigger = true;
+    sphere->setIsTrigger(true);
     auto* track = o->addComponent<Dreamcar01Track>();
     GameObject* car = f.body("Car", Vec3(0.0f, 0.0f, -20.0f), "Dreamcar01");
     f.steps(1);
