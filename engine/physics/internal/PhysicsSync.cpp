@@ -8,7 +8,6 @@
 #include "engine/physics/internal/PhysicsWorldImpl.h"
 #include "engine/scene/FieldProblem.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace lantern {
@@ -35,17 +34,11 @@ bool nearlySame(const btTransform& a, const btTransform& b) {
 // ---- what changed ----
 
 void PhysicsWorld::Impl::markDirty(ColliderRec& r) {
-    if (r.dirtySlot >= 0)
-        return;
-    r.dirtySlot = static_cast<std::int32_t>(dirtyColliders.size());
-    dirtyColliders.push_back(&r);
+    listOnce(dirtyColliders, r);
 }
 
 void PhysicsWorld::Impl::markDirty(BodyRec& b) {
-    if (b.dirtySlot >= 0)
-        return;
-    b.dirtySlot = static_cast<std::int32_t>(dirtyBodies.size());
-    dirtyBodies.push_back(&b);
+    listOnce(dirtyBodies, b);
 }
 
 void PhysicsWorld::Impl::markBelow(const GameObject& object) {
@@ -67,25 +60,11 @@ void PhysicsWorld::Impl::markBelow(const GameObject& object) {
 
 void PhysicsWorld::Impl::syncChanged() {
     changes.take([this](Transform& t) { markBelow(t.gameObject()); });
-    // In the lists' order, as a walk over every record would meet them: the order of Bullet's
-    // own lists, and so the simulation, depends on it.
-    const auto byIndex = [](const auto* a, const auto* b) { return a->index < b->index; };
-    syncingColliders.swap(dirtyColliders);
-    dirtyColliders.clear();
-    std::erase(syncingColliders, nullptr);
-    std::sort(syncingColliders.begin(), syncingColliders.end(), byIndex);
-    for (ColliderRec* r : syncingColliders) {
-        r->dirtySlot = -1;
+    for (ColliderRec* r : takeInOrder(dirtyColliders, syncingColliders))
         syncCollider(*r);
-    }
     syncingColliders.clear();
     flush();
-    syncingBodies.swap(dirtyBodies);
-    dirtyBodies.clear();
-    std::erase(syncingBodies, nullptr);
-    std::sort(syncingBodies.begin(), syncingBodies.end(), byIndex);
-    for (BodyRec* b : syncingBodies) {
-        b->dirtySlot = -1;
+    for (BodyRec* b : takeInOrder(dirtyBodies, syncingBodies)) {
         syncBody(*b);
         if (b->frozen)
             markDirty(*b); // its turning is stopped every step

@@ -21,6 +21,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TransformChanges.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -74,6 +75,27 @@ template <std::size_t N> bool sameBits(const std::array<float, N>& a, const std:
         if (!sameBits(a[i], b[i]))
             return false;
     return true;
+}
+
+// Puts a record in a list of records to sync, once.
+template <class Rec> void listOnce(std::vector<Rec*>& list, Rec& r) {
+    if (r.dirtySlot >= 0)
+        return;
+    r.dirtySlot = static_cast<std::int32_t>(list.size());
+    list.push_back(&r);
+}
+
+// Moves what a list of records to sync holds into `into`, in the order of the world's own list,
+// as a walk over every record would meet them: the order of Bullet's lists, and so the
+// simulation, depends on it. The records are out of the list (another mark lists one anew).
+template <class Rec> std::vector<Rec*>& takeInOrder(std::vector<Rec*>& list, std::vector<Rec*>& into) {
+    into.swap(list);
+    list.clear();
+    std::erase(into, nullptr);
+    std::sort(into.begin(), into.end(), [](const Rec* a, const Rec* b) { return a->index < b->index; });
+    for (Rec* r : into)
+        r->dirtySlot = -1;
+    return into;
 }
 
 inline bool finite(const btTransform& t) {
