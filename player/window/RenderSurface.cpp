@@ -57,8 +57,15 @@ void RenderSurface::present(int windowWidth, int windowHeight) const {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (v.x == 0 && v.y == 0 && v.width == windowWidth && v.height == windowHeight) {
+        // The blit covers every pixel: the old contents need neither a clear (a full pass over the
+        // window in a software driver) nor, on a tiled GPU, a load.
+        const GLenum colour = GL_COLOR;
+        glInvalidateFramebuffer(GL_DRAW_FRAMEBUFFER, 1, &colour);
+    } else {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f); // the bars
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_->id());
     glBlitFramebuffer(0, 0, framebuffer_->width(), framebuffer_->height(), v.x, v.y, v.x + v.width,
                       v.y + v.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
