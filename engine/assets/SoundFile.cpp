@@ -247,37 +247,37 @@ std::string vorbisProblem(int code) {
     }
 }
 
-// The first two packets of an Ogg file (Vorbis's identification and comment headers), put
+// The first three packets of an Ogg file (Vorbis's identification, comment and setup headers), put
 // together from its pages; none, with `problem` set, when those pages break the format (each
 // "OggS", version 0, one segment at least, all of it in the file). The decoder reads a page that
 // breaks it in ways of its own (an empty one through the previous page's segments), so the
 // comment header it read could differ from the one checked here.
 std::vector<std::string> headerPackets(std::string_view bytes, std::string& problem) {
     std::vector<std::string> packets(1); // the last one is being put together
+    // Past the first two packets, what the pages hold of the setup header is enough: the decoder
+    // refuses the rest of such a file with its own message.
+    const auto stop = [&](const char* why) {
+        if (packets.size() >= 3)
+            return packets;
+        problem = why;
+        return std::vector<std::string>{};
+    };
     std::size_t at = 0;
-    while (packets.size() <= 2) {
-        if (bytes.size() - at < 27) {
-            problem = "it ends early";
-            return {};
-        }
+    while (packets.size() <= 3) {
+        if (bytes.size() - at < 27)
+            return stop("it ends early");
         const auto* page = reinterpret_cast<const unsigned char*>(bytes.data() + at);
         const std::size_t segments = page[26];
-        if (bytes.substr(at, 4) != "OggS" || page[4] != 0 || segments == 0) {
-            problem = "its first pages are damaged";
-            return {};
-        }
+        if (bytes.substr(at, 4) != "OggS" || page[4] != 0 || segments == 0)
+            return stop("its first pages are damaged");
         // The lacing values, one a segment, must be in the file before any is read.
         std::size_t body = at + 27 + segments;
-        if (body > bytes.size()) {
-            problem = "it ends early";
-            return {};
-        }
-        for (std::size_t i = 0; i < segments && packets.size() <= 2; ++i) {
+        if (body > bytes.size())
+            return stop("it ends early");
+        for (std::size_t i = 0; i < segments && packets.size() <= 3; ++i) {
             const std::size_t length = page[27 + i];
-            if (length > bytes.size() - body) {
-                problem = "it ends early";
-                return {};
-            }
+            if (length > bytes.size() - body)
+                return stop("it ends early");
             packets.back().append(bytes.substr(body, length));
             if (length < 255) // a lacing value under 255 ends a packet
                 packets.emplace_back();
@@ -325,12 +325,136 @@ bool commentsFit(std::string_view packet) {
     return need <= kVorbisBudget / 2;
 }
 
+// Reads a packet's bits as Vorbis packs them: from each byte's lowest bit up, a value's first bit
+// its lowest.
+class PacketBits {
+public:
+    explicit PacketBits(std::string_view packet, std::size_t fromByte)
+        : packet_(packet), bit_(fromByte * 8) {}
+    // Nothing when the packet ends first.
+    std::optional<std::uint32_t> read(int count) {
+        if (packet_.size() * 8 - bit_ < static_cast<std::size_t>(count))
+            return std::nullopt;
+        std::uint32_t value = 0;
+        for (int i = 0; i < count; ++i, ++bit_) {
+            const auto byte = static_cast<unsigned char>(packet_[bit_ / 8]);
+            value |= static_cast<std::uint32_t>((byte >> (bit_ % 8)) & 1u) << i;
+        }
+        return value;
+    }
+
+    bool skip(std::uint64_t count) {
+        if (packet_.size() * 8 - bit_ < count)
+            return false;
+        bit_ += static_cast<std::size_t>(count);
+        return true;
+    }
+
+private:
+    std::string_view packet_;
+    std::size_t bit_;
+};
+
+int bitsFor(std::uint32_t n) {
+    int bits = 0;
+    for (; n; n >>= 1)
+        ++bits;
+    return bits;
+}
+
+// The largest r with r to the power `dimensions` at most `entries` (1 to 127 dimensions): the
+// values a value-table codebook keeps per dimension.
+std::uint64_t valuesPerDimension(std::uint32_t entries, std::uint32_t dimensions) {
+    const auto fits = [&](std::uint64_t r) {
+        std::uint64_t power = 1;
+        for (std::uint32_t i = 0; i < dimensions; ++i)
+            if ((power *= r) > entries)
+                return false;
+        return true;
+    };
+    std::uint64_t low = 0;
+    std::uint64_t high = std::uint64_t{entries} + 1; // fits(low), !fits(high)
+    while (high - low > 1) {
+        const std::uint64_t middle = (low + high) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    return low;
+}
+
+// Skips one codebook's codeword lengths; false when they break the format or the packet ends.
+bool skipLengths(PacketBits& bits, std::uint32_t entries) {
+    const auto ordered = bits.read(1);
+    if (!ordered)
+        return false;
+    if (*ordered) {
+        auto length = bits.read(5);
+        if (!length)
+            return false;
+        std::uint32_t entry = 0;
+        for (std::uint32_t current = *length + 1; entry < entries; ++current) {
+            const auto n = bits.read(bitsFor(entries - entry));
+            if (!n || current >= 32 || *n > entries - entry)
+                return false;
+            entry += *n;
+        }
+        return true;
+    }
+    const auto sparse = bits.read(1);
+    if (!sparse)
+        return false;
+    for (std::uint32_t j = 0; j < entries; ++j) {
+        const auto present = *sparse ? bits.read(1) : std::optional<std::uint32_t>(1);
+        if (!present || (*present && !bits.read(5)))
+            return false;
+    }
+    return true;
+}
+
+// stb_vorbis works out a value-table codebook's size in floats: with 128 dimensions or more that
+// is 2 to that power, past the float range, and it converts it to an integer all the same. So the
+// setup header's codebooks are read first and such a codebook is refused; a header damaged in any
+// other way (or cut short) is left to the decoder, which refuses it itself before that point.
+bool codebooksFit(std::string_view packet) {
+    if (!packet.starts_with("\x05vorbis"))
+        return true; // not a setup header: the decoder refuses it before reading any codebook
+    PacketBits bits(packet, 7);
+    const auto count = bits.read(8);
+    if (!count)
+        return true;
+    for (std::uint32_t book = 0; book <= *count; ++book) {
+        const auto sync = bits.read(24);
+        const auto dimensions = bits.read(16);
+        const auto entries = bits.read(24);
+        if (!sync || *sync != 0x564342 || !dimensions || !entries || !skipLengths(bits, *entries))
+            return true;
+        const auto lookup = bits.read(4);
+        if (!lookup || *lookup > 2)
+            return true;
+        if (*lookup == 0)
+            continue;
+        if (*lookup == 1 && (*dimensions == 0 || *dimensions >= 128))
+            return false;
+        const auto minimum = bits.read(32);
+        const auto delta = minimum ? bits.read(32) : std::nullopt;
+        const auto valueBits = delta ? bits.read(4) : std::nullopt;
+        if (!valueBits || !bits.read(1))
+            return true;
+        const std::uint64_t values =
+            *lookup == 1 ? valuesPerDimension(*entries, *dimensions) : std::uint64_t{*entries} * *dimensions;
+        if (!bits.skip(values * (*valueBits + 1)))
+            return true;
+    }
+    return true;
+}
+
 std::optional<float> oggLength(std::string_view bytes, std::string& error) {
     std::string problem;
     const std::vector<std::string> headers = headerPackets(bytes, problem);
-    if (headers.empty() || !commentsFit(headers[1])) {
-        error = "is an Ogg file that cannot be read as Ogg Vorbis (" +
-                (problem.empty() ? "its comment header is damaged or too large" : problem) + ")";
+    if (headers.empty() || !commentsFit(headers[1]) || !codebooksFit(headers[2])) {
+        if (problem.empty())
+            problem = commentsFit(headers[1]) ? "its setup header has a codebook of too many dimensions"
+                                              : "its comment header is damaged or too large";
+        error = "is an Ogg file that cannot be read as Ogg Vorbis (" + problem + ")";
         return std::nullopt;
     }
     const VorbisOpening opening;

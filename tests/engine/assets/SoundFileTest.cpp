@@ -130,6 +130,12 @@ TEST(SoundFile, BrokenFilesOfEachKindAreRefusedWithWhatIsWrong) {
          "is an Ogg file that cannot be read as Ogg Vorbis (its first page holds no Vorbis stream)"},
         {"Ogg cut inside its headers", ogg.substr(0, 200),
          "is an Ogg file that cannot be read as Ogg Vorbis (its Vorbis headers are damaged)"},
+        // Found by fuzzing; unchecked, the decoder converted 2 to the power 128 (infinity) to an int.
+        {"Ogg value codebook of 128 dimensions",
+         bytesOf(std::filesystem::path(LANTERN_SOURCE_DIR) /
+                 "tests/fuzz-regressions/asset/ogg-value-codebook-of-many-dimensions.bin"),
+         "is an Ogg file that cannot be read as Ogg Vorbis (its setup header has a codebook of too many "
+         "dimensions)"},
         // Found by fuzzing; unchecked, the decoder read its list of comments through a null pointer.
         // The comment header goes on in a page of another stream, cut short:
         {"Ogg comment list on a stray page", bytesOf(kSounds / "comment-list-on-a-stray-page.ogg"),
