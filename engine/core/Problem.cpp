@@ -2,7 +2,13 @@
 
 #include "engine/core/Log.h"
 
+#include <fmt/format.h>
+
 namespace lantern {
+
+std::string located(std::string_view file, TextPosition at) {
+    return at.known() ? fmt::format("{}:{}:{}", file, at.line, at.column) : std::string(file);
+}
 
 ProblemSink logSink(Log& log) {
     return [&log](const Problem& problem) {

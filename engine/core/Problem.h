@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Value.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -23,26 +25,32 @@ using ProblemSink = std::function<void(const Problem&)>;
 
 class Log;
 
+// "FILE:LINE:COLUMN" where the position is known, else "FILE": how a problem names where it is.
+std::string located(std::string_view file, TextPosition at);
+
 // The sink of a running game: each problem becomes a line of `log` at its level. The log must
 // outlive the sink.
 ProblemSink logSink(Log& log);
 
-// The problems of one file's members, sent to a sink with the file named first:
-// "project.json: navigation.agentRadius: expected a positive number, got -1".
+// The problems of one file's members, sent to a sink with the file named first, and the line and
+// column of the value (or of the member's key) they are about where that is given:
+// "project.json:4:20: navigation.agentRadius: expected a positive number, got -1".
 class FileProblems {
 public:
     FileProblems(std::string file, const ProblemSink& sink) : file_(std::move(file)), sink_(&sink) {}
 
-    void error(std::string_view text) { send(Problem::Severity::Error, text); }
-    void warning(std::string_view text) { send(Problem::Severity::Warning, text); }
+    void error(std::string_view text) { send(Problem::Severity::Error, {}, text); }
+    void warning(std::string_view text) { send(Problem::Severity::Warning, {}, text); }
+    void error(TextPosition at, std::string_view text) { send(Problem::Severity::Error, at, text); }
+    void warning(TextPosition at, std::string_view text) { send(Problem::Severity::Warning, at, text); }
     std::size_t errors() const { return errors_; }
     const std::string& file() const { return file_; }
 
 private:
-    void send(Problem::Severity severity, std::string_view text) {
+    void send(Problem::Severity severity, TextPosition at, std::string_view text) {
         if (severity == Problem::Severity::Error)
             ++errors_;
-        (*sink_)(Problem{severity, file_ + ": " + std::string(text)});
+        (*sink_)(Problem{severity, located(file_, at) + ": " + std::string(text)});
     }
 
     std::string file_;

@@ -13,6 +13,23 @@ const Value* Value::find(std::string_view key) const {
     return nullptr;
 }
 
+TextPosition Value::keyPosition() const {
+    if (keyColumn_ == 0)
+        return position();
+    return {line_ - keyLinesAbove_, keyColumn_};
+}
+
+void Value::setKeyPosition(TextPosition at) {
+    if (!at.known() || at.line > line_) {
+        keyColumn_ = 0;
+        return;
+    }
+    const std::uint32_t above = line_ - at.line;
+    const bool near = above <= UINT16_MAX;
+    keyLinesAbove_ = near ? static_cast<std::uint16_t>(above) : 0;
+    keyColumn_ = near ? at.column : column_;
+}
+
 std::string_view Value::kindName() const {
     if (isNull())
         return "null";

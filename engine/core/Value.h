@@ -9,6 +9,15 @@
 
 namespace lantern {
 
+// Where a piece of a JSON text starts, for messages: 1-based line and column (columns count
+// characters, not bytes). Line 0 for a value that was not read from a text.
+struct TextPosition {
+    std::uint32_t line = 0;
+    std::uint32_t column = 0;
+
+    bool known() const { return line != 0; }
+};
+
 // A plain data tree (the shape of a JSON document) that the file loaders hand to the rest of the
 // engine, so that only the loaders depend on the JSON library. Object members keep file order.
 class Value {
@@ -52,8 +61,25 @@ public:
     // Compact JSON-like text, for messages and dumps.
     std::string toText() const;
 
+    TextPosition position() const { return {line_, column_}; }
+    // Where the key of this member starts; the value's own position for anything else.
+    TextPosition keyPosition() const;
+    void setPosition(TextPosition at) {
+        line_ = at.line;
+        column_ = at.column;
+    }
+    void setKeyPosition(TextPosition at);
+
 private:
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, Array, Object> data_;
+    // The positions sit in the variant's tail padding (no_unique_address), so a value takes 48
+    // bytes where the variant alone takes 40. A key on the line of its value is the common case;
+    // one more than 65,535 lines above it is shown at its value's line.
+    [[no_unique_address]] std::variant<std::monostate, bool, std::int64_t, double, std::string, Array, Object>
+        data_;
+    std::uint16_t keyLinesAbove_ = 0;
+    std::uint32_t line_ = 0;
+    std::uint32_t column_ = 0;
+    std::uint32_t keyColumn_ = 0; // 0: no key position
 };
 
 } // namespace lantern

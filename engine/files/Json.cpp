@@ -23,12 +23,100 @@ constexpr std::size_t kMaxDepth = 256;
 // quote the rest of the file.
 constexpr std::size_t kMaxExcerpt = 40;
 
+// Skips a comment starting at i (the parser accepts // and /* */); returns the offset after it,
+// or i when there is none.
+std::size_t skipComment(std::string_view text, std::size_t i) {
+    if (i + 1 >= text.size() || text[i] != '/')
+        return i;
+    if (text[i + 1] == '/') {
+        const std::size_t end = text.find('\n', i);
+        return end == std::string_view::npos ? text.size() : end;
+    }
+    if (text[i + 1] == '*') {
+        const std::size_t end = text.find("*/", i + 2);
+        return end == std::string_view::npos ? text.size() : end + 2;
+    }
+    return i;
+}
+
+// Walks the text the parser has accepted, behind it, to where each value and key starts: the
+// parser's events come in text order, so one pass finds them all, keeping no table.
+class PositionCursor {
+public:
+    explicit PositionCursor(std::string_view text) : text_(text) {
+        if (text_.starts_with("\xEF\xBB\xBF")) // a byte order mark, which the parser passes over
+            while (offset_ < 3)
+                advance();
+    }
+
+    // The start of the next value or key, after which its token is passed over.
+    TextPosition next() {
+        skipToToken();
+        const TextPosition at{line_, column_};
+        if (offset_ >= text_.size())
+            return at;
+        if (text_[offset_] == '"') {
+            advance();
+            while (offset_ < text_.size() && text_[offset_] != '"') {
+                if (text_[offset_] == '\\')
+                    advance();
+                advance();
+            }
+            advance();
+        } else if (text_[offset_] == '{' || text_[offset_] == '[') {
+            advance();
+        } else {
+            while (offset_ < text_.size() && !isSeparator(text_[offset_]))
+                advance();
+        }
+        return at;
+    }
+
+private:
+    static bool isSeparator(char c) {
+        return c == ',' || c == ':' || c == ']' || c == '}' || c == '/' || c == ' ' || c == '\t' ||
+               c == '\n' || c == '\r';
+    }
+    // Past white space, comments, commas, colons and closing brackets.
+    void skipToToken() {
+        while (offset_ < text_.size()) {
+            const char c = text_[offset_];
+            if (c == '/' && offset_ + 1 < text_.size() &&
+                (text_[offset_ + 1] == '/' || text_[offset_ + 1] == '*')) {
+                const std::size_t end = skipComment(text_, offset_);
+                while (offset_ < end)
+                    advance();
+            } else if (isSeparator(c)) {
+                advance();
+            } else {
+                return;
+            }
+        }
+    }
+    void advance() {
+        if (offset_ >= text_.size())
+            return;
+        const auto byte = static_cast<unsigned char>(text_[offset_++]);
+        if (byte == '\n') {
+            ++line_;
+            column_ = 1;
+        } else if ((byte & 0xC0) != 0x80) {
+            ++column_;
+        }
+    }
+
+    std::string_view text_;
+    std::size_t offset_ = 0;
+    std::uint32_t line_ = 1;
+    std::uint32_t column_ = 1;
+};
+
 // Builds the Value with an explicit stack, so that nothing here recurses however the text nests.
 class ValueBuilder final : public nlohmann::json_sax<nlohmann::json> {
 public:
     enum class Stop { None, TooDeep, TooLong, DuplicateKey, Syntax };
 
-    explicit ValueBuilder(std::size_t maxLength) : maxLength_(maxLength) {}
+    ValueBuilder(std::string_view text, std::size_t maxLength) : cursor_(text), maxLength_(maxLength) {}
 
     bool null() override { return put(Value()); }
     bool boolean(bool b) override { return put(Value(b)); }
@@ -61,6 +149,7 @@ public:
             return false;
         }
         level.key = std::move(k);
+        level.keyAt = cursor_.next();
         return true;
     }
 
@@ -86,11 +175,17 @@ private:
     struct Level {
         Value value;
         std::string key;
+        TextPosition keyAt;
         std::unordered_set<std::string> names;
         std::size_t ordinal = 0; // the how-many-th container opened, to find it in the text
     };
 
+    // A scalar, placed where it starts in the text.
     bool put(Value v) {
+        v.setPosition(cursor_.next());
+        return place(std::move(v));
+    }
+    bool place(Value v) {
         if (levels_.empty()) {
             root_ = std::move(v);
             return true;
@@ -98,10 +193,12 @@ private:
         Level& level = levels_.back();
         if (level.value.isArray() && level.value.asArray().size() >= maxLength_)
             return tooLong();
-        if (level.value.isArray())
+        if (level.value.isArray()) {
             level.value.asArray().push_back(std::move(v));
-        else
+        } else {
+            v.setKeyPosition(level.keyAt);
             level.value.asObject().emplace_back(std::move(level.key), std::move(v));
+        }
         return true;
     }
     bool open(Value container) {
@@ -114,7 +211,8 @@ private:
             stopOrdinal_ = containersSeen_;
             return false;
         }
-        levels_.push_back(Level{std::move(container), {}, {}, containersSeen_});
+        container.setPosition(cursor_.next());
+        levels_.push_back(Level{std::move(container), {}, {}, {}, containersSeen_});
         return true;
     }
     // Stops at the open container that would grow past the cap, naming it by its path from the
@@ -135,9 +233,10 @@ private:
     bool close() {
         Value done = std::move(levels_.back().value);
         levels_.pop_back();
-        return put(std::move(done));
+        return place(std::move(done));
     }
 
+    PositionCursor cursor_;
     std::size_t maxLength_;
     std::vector<Level> levels_;
     Value root_;
@@ -151,22 +250,6 @@ private:
     std::size_t errorPosition_ = 0;
     std::string errorText_;
 };
-
-// Skips a comment starting at i (the parser accepts // and /* */); returns the offset after it,
-// or i when there is none.
-std::size_t skipComment(std::string_view text, std::size_t i) {
-    if (i + 1 >= text.size() || text[i] != '/')
-        return i;
-    if (text[i + 1] == '/') {
-        const std::size_t end = text.find('\n', i);
-        return end == std::string_view::npos ? text.size() : end;
-    }
-    if (text[i + 1] == '*') {
-        const std::size_t end = text.find("*/", i + 2);
-        return end == std::string_view::npos ? text.size() : end + 2;
-    }
-    return i;
-}
 
 // Offset of the n-th (1-based) container opening or object key in text that the parser has
 // accepted up to that point, so a plain scan of strings and comments finds it.
@@ -240,7 +323,7 @@ std::string describeSyntaxError(const std::string& what) {
 } // namespace
 
 std::optional<Value> parseJson(std::string_view text, std::string& error, std::size_t maxListLength) {
-    ValueBuilder builder(maxListLength);
+    ValueBuilder builder(text, maxListLength);
     const bool ok =
         nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
                                   /*strict*/ true, /*ignore_comments*/ true);

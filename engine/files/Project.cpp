@@ -127,6 +127,7 @@ bool Project::Data::readMember(const std::string& key, const Value& value, FileP
             name = value.asString();
         else
             problems.error(
+                value.position(),
                 fmt::format("name: expected a non-empty string, got {}; using the folder name '{}'",
                             value.kindName(), name));
     } else if (key == "scenes") {
@@ -159,7 +160,8 @@ bool Project::Data::readMember(const std::string& key, const Value& value, FileP
         if (value.isObject())
             settings = value;
         else
-            problems.error(fmt::format("settings: expected an object, got {}", value.kindName()));
+            problems.error(value.position(),
+                           fmt::format("settings: expected an object, got {}", value.kindName()));
     } else {
         return false;
     }
@@ -233,7 +235,7 @@ std::unique_ptr<Project> Project::open(const fs::path& folder, const ProblemSink
         return nullptr;
     }
     if (!root->isObject()) {
-        problems.error(fmt::format("expected an object, got {}", root->kindName()));
+        problems.error(root->position(), fmt::format("expected an object, got {}", root->kindName()));
         return nullptr;
     }
 
@@ -242,12 +244,13 @@ std::unique_ptr<Project> Project::open(const fs::path& folder, const ProblemSink
         if (key == "materials")
             materials = &value;
         else if (!data->readMember(key, value, problems))
-            problems.error(fmt::format("{}: unknown member", printable(key)));
+            problems.error(value.keyPosition(), fmt::format("{}: unknown member", printable(key)));
     }
     if (!root->find("name"))
-        problems.warning(fmt::format("name: missing; using the folder name '{}'", data->name));
+        problems.warning(root->position(),
+                         fmt::format("name: missing; using the folder name '{}'", data->name));
     if (!root->find("scenes"))
-        problems.error("scenes: missing; the project needs at least one scene");
+        problems.error(root->position(), "scenes: missing; the project needs at least one scene");
     if (data->physics) // layer names may be defined after the physics member
         resolveIgnoredLayerPairs(*data->physics, data->layers, problems);
     if (materials)

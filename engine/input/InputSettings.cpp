@@ -30,32 +30,33 @@ public:
     EntryReader(std::string path, std::string suffix, FileProblems& problems)
         : path_(std::move(path)), suffix_(std::move(suffix)), problems_(problems) {}
 
-    void error(std::string_view field, std::string_view text) {
+    // About the value `at` (or, for a key, where it is).
+    void error(TextPosition at, std::string_view field, std::string_view text) {
         if (field.empty())
-            problems_.error(fmt::format("{}{}: {}", path_, suffix_, text));
+            problems_.error(at, fmt::format("{}{}: {}", path_, suffix_, text));
         else
-            problems_.error(fmt::format("{}.{}{}: {}", path_, field, suffix_, text));
+            problems_.error(at, fmt::format("{}.{}{}: {}", path_, field, suffix_, text));
     }
 
     std::optional<Key> key(std::string_view field, const Value& v) {
         if (!v.isString()) {
-            error(field, fmt::format("expected a key name, got {}", shown(v)));
+            error(v.position(), field, fmt::format("expected a key name, got {}", shown(v)));
             return std::nullopt;
         }
         auto key = keyFromName(v.asString());
         if (!key)
-            error(field, unknownKey(v.asString()));
+            error(v.position(), field, unknownKey(v.asString()));
         return key;
     }
 
     void number(std::string_view field, const Value& v, float& out) {
         if (!v.isNumber()) {
-            error(field, fmt::format("expected a number >= 0, got {}", shown(v)));
+            error(v.position(), field, fmt::format("expected a number >= 0, got {}", shown(v)));
             return;
         }
         double d = v.asNumber();
         if (!std::isfinite(d) || d < 0.0 || d > std::numeric_limits<float>::max()) {
-            error(field, fmt::format("expected a number >= 0, got {}", shown(v)));
+            error(v.position(), field, fmt::format("expected a number >= 0, got {}", shown(v)));
             return;
         }
         out = static_cast<float>(d);
@@ -65,7 +66,8 @@ public:
         bool integral = v.isInt() || (v.isNumber() && std::isfinite(v.asNumber()) &&
                                       std::floor(v.asNumber()) == v.asNumber());
         if (!integral || v.asNumber() < low || v.asNumber() > high) {
-            error(field, fmt::format("expected an integer {}..{}, got {}", low, high, shown(v)));
+            error(v.position(), field,
+                  fmt::format("expected an integer {}..{}, got {}", low, high, shown(v)));
             return;
         }
         out = static_cast<int>(v.asNumber());
@@ -73,7 +75,7 @@ public:
 
     void boolean(std::string_view field, const Value& v, bool& out) {
         if (!v.isBool()) {
-            error(field, fmt::format("expected true or false, got {}", shown(v)));
+            error(v.position(), field, fmt::format("expected true or false, got {}", shown(v)));
             return;
         }
         out = v.asBool();
@@ -119,13 +121,14 @@ InputEntry entryFor(InputSource source, std::string name) {
 
 void parseButtons(const Value& buttons, InputSettings& out, FileProblems& problems) {
     if (!buttons.isObject()) {
-        problems.error(fmt::format("input.buttons: expected an object, got {}", shown(buttons)));
+        problems.error(buttons.position(),
+                       fmt::format("input.buttons: expected an object, got {}", shown(buttons)));
         return;
     }
     for (const auto& [name, value] : buttons.asObject()) {
         EntryReader reader(fmt::format("input.buttons.{}", name), "", problems);
         if (name.empty()) {
-            reader.error("", "a button needs a name");
+            reader.error(value.keyPosition(), "", "a button needs a name");
             continue;
         }
         std::vector<Key> keys;
@@ -140,7 +143,8 @@ void parseButtons(const Value& buttons, InputSettings& out, FileProblems& proble
                 if (auto key = reader.key("", item))
                     keys.push_back(*key);
         } else {
-            reader.error("", fmt::format("expected a key name or a list of key names, got {}", shown(value)));
+            reader.error(value.position(), "",
+                         fmt::format("expected a key name or a list of key names, got {}", shown(value)));
             continue;
         }
         // Keys listed but none usable: keep what the defaults say rather than unbind the button.
@@ -157,16 +161,17 @@ void parseButtons(const Value& buttons, InputSettings& out, FileProblems& proble
 void parseAxis(const Value& item, std::size_t index, InputSettings& out, FileProblems& problems) {
     std::string path = fmt::format("input.axes[{}]", index);
     if (!item.isObject()) {
-        problems.error(fmt::format("{}: expected an object, got {}", path, shown(item)));
+        problems.error(item.position(), fmt::format("{}: expected an object, got {}", path, shown(item)));
         return;
     }
     const Value* nameValue = item.find("name");
     if (!nameValue) {
-        problems.error(fmt::format("{}.name: missing; entry skipped", path));
+        problems.error(item.position(), fmt::format("{}.name: missing; entry skipped", path));
         return;
     }
     if (!nameValue->isString() || nameValue->asString().empty()) {
-        problems.error(fmt::format("{}.name: expected a non-empty string, got {}; entry skipped", path,
+        problems.error(nameValue->position(),
+                       fmt::format("{}.name: expected a non-empty string, got {}; entry skipped", path,
                                    shown(*nameValue)));
         return;
     }
@@ -177,7 +182,7 @@ void parseAxis(const Value& item, std::size_t index, InputSettings& out, FilePro
     if (const Value* s = item.find("source")) {
         std::optional<InputSource> parsed = s->isString() ? sourceFromName(s->asString()) : std::nullopt;
         if (!parsed) {
-            reader.error("source",
+            reader.error(s->position(), "source",
                          fmt::format("unknown source {} (expected keys, mouseX, mouseY, mouseScroll or "
                                      "gamepadAxis); entry skipped",
                                      s->isString() ? fmt::format("'{}'", s->asString()) : shown(*s)));
@@ -212,7 +217,7 @@ void parseAxis(const Value& item, std::size_t index, InputSettings& out, FilePro
         } else if (field == "invert") {
             reader.boolean(field, v, e.invert);
         } else {
-            reader.error(field, "unknown field");
+            reader.error(v.keyPosition(), field, "unknown field");
         }
     }
     out.entries.push_back(std::move(e));
@@ -312,6 +317,7 @@ InputSettings parseInputSettings(const Value& input, FileProblems& problems) {
         return InputSettings::defaults();
     if (!input.isObject()) {
         problems.error(
+            input.position(),
             fmt::format("input: expected an object, got {}; using the default input settings", shown(input)));
         return InputSettings::defaults();
     }
@@ -323,7 +329,7 @@ InputSettings parseInputSettings(const Value& input, FileProblems& problems) {
             parseButtons(v, project, problems);
         } else if (field == "axes") {
             if (!v.isArray()) {
-                problems.error(fmt::format("input.axes: expected a list, got {}", shown(v)));
+                problems.error(v.position(), fmt::format("input.axes: expected a list, got {}", shown(v)));
                 continue;
             }
             for (std::size_t i = 0; i < v.asArray().size(); ++i)
@@ -332,9 +338,10 @@ InputSettings parseInputSettings(const Value& input, FileProblems& problems) {
             if (v.isBool())
                 useDefaults = v.asBool();
             else
-                problems.error(fmt::format("input.useDefaults: expected true or false, got {}", shown(v)));
+                problems.error(v.position(),
+                               fmt::format("input.useDefaults: expected true or false, got {}", shown(v)));
         } else {
-            problems.error(fmt::format("input.{}: unknown field", field));
+            problems.error(v.keyPosition(), fmt::format("input.{}: unknown field", field));
         }
     }
 

@@ -88,6 +88,7 @@ void Graphics::applySceneLighting(const Scene& scene, const ProblemSink& sink) {
     FileProblems problems(sceneLabel(scene), sink);
     if (!lighting.isObject()) {
         problems.warning(
+            lighting.position(),
             fmt::format("lighting: expected an object, got {}; the scene uses the default lighting",
                         lighting.kindName()));
         return;
@@ -99,22 +100,28 @@ void Graphics::applySceneLighting(const Scene& scene, const ProblemSink& sink) {
                 const std::string got = value.isArray()
                                             ? "a list of " + std::to_string(value.asArray().size())
                                             : std::string(value.kindName());
-                problems.warning(fmt::format(
-                    "lighting.{}: expected a colour [r, g, b] or [r, g, b, a] of finite numbers, got {}; "
-                    "using the default",
-                    key, got));
+                problems.warning(
+                    value.position(),
+                    fmt::format(
+                        "lighting.{}: expected a colour [r, g, b] or [r, g, b, a] of finite numbers, got {}; "
+                        "using the default",
+                        key, got));
             }
         } else if (key == "fog") {
             if (value.isBool())
                 settings_.fog = value.asBool();
             else
-                problems.warning(fmt::format("lighting.fog: expected true or false, got {}; fog stays off",
+                problems.warning(value.position(),
+                                 fmt::format("lighting.fog: expected true or false, got {}; fog stays off",
                                              value.kindName()));
         } else if (key == "sun") {
             applySun(scene, value, problems);
         } else {
-            problems.warning(fmt::format(
-                "lighting.{}: unknown member (the members are ambientColor, fog, fogColor and sun)", key));
+            problems.warning(
+                value.keyPosition(),
+                fmt::format(
+                    "lighting.{}: unknown member (the members are ambientColor, fog, fogColor and sun)",
+                    key));
         }
     }
 }
@@ -123,20 +130,24 @@ void Graphics::applySun(const Scene& scene, const Value& value, FileProblems& pr
     if (value.isNull())
         return;
     if (!value.isString() || value.asString().empty()) {
-        problems.warning(fmt::format(
-            "lighting.sun: expected the path of an object with a Light, got {}; the scene has no sun",
-            value.isString() ? "an empty string" : std::string(value.kindName())));
+        problems.warning(
+            value.position(),
+            fmt::format(
+                "lighting.sun: expected the path of an object with a Light, got {}; the scene has no sun",
+                value.isString() ? "an empty string" : std::string(value.kindName())));
         return;
     }
     GameObject* object = findInScene(scene, value.asString());
     if (!object) {
         problems.warning(
+            value.position(),
             fmt::format("lighting.sun: no object '{}' in the scene; the scene has no sun", value.asString()));
         return;
     }
     Light* light = object->getComponent<Light>();
     if (!light) {
         problems.warning(
+            value.position(),
             fmt::format("lighting.sun: '{}' has no Light; the scene has no sun", object->path()));
         return;
     }

@@ -50,7 +50,7 @@ template <class R> struct FieldCodec<DataAsset<R>> {
             return false;
         }
         auto record = std::make_shared<R>();
-        ctx.push("<" + info->name + ">");
+        ctx.push("<" + info->name + ">", info->fields, /*elsewhere*/ true);
         const bool ok = FieldCodec<R>::read(*record, info->fields, ctx);
         ctx.pop();
         out = DataAsset<R>(info->name, std::move(record));

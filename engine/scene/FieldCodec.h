@@ -215,7 +215,7 @@ template <class T> struct FieldCodec<std::vector<T>> {
         items.reserve(v.asArray().size());
         bool ok = true;
         for (std::size_t i = 0; i < v.asArray().size(); ++i) {
-            ctx.push(fmt::format("[{}]", i));
+            ctx.push(fmt::format("[{}]", i), v.asArray()[i]);
             T item{};
             // A bad element is reported and left at its default, so list positions hold.
             ok = FieldCodec<T>::read(item, v.asArray()[i], ctx) && ok;
@@ -284,11 +284,11 @@ template <class R> struct FieldCodec<R, std::enable_if_t<ReflectedRecord<R>>> {
         for (const auto& [key, member] : v.asObject()) {
             const FieldInfo* field = info().field(key);
             if (!field) {
-                ctx.error(info().unknownField(key));
+                ctx.errorAt(member.keyPosition(), info().unknownField(key));
                 ok = false;
                 continue;
             }
-            ctx.push("." + key);
+            ctx.push("." + key, member);
             ok = field->read(&out, member, ctx) && ok;
             ctx.pop();
         }

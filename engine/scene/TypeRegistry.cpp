@@ -33,11 +33,36 @@ ArgKind argKindOf(const OpArg& arg) {
     return static_cast<ArgKind>(arg.index());
 }
 
+void FieldContext::push(std::string name, const Value& value, bool elsewhere) {
+    path_.push_back(Part{std::move(name), value.position(), elsewhere});
+    elsewhere_ += elsewhere ? 1 : 0;
+}
+
+void FieldContext::pop() {
+    elsewhere_ -= path_.back().elsewhere ? 1 : 0;
+    path_.pop_back();
+}
+
 std::string FieldContext::path() const {
     std::string out;
     for (const auto& part : path_)
-        out += part;
+        out += part.name;
     return out;
+}
+
+void FieldContext::errorAt(TextPosition at, std::string message) {
+    const TextPosition outer = pinned_;
+    pinned_ = at;
+    error(std::move(message));
+    pinned_ = outer;
+}
+
+TextPosition FieldContext::position() const {
+    if (elsewhere_ > 0)
+        return {};
+    if (pinned_.known())
+        return pinned_;
+    return path_.empty() ? reading_ : path_.back().at;
 }
 
 const FieldInfo* TypeInfo::field(std::string_view name) const {
@@ -153,12 +178,12 @@ std::string FieldCodec<const Prefab*>::format(const Prefab* p) {
 
 bool readNumber(double& out, const Value& value, FieldContext& ctx, std::string_view wanted) {
     if (!value.isNumber()) {
-        ctx.error(fmt::format("expected {}, got {}", wanted, value.kindName()));
+        ctx.errorAt(value.position(), fmt::format("expected {}, got {}", wanted, value.kindName()));
         return false;
     }
     out = value.asNumber();
     if (!std::isfinite(out)) {
-        ctx.error(fmt::format("expected a finite {}", wanted));
+        ctx.errorAt(value.position(), fmt::format("expected a finite {}", wanted));
         return false;
     }
     return true;
@@ -169,7 +194,7 @@ bool readFloat(float& out, const Value& value, FieldContext& ctx, std::string_vi
     if (!readNumber(d, value, ctx, wanted))
         return false;
     if (std::abs(d) > std::numeric_limits<float>::max()) {
-        ctx.error(fmt::format("float out of range: {}", d));
+        ctx.errorAt(value.position(), fmt::format("float out of range: {}", d));
         return false;
     }
     out = static_cast<float>(d);
@@ -393,7 +418,7 @@ bool readHookEntries(EventHookBase& hook, ArgKind passes, const Value& v, FieldC
     bool ok = true;
     for (std::size_t i = 0; i < v.asArray().size(); ++i) {
         const Value& item = v.asArray()[i];
-        ctx.push(fmt::format("[{}]", i));
+        ctx.push(fmt::format("[{}]", i), item);
         auto fail = [&](std::string message) {
             ctx.error(std::move(message));
             ok = false;

@@ -51,13 +51,31 @@ public:
     // is none.
     virtual std::shared_ptr<Material> material(std::string_view /*name*/) const { return nullptr; }
 
-    // Nested field names ("profiles[1].grabDistance") for messages.
-    void push(std::string name) { path_.push_back(std::move(name)); }
-    void pop() { path_.pop_back(); }
+    // Nested field names ("profiles[1].grabDistance") for messages, each with the value it names.
+    // A value kept from another file (a data asset's record, from the manifest) is pushed with
+    // `elsewhere`: positions inside it are not in the file being read, so none is given there.
+    void push(std::string name, const Value& value, bool elsewhere = false);
+    void pop();
     std::string path() const;
 
+    // Reports `message` about a part of the value being read that has its own place in the file
+    // (an element of a vector, a record's unknown key).
+    void errorAt(TextPosition at, std::string message);
+    // Where the value a message is about starts in its file: the errorAt position, else the
+    // innermost pushed value's, else the field's (`readingAt`); unknown for data from no file.
+    TextPosition position() const;
+    void readingAt(TextPosition at) { reading_ = at; }
+
 private:
-    std::vector<std::string> path_;
+    struct Part {
+        std::string name;
+        TextPosition at;
+        bool elsewhere;
+    };
+    std::vector<Part> path_;
+    TextPosition reading_;
+    TextPosition pinned_;
+    int elsewhere_ = 0;
 };
 
 // How a field type is read from scene data and written for dumps. Specialise for new types.

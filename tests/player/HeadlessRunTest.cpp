@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -217,36 +219,46 @@ TEST(HeadlessRun, CheckNamesEveryAssetFileThatCannotBeUsed) {
     std::ostringstream err;
     EXPECT_EQ(checkProject(dir.path() / "P", out, err), 0) << out.str() << err.str();
 
-    const std::string at = "warning: project.json: assets.";
+    // The line and column of the file's path in the manifest.
+    const auto at = [](std::string_view position) {
+        return fmt::format("warning: project.json:{}: assets.", position);
+    };
     std::vector<std::string> expected = {
-        at + "textures.gone.file: 'assets/t/gone.png' is not found; it is drawn as a checker pattern",
-        at + "textures.folder.file: 'assets/t/folder.png' is not a regular file; it is drawn as a checker "
-             "pattern",
-        at + "textures.bmp.file: 'assets/t/a.bmp' is not supported: textures and sprites are PNG or JPEG "
-             "files "
-             "(.png, .jpg or .jpeg); it is drawn as a checker pattern",
-        at +
+        at("2:30") + "textures.gone.file: 'assets/t/gone.png' is not found; it is drawn as a checker pattern",
+        at("2:54") +
+            "textures.folder.file: 'assets/t/folder.png' is not a regular file; it is drawn as a checker "
+            "pattern",
+        at("2:77") +
+            "textures.bmp.file: 'assets/t/a.bmp' is not supported: textures and sprites are PNG or JPEG "
+            "files "
+            "(.png, .jpg or .jpeg); it is drawn as a checker pattern",
+        at("2:95") +
             "textures.big.file: 'assets/t/big.png' is 40.0 MiB, over the limit of 32.0 MiB; it is drawn as a "
             "checker pattern",
-        at + "meshes.gone.file: 'assets/m/gone.glb' is not found; a cube is drawn in its place",
-        at + "meshes.obj.file: 'assets/m/a.obj' is not supported: meshes are glTF 2.0 files (.gltf or .glb); "
-             "a cube is drawn in its place",
-        at + "meshes.big.file: 'assets/m/big.glb' is 65.0 MiB, over the limit of 64.0 MiB; a cube is drawn "
-             "in its "
-             "place",
-        at + "clips.gone.file: 'assets/s/gone.ogg' is not found; it stays silent",
-        at + "clips.mp3.file: 'assets/s/a.mp3' is neither a WAV nor an Ogg Vorbis file; it stays silent",
-        at + "clips.big.file: 'assets/s/big.wav' is 129.0 MiB, over the limit of 128.0 MiB; it stays silent",
-        at + "fonts.gone.file: 'assets/f/gone.ttf' is not found; the default font is used in its place",
-        at +
+        at("4:28") + "meshes.gone.file: 'assets/m/gone.glb' is not found; a cube is drawn in its place",
+        at("4:49") +
+            "meshes.obj.file: 'assets/m/a.obj' is not supported: meshes are glTF 2.0 files (.gltf or .glb); "
+            "a cube is drawn in its place",
+        at("4:67") +
+            "meshes.big.file: 'assets/m/big.glb' is 65.0 MiB, over the limit of 64.0 MiB; a cube is drawn "
+            "in its "
+            "place",
+        at("5:27") + "clips.gone.file: 'assets/s/gone.ogg' is not found; it stays silent",
+        at("5:48") +
+            "clips.mp3.file: 'assets/s/a.mp3' is neither a WAV nor an Ogg Vorbis file; it stays silent",
+        at("5:66") +
+            "clips.big.file: 'assets/s/big.wav' is 129.0 MiB, over the limit of 128.0 MiB; it stays silent",
+        at("6:27") +
+            "fonts.gone.file: 'assets/f/gone.ttf' is not found; the default font is used in its place",
+        at("6:48") +
             "fonts.big.file: 'assets/f/big.ttf' is 65.0 MiB, over the limit of 64.0 MiB; the default font is "
             "used in its place",
     };
     // A file without read permission is unreadable to all but the superuser.
     if (::geteuid() != 0)
         expected.insert(expected.begin() + 4,
-                        at + "textures.locked.file: 'assets/t/locked.png' cannot be read "
-                             "(Permission denied); it is drawn as a checker pattern");
+                        at("3:32") + "textures.locked.file: 'assets/t/locked.png' cannot be read "
+                                     "(Permission denied); it is drawn as a checker pattern");
     std::istringstream lines(out.str());
     std::vector<std::string> warnings;
     for (std::string line; std::getline(lines, line);)

@@ -29,9 +29,11 @@ std::optional<AdLoadOutcome> readOutcome(const Value& entry, std::size_t index, 
         if (description && description->isString())
             return AdLoadOutcome{Kind::Error, description->asString()};
     }
-    problems.error(fmt::format(
-        "ads.loads[{}]: expected \"fill\", \"noFill\", \"noAd\" or {{\"error\": DESCRIPTION}}, got {}", index,
-        entry.isString() ? "'" + printable(entry.asString()) + "'" : numberOrKind(entry)));
+    problems.error(
+        entry.position(),
+        fmt::format(
+            "ads.loads[{}]: expected \"fill\", \"noFill\", \"noAd\" or {{\"error\": DESCRIPTION}}, got {}",
+            index, entry.isString() ? "'" + printable(entry.asString()) + "'" : numberOrKind(entry)));
     return std::nullopt;
 }
 
@@ -39,7 +41,7 @@ std::optional<AdLoadOutcome> readOutcome(const Value& entry, std::size_t index, 
 
 std::optional<SimulatedAdSettings> readAdSettings(const Value& value, FileProblems& problems) {
     if (!value.isObject()) {
-        problems.error(fmt::format("ads: expected an object, got {}", value.kindName()));
+        problems.error(value.position(), fmt::format("ads: expected an object, got {}", value.kindName()));
         return std::nullopt;
     }
     SimulatedAdSettings read;
@@ -47,13 +49,15 @@ std::optional<SimulatedAdSettings> readAdSettings(const Value& value, FileProble
         if (member.isBool())
             out = member.asBool();
         else
-            problems.error(fmt::format("ads.{}: expected true or false, got {}", key, numberOrKind(member)));
+            problems.error(member.position(),
+                           fmt::format("ads.{}: expected true or false, got {}", key, numberOrKind(member)));
     };
     auto text = [&](const std::string& key, const Value& member, std::string& out) {
         if (member.isString() && !member.asString().empty())
             out = member.asString();
         else
-            problems.error(fmt::format("ads.{}: expected a non-empty string, got {}", key,
+            problems.error(member.position(),
+                           fmt::format("ads.{}: expected a non-empty string, got {}", key,
                                        member.isString() ? "an empty string" : numberOrKind(member)));
     };
     for (const auto& [key, member] : value.asObject()) {
@@ -67,17 +71,20 @@ std::optional<SimulatedAdSettings> readAdSettings(const Value& value, FileProble
                 read.loadDelayFrames = static_cast<int>(member.asInt());
             else
                 problems.error(
+                    member.position(),
                     fmt::format("ads.loadDelayFrames: expected a whole number of frames 0..{}, got {}",
                                 kMaxLoadDelayFrames, numberOrKind(member)));
         } else if (key == "rewardAmount") {
             if (member.isNumber() && std::isfinite(member.asNumber()) && member.asNumber() >= 0.0)
                 read.rewardAmount = member.asNumber();
             else
-                problems.error(fmt::format("ads.rewardAmount: expected a number 0 or more, got {}",
+                problems.error(member.position(),
+                               fmt::format("ads.rewardAmount: expected a number 0 or more, got {}",
                                            numberOrKind(member)));
         } else if (key == "loads") {
             if (!member.isArray()) {
                 problems.error(
+                    member.position(),
                     fmt::format("ads.loads: expected a list of load outcomes, got {}", member.kindName()));
                 continue;
             }
@@ -89,11 +96,12 @@ std::optional<SimulatedAdSettings> readAdSettings(const Value& value, FileProble
         } else if (key == "rewardedAdUnitId") {
             text(key, member, read.rewardedAdUnitId);
         } else {
-            problems.error(fmt::format("ads.{}: unknown member", printable(key)));
+            problems.error(member.keyPosition(), fmt::format("ads.{}: unknown member", printable(key)));
         }
     }
     if (!value.find("rewardedAdUnitId"))
-        problems.error("ads.rewardedAdUnitId: missing; the game's loads go out with no ad unit id");
+        problems.error(value.position(),
+                       "ads.rewardedAdUnitId: missing; the game's loads go out with no ad unit id");
     return read;
 }
 

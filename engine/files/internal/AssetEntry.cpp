@@ -42,15 +42,16 @@ std::string_view standIn(AssetKind kind) {
 
 void fileProblem(AssetEntry& entry, std::string_view why, FileProblems& problems) {
     entry.info.fileProblem = why;
-    problems.warning(
-        fmt::format("{}.file: '{}' {}; {}", entry.at, shownFile(entry), why, standIn(entry.info.kind)));
+    problems.warning(entry.positionOf("file"), fmt::format("{}.file: '{}' {}; {}", entry.at, shownFile(entry),
+                                                           why, standIn(entry.info.kind)));
 }
 
 template <class T>
 void checkWritten(const AssetEntry& entry, const char* member, const std::optional<T>& written, T fromFile,
                   bool differs, FileProblems& problems) {
     if (written && differs)
-        problems.warning(fmt::format("{}.{}: {} is written, but '{}' gives {}; using the file's", entry.at,
+        problems.warning(entry.positionOf(member),
+                         fmt::format("{}.{}: {} is written, but '{}' gives {}; using the file's", entry.at,
                                      member, *written, shownFile(entry), fromFile));
 }
 
@@ -108,6 +109,13 @@ void readFontFile(AssetEntry& entry, const fs::path& folder, FileProblems& probl
 
 } // namespace
 
+TextPosition AssetEntry::positionOf(std::string_view member) const {
+    if (!description)
+        return {};
+    const Value* written = description->find(member);
+    return written ? written->position() : description->position();
+}
+
 void readAssetFile(AssetEntry& entry, const fs::path& folder, FileProblems& problems) {
     entry.info.width = entry.width.value_or(0);
     entry.info.height = entry.height.value_or(0);
@@ -135,6 +143,7 @@ void placeSprite(AssetEntry& entry, FileProblems& problems) {
         PixelRect rect = entry.rect.value_or(PixelRect{0, 0, image.width, image.height});
         if (rect.x + rect.width > image.width || rect.y + rect.height > image.height) {
             problems.error(
+                entry.positionOf("rect"),
                 fmt::format("{}.rect: [{}, {}, {}, {}] reaches past the image '{}' ({} x {}); the whole "
                             "image is used",
                             entry.at, rect.x, rect.y, rect.width, rect.height, shownFile(entry), image.width,
@@ -156,6 +165,7 @@ void placeSprite(AssetEntry& entry, FileProblems& problems) {
     const SpriteBorder& border = *entry.border;
     if (border.left + border.right > info.rect.width || border.bottom + border.top > info.rect.height) {
         problems.error(
+            entry.positionOf("border"),
             fmt::format("{}.border: [{}, {}, {}, {}] is wider than the sprite ({} x {}); the sprite has "
                         "no border",
                         entry.at, border.left, border.bottom, border.right, border.top, info.rect.width,

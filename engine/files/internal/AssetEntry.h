@@ -20,8 +20,13 @@ struct AssetEntry {
     std::optional<float> length;
     std::optional<PixelRect> rect;
     std::optional<SpriteBorder> border;
-    std::string node;               // meshes: the part of the model to take; "" for all of it
-    std::optional<ImageSize> image; // textures and sprites: the size the file's header gives
+    std::string node;                   // meshes: the part of the model to take; "" for all of it
+    std::optional<ImageSize> image;     // textures and sprites: the size the file's header gives
+    const Value* description = nullptr; // as written (a path or an object), while it is read
+
+    // Where `member` is written, for messages: its value, or the entry's own when it has none
+    // (a path written alone is the entry's file).
+    TextPosition positionOf(std::string_view member) const;
 };
 
 // Completes an entry from its file (info.file set, inside `folder`/assets): image sizes, sprite

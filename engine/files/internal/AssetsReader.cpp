@@ -54,8 +54,8 @@ bool knownMember(AssetKind kind, std::string_view key) {
 
 std::optional<int> readSize(const Value& value, const std::string& at, FileProblems& problems) {
     if (!value.isInt() || value.asInt() <= 0 || value.asInt() > 65536) {
-        problems.error(
-            fmt::format("{}: expected a size in pixels 1..65536, got {}", at, numberOrKind(value)));
+        problems.error(value.position(), fmt::format("{}: expected a size in pixels 1..65536, got {}", at,
+                                                     numberOrKind(value)));
         return std::nullopt;
     }
     return static_cast<int>(value.asInt());
@@ -63,7 +63,8 @@ std::optional<int> readSize(const Value& value, const std::string& at, FileProbl
 
 std::optional<float> readLength(const Value& value, const std::string& at, FileProblems& problems) {
     if (!value.isNumber() || !std::isfinite(value.asNumber()) || value.asNumber() < 0) {
-        problems.error(fmt::format("{}: expected seconds >= 0, got {}", at, numberOrKind(value)));
+        problems.error(value.position(),
+                       fmt::format("{}: expected seconds >= 0, got {}", at, numberOrKind(value)));
         return std::nullopt;
     }
     return static_cast<float>(value.asNumber());
@@ -80,7 +81,8 @@ bool readFour(const Value& value, const std::string& at, const char* form, int l
             out[i] = static_cast<int>(item.asInt());
     }
     if (!ok) // four small numbers are worth showing; anything else is shown by its kind
-        problems.error(fmt::format("{}: expected {}, got {}", at, form,
+        problems.error(value.position(),
+                       fmt::format("{}: expected {}, got {}", at, form,
                                    value.isArray() && value.asArray().size() == 4 ? clipped(value.toText())
                                    : value.isArray() ? fmt::format("a list of {}", value.asArray().size())
                                                      : std::string(value.kindName())));
@@ -90,7 +92,8 @@ bool readFour(const Value& value, const std::string& at, const char* form, int l
 void readFile(const Value& value, AssetEntry& entry, const fs::path& folder, FileProblems& problems) {
     const std::string at = entry.at + ".file";
     if (!value.isString()) {
-        problems.error(fmt::format("{}: expected a path under assets/, got {}", at, value.kindName()));
+        problems.error(value.position(),
+                       fmt::format("{}: expected a path under assets/, got {}", at, value.kindName()));
         return;
     }
     const std::string& path = value.asString();
@@ -99,7 +102,8 @@ void readFile(const Value& value, AssetEntry& entry, const fs::path& folder, Fil
     if (!why && !resolvesInside(folder, assets / path))
         why = "it resolves outside the project folder";
     if (why) {
-        problems.error(fmt::format("{}: file 'assets/{}' is refused: {}", at, printable(path), *why));
+        problems.error(value.position(),
+                       fmt::format("{}: file 'assets/{}' is refused: {}", at, printable(path), *why));
         return;
     }
     entry.file = path;
@@ -124,6 +128,7 @@ void readMember(const std::string& key, const Value& value, AssetEntry& entry, c
             entry.node = value.asString();
         else
             problems.error(
+                value.position(),
                 fmt::format("{}: expected the name of a node of the model, got {}", at, shown(value)));
     } else if (key == "rect" &&
                readFour(value, at, "[x, y, width, height] in whole pixels", 1, four, problems)) {
@@ -138,7 +143,7 @@ void readMember(const std::string& key, const Value& value, AssetEntry& entry, c
 void requireWithoutFile(AssetEntry& entry, const Value& description, FileProblems& problems) {
     const auto missing = [&](const char* member, std::string_view what = {}) {
         if (!description.find(member))
-            problems.error(fmt::format("{}.{}: missing{}", entry.at, member, what));
+            problems.error(description.position(), fmt::format("{}.{}: missing{}", entry.at, member, what));
     };
     switch (entry.info.kind) {
     case AssetKind::Texture:
@@ -147,6 +152,7 @@ void requireWithoutFile(AssetEntry& entry, const Value& description, FileProblem
         missing("height");
         if (entry.rect) {
             problems.error(
+                entry.positionOf("rect"),
                 fmt::format("{}.rect: a sprite without a file has no image to take a rectangle of; "
                             "the whole sprite is used",
                             entry.at));
@@ -171,6 +177,7 @@ AssetInfo readEntry(const KindForm& form, const std::string& name, const Value& 
     entry.info.kind = form.kind;
     entry.info.name = name;
     entry.at = fmt::format("assets.{}.{}", form.key, printable(name));
+    entry.description = &description;
     if (description.isString()) {
         readFile(description, entry, folder, problems);
     } else {
@@ -178,8 +185,8 @@ AssetInfo readEntry(const KindForm& form, const std::string& name, const Value& 
             if (knownMember(form.kind, key))
                 readMember(key, member, entry, folder, problems);
             else
-                problems.error(fmt::format("{}.{}: unknown member (the members are {})", entry.at,
-                                           printable(key), form.members));
+                problems.error(member.keyPosition(), fmt::format("{}.{}: unknown member (the members are {})",
+                                                                 entry.at, printable(key), form.members));
     }
     const bool fileWritten = description.isString() || description.find("file");
     if (!entry.info.file.empty())
@@ -199,7 +206,8 @@ AssetInfo readEntry(const KindForm& form, const std::string& name, const Value& 
 void readKind(const KindForm& form, const Value& v, const fs::path& folder, std::vector<AssetInfo>& out,
               FileProblems& problems) {
     if (!v.isObject()) {
-        problems.error(fmt::format("assets.{}: expected an object of name: file or description, got {}",
+        problems.error(v.position(),
+                       fmt::format("assets.{}: expected an object of name: file or description, got {}",
                                    form.key, v.kindName()));
         return;
     }
@@ -208,12 +216,14 @@ void readKind(const KindForm& form, const Value& v, const fs::path& folder, std:
         const std::string at = fmt::format("assets.{}.{}", form.key, printable(assetName));
         if (!description.isObject() && !description.isString()) {
             problems.error(
+                description.position(),
                 fmt::format("{}: expected a file path or an object, got {}", at, description.kindName()));
             continue;
         }
         if (form.kind == AssetKind::Mesh &&
             std::find(presets.begin(), presets.end(), assetName) != presets.end())
             problems.error(
+                description.keyPosition(),
                 fmt::format("{}: the name is that of a mesh preset, which a mesh filter naming '{}' "
                             "shows; rename the asset to reach it",
                             at, printable(assetName)));
@@ -226,7 +236,7 @@ void readKind(const KindForm& form, const Value& v, const fs::path& folder, std:
 std::vector<AssetInfo> readAssets(const Value& v, const fs::path& folder, FileProblems& problems) {
     std::vector<AssetInfo> assets;
     if (!v.isObject()) {
-        problems.error(fmt::format("assets: expected an object, got {}", v.kindName()));
+        problems.error(v.position(), fmt::format("assets: expected an object, got {}", v.kindName()));
         return assets;
     }
     for (const auto& [key, member] : v.asObject()) {
@@ -236,9 +246,11 @@ std::vector<AssetInfo> readAssets(const Value& v, const fs::path& folder, FilePr
         if (form != kKinds.end())
             readKind(*form, member, folder, assets, problems);
         else
-            problems.error(fmt::format(
-                "assets.{}: unknown member (the kinds are textures, sprites, meshes, clips and fonts)",
-                printable(key)));
+            problems.error(
+                member.keyPosition(),
+                fmt::format(
+                    "assets.{}: unknown member (the kinds are textures, sprites, meshes, clips and fonts)",
+                    printable(key)));
     }
     return assets;
 }

@@ -17,11 +17,9 @@ namespace {
 // Reports every member of `v` but `first` and `second`; `member` names `v` in the messages.
 void reportUnknownMembers(const Value& v, const char* member, const char* first, const char* second,
                           FileProblems& problems) {
-    for (const auto& [key, value] : v.asObject()) {
-        (void)value;
+    for (const auto& [key, value] : v.asObject())
         if (key != first && key != second)
-            problems.error(fmt::format("{}.{}: unknown member", member, printable(key)));
-    }
+            problems.error(value.keyPosition(), fmt::format("{}.{}: unknown member", member, printable(key)));
 }
 
 // [width, height, refresh rate], each a positive integer up to 65536; nullopt otherwise.
@@ -39,17 +37,18 @@ std::optional<ScreenMode> readMode(const Value& entry) {
 
 std::optional<DisplayModes> readDisplay(const Value& v, FileProblems& problems) {
     if (!v.isObject()) {
-        problems.error(fmt::format("display: expected an object, got {}", v.kindName()));
+        problems.error(v.position(), fmt::format("display: expected an object, got {}", v.kindName()));
         return std::nullopt;
     }
     reportUnknownMembers(v, "display", "modes", "current", problems);
     const Value* modes = v.find("modes");
     if (!modes) {
-        problems.error("display.modes: missing; the display keeps its own modes");
+        problems.error(v.position(), "display.modes: missing; the display keeps its own modes");
         return std::nullopt;
     }
     if (!modes->isArray() || modes->asArray().empty()) {
         problems.error(
+            modes->position(),
             fmt::format("display.modes: expected a non-empty list of [width, height, refresh rate], got {}",
                         modes->isArray() ? "an empty list" : std::string(modes->kindName())));
         return std::nullopt;
@@ -59,8 +58,10 @@ std::optional<DisplayModes> readDisplay(const Value& v, FileProblems& problems) 
     for (std::size_t i = 0; i < modes->asArray().size(); ++i) {
         listed.push_back(readMode(modes->asArray()[i]));
         if (!listed.back())
-            problems.error(fmt::format(
-                "display.modes[{}]: expected [width, height, refresh rate] with positive integers", i));
+            problems.error(
+                modes->asArray()[i].position(),
+                fmt::format(
+                    "display.modes[{}]: expected [width, height, refresh rate] with positive integers", i));
     }
     DisplayModes read;
     for (const auto& mode : listed)
@@ -77,11 +78,13 @@ std::optional<DisplayModes> readDisplay(const Value& v, FileProblems& problems) 
         if (auto mode = readMode(*current))
             read.current = *mode;
         else
-            problems.error("display.current: expected [width, height, refresh rate] with positive integers; "
+            problems.error(current->position(),
+                           "display.current: expected [width, height, refresh rate] with positive integers; "
                            "using the first mode");
     } else if (!current->isInt() || current->asInt() < 0 ||
                current->asInt() >= static_cast<std::int64_t>(listed.size())) {
-        problems.error(fmt::format("display.current: expected an index 0..{} into display.modes or a mode "
+        problems.error(current->position(),
+                       fmt::format("display.current: expected an index 0..{} into display.modes or a mode "
                                    "[width, height, refresh rate], got {}; using the first mode",
                                    listed.size() - 1, numberOrKind(*current)));
     } else if (listed[static_cast<std::size_t>(current->asInt())]) {
@@ -92,7 +95,7 @@ std::optional<DisplayModes> readDisplay(const Value& v, FileProblems& problems) 
 
 std::optional<QualityLevels> readQuality(const Value& v, FileProblems& problems) {
     if (!v.isObject()) {
-        problems.error(fmt::format("quality: expected an object, got {}", v.kindName()));
+        problems.error(v.position(), fmt::format("quality: expected an object, got {}", v.kindName()));
         return std::nullopt;
     }
     reportUnknownMembers(v, "quality", "levels", "default", problems);
@@ -102,6 +105,7 @@ std::optional<QualityLevels> readQuality(const Value& v, FileProblems& problems)
     if (const Value* levels = v.find("levels")) {
         if (!levels->isArray() || levels->asArray().empty()) {
             problems.error(
+                levels->position(),
                 fmt::format("quality.levels: expected a non-empty list of level names, got {}",
                             levels->isArray() ? "an empty list" : std::string(levels->kindName())));
             return std::nullopt;
@@ -112,6 +116,7 @@ std::optional<QualityLevels> readQuality(const Value& v, FileProblems& problems)
             if (!name.isString() || name.asString().empty()) {
                 // The entry keeps its place, so the level numbers after it hold.
                 problems.error(
+                    name.position(),
                     fmt::format("quality.levels[{}]: expected a non-empty level name, got {}", i,
                                 name.isString() ? "an empty string" : std::string(name.kindName())));
                 names.push_back(fmt::format("Level {}", i));
@@ -125,6 +130,7 @@ std::optional<QualityLevels> readQuality(const Value& v, FileProblems& problems)
     if (const Value* start = v.find("default")) {
         if (!start->isInt() || start->asInt() < 0 || start->asInt() >= static_cast<std::int64_t>(levelCount))
             problems.error(
+                start->position(),
                 fmt::format("quality.default: expected a level index 0..{}, got {}; using the highest level",
                             levelCount - 1, numberOrKind(*start)));
         else

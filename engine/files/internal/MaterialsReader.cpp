@@ -46,13 +46,16 @@ struct EntryReader {
         if (v.isString() && !v.asString().empty())
             out.shader = v.asString();
         else
-            problems.error(fmt::format("{}.shader: expected a non-empty string, got {}", where, kindOf(v)));
+            problems.error(v.position(),
+                           fmt::format("{}.shader: expected a non-empty string, got {}", where, kindOf(v)));
     }
 
     void color(const Value& v) {
         if (!finiteNumbers(v, 3) && !finiteNumbers(v, 4)) {
-            problems.error(fmt::format(
-                "{}.color: expected [r, g, b] or [r, g, b, a] of finite numbers, got {}", where, kindOf(v)));
+            problems.error(
+                v.position(),
+                fmt::format("{}.color: expected [r, g, b] or [r, g, b, a] of finite numbers, got {}", where,
+                            kindOf(v)));
             return;
         }
         out.color =
@@ -62,6 +65,7 @@ struct EntryReader {
     void properties(const Value& v) {
         if (!v.isArray()) {
             problems.error(
+                v.position(),
                 fmt::format("{}.properties: expected a list of property names, got {}", where, kindOf(v)));
             return;
         }
@@ -70,7 +74,8 @@ struct EntryReader {
             if (p.isString() && !p.asString().empty())
                 declare(out, p.asString());
             else
-                problems.error(fmt::format("{}.properties[{}]: expected a non-empty property name, got {}",
+                problems.error(p.position(),
+                               fmt::format("{}.properties[{}]: expected a non-empty property name, got {}",
                                            where, i, kindOf(p)));
         }
     }
@@ -83,7 +88,8 @@ struct EntryReader {
 
     void textures(const Value& v) {
         if (!v.isObject()) {
-            problems.error(fmt::format("{}.textures: expected an object of property: texture name, got {}",
+            problems.error(v.position(),
+                           fmt::format("{}.textures: expected an object of property: texture name, got {}",
                                        where, kindOf(v)));
             return;
         }
@@ -93,12 +99,13 @@ struct EntryReader {
             if (texture.isNull())
                 continue;
             if (!texture.isString() || texture.asString().empty()) {
-                problems.error(
-                    fmt::format("{}: expected a texture name or null, got {}", at, kindOf(texture)));
+                problems.error(texture.position(), fmt::format("{}: expected a texture name or null, got {}",
+                                                               at, kindOf(texture)));
                 continue;
             }
             if (!knownTexture(texture.asString())) {
                 problems.error(
+                    texture.position(),
                     fmt::format("{}: unknown texture '{}' (textures are listed under assets.textures)", at,
                                 printable(texture.asString())));
                 continue;
@@ -110,6 +117,7 @@ struct EntryReader {
     void matrices(const Value& v) {
         if (!v.isObject()) {
             problems.error(
+                v.position(),
                 fmt::format("{}.matrices: expected an object of property: matrix, got {}", where, kindOf(v)));
             return;
         }
@@ -117,6 +125,7 @@ struct EntryReader {
             declare(out, property);
             if (!finiteNumbers(matrix, 16)) {
                 problems.error(
+                    matrix.position(),
                     fmt::format("{}.matrices.{}: expected a list of 16 finite numbers (row by row), got {}",
                                 where, printable(property), kindOf(matrix)));
                 continue;
@@ -136,17 +145,20 @@ std::vector<MaterialDescription> readMaterials(const Value& value, const std::ve
                                                FileProblems& problems) {
     std::vector<MaterialDescription> out;
     if (!value.isObject()) {
-        problems.error(fmt::format("materials: expected an object of name: material, got {}", kindOf(value)));
+        problems.error(value.position(),
+                       fmt::format("materials: expected an object of name: material, got {}", kindOf(value)));
         return out;
     }
     for (const auto& [name, entry] : value.asObject()) {
         const std::string where = "materials." + printable(name);
         if (name.empty()) {
-            problems.error("materials: a material needs a non-empty name; the entry is left out");
+            problems.error(entry.keyPosition(),
+                           "materials: a material needs a non-empty name; the entry is left out");
             continue;
         }
         if (!entry.isObject()) {
-            problems.error(fmt::format("{}: expected an object, got {}; the material is left out", where,
+            problems.error(entry.position(),
+                           fmt::format("{}: expected an object, got {}; the material is left out", where,
                                        kindOf(entry)));
             continue;
         }
@@ -166,6 +178,7 @@ std::vector<MaterialDescription> readMaterials(const Value& value, const std::ve
                 reader.matrices(member);
             else
                 problems.error(
+                    member.keyPosition(),
                     fmt::format("{}.{}: unknown member (the members are shader, color, properties, "
                                 "textures and matrices)",
                                 where, printable(key)));
@@ -189,17 +202,20 @@ std::vector<DataAssetInfo> readDataAssets(const Value& value, FileProblems& prob
     std::vector<DataAssetInfo> out;
     if (!value.isObject()) {
         problems.error(
+            value.position(),
             fmt::format("dataAssets: expected an object of name: data asset, got {}", kindOf(value)));
         return out;
     }
     for (const auto& [name, entry] : value.asObject()) {
         const std::string where = "dataAssets." + printable(name);
         if (name.empty()) {
-            problems.error("dataAssets: a data asset needs a non-empty name; the entry is left out");
+            problems.error(entry.keyPosition(),
+                           "dataAssets: a data asset needs a non-empty name; the entry is left out");
             continue;
         }
         if (!entry.isObject()) {
             problems.error(
+                entry.position(),
                 fmt::format("{}: expected {{\"type\": ..., \"fields\": ...}}, got {}; the asset is left out",
                             where, kindOf(entry)));
             continue;
@@ -214,6 +230,7 @@ std::vector<DataAssetInfo> readDataAssets(const Value& value, FileProblems& prob
                     info.type = member.asString();
                 else
                     problems.error(
+                        member.position(),
                         fmt::format("{}.type: expected a record type name, got {}; the asset is left out",
                                     where, kindOf(member)));
             } else if (key == "fields") {
@@ -221,18 +238,20 @@ std::vector<DataAssetInfo> readDataAssets(const Value& value, FileProblems& prob
                     info.fields = member;
                 } else {
                     problems.error(
+                        member.position(),
                         fmt::format("{}.fields: expected an object of field: value, got {}; the asset "
                                     "is left out",
                                     where, kindOf(member)));
                     usable = false;
                 }
             } else {
-                problems.error(fmt::format("{}.{}: unknown member (the members are type and fields)", where,
+                problems.error(member.keyPosition(),
+                               fmt::format("{}.{}: unknown member (the members are type and fields)", where,
                                            printable(key)));
             }
         }
         if (!entry.find("type"))
-            problems.error(fmt::format("{}.type: missing; the asset is left out", where));
+            problems.error(entry.position(), fmt::format("{}.type: missing; the asset is left out", where));
         if (info.type.empty())
             usable = false;
         if (usable)

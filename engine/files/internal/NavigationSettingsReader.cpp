@@ -30,7 +30,8 @@ const Member kMembers[] = {
 
 std::optional<NavigationSettings> readNavigationSettings(const Value& value, FileProblems& problems) {
     if (!value.isObject()) {
-        problems.error(fmt::format("navigation: expected an object, got {}", value.kindName()));
+        problems.error(value.position(),
+                       fmt::format("navigation: expected an object, got {}", value.kindName()));
         return std::nullopt;
     }
     NavigationSettings read;
@@ -40,15 +41,16 @@ std::optional<NavigationSettings> readNavigationSettings(const Value& value, Fil
             if (key == m.name)
                 known = &m;
         if (!known) {
-            problems.error(fmt::format("navigation.{}: unknown member", printable(key)));
+            problems.error(member.keyPosition(),
+                           fmt::format("navigation.{}: unknown member", printable(key)));
             continue;
         }
         // Checked as a float, the type it is kept in: 1e300 is not a usable radius.
         const bool number = member.isNumber();
         const float v = number ? static_cast<float>(member.asNumber()) : 0.0f;
         if (!number || !std::isfinite(v) || !known->accepts(v)) {
-            problems.error(fmt::format("navigation.{}: expected {}, got {}", known->name, known->wanted,
-                                       numberOrKind(member)));
+            problems.error(member.position(), fmt::format("navigation.{}: expected {}, got {}", known->name,
+                                                          known->wanted, numberOrKind(member)));
             continue;
         }
         read.*(known->field) = v;

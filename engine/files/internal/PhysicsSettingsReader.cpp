@@ -18,7 +18,8 @@ constexpr double kMaxFixedStep = 1.0;
 
 void readGravity(const Value& v, PhysicsSettings& out, FileProblems& problems) {
     if (!v.isArray() || v.asArray().size() != 3) {
-        problems.error(fmt::format("physics.gravity: expected a list of 3 numbers [x, y, z], got {}",
+        problems.error(v.position(),
+                       fmt::format("physics.gravity: expected a list of 3 numbers [x, y, z], got {}",
                                    v.isArray() ? fmt::format("a list of {}", v.asArray().size())
                                                : std::string(v.kindName())));
         return;
@@ -28,8 +29,8 @@ void readGravity(const Value& v, PhysicsSettings& out, FileProblems& problems) {
     for (std::size_t i = 0; i < 3; ++i) {
         const Value& n = v.asArray()[i];
         if (!n.isNumber() || !std::isfinite(static_cast<float>(n.asNumber()))) {
-            problems.error(
-                fmt::format("physics.gravity[{}]: expected a finite number, got {}", i, numberOrKind(n)));
+            problems.error(n.position(), fmt::format("physics.gravity[{}]: expected a finite number, got {}",
+                                                     i, numberOrKind(n)));
             ok = false;
             continue;
         }
@@ -42,8 +43,10 @@ void readGravity(const Value& v, PhysicsSettings& out, FileProblems& problems) {
 void readIgnoredLayerPairs(const Value& v, std::vector<PhysicsManifest::LayerPair>& out,
                            FileProblems& problems) {
     if (!v.isArray()) {
-        problems.error(fmt::format(
-            "physics.ignoreLayerCollisions: expected a list of [layer, layer] pairs, got {}", v.kindName()));
+        problems.error(
+            v.position(),
+            fmt::format("physics.ignoreLayerCollisions: expected a list of [layer, layer] pairs, got {}",
+                        v.kindName()));
         return;
     }
     for (std::size_t i = 0; i < v.asArray().size(); ++i) {
@@ -51,7 +54,8 @@ void readIgnoredLayerPairs(const Value& v, std::vector<PhysicsManifest::LayerPai
         PhysicsManifest::LayerPair entry;
         entry.where = fmt::format("physics.ignoreLayerCollisions[{}]", i);
         if (!pair.isArray() || pair.asArray().size() != 2) {
-            problems.error(fmt::format("{}: expected a pair of layer names, got {}", entry.where,
+            problems.error(pair.position(),
+                           fmt::format("{}: expected a pair of layer names, got {}", entry.where,
                                        pair.isArray() ? fmt::format("a list of {}", pair.asArray().size())
                                                       : std::string(pair.kindName())));
             continue;
@@ -61,12 +65,14 @@ void readIgnoredLayerPairs(const Value& v, std::vector<PhysicsManifest::LayerPai
             const Value& name = pair.asArray()[side];
             if (!name.isString() || name.asString().empty()) {
                 problems.error(
+                    name.position(),
                     fmt::format("{}[{}]: expected a layer name, got {}", entry.where, side,
                                 name.isString() ? "an empty string" : std::string(name.kindName())));
                 ok = false;
                 continue;
             }
             entry.names[side] = name.asString();
+            entry.positions[side] = name.position();
         }
         if (ok)
             out.push_back(std::move(entry));
@@ -77,7 +83,7 @@ void readIgnoredLayerPairs(const Value& v, std::vector<PhysicsManifest::LayerPai
 
 std::optional<PhysicsManifest> readPhysics(const Value& v, FileProblems& problems) {
     if (!v.isObject()) {
-        problems.error(fmt::format("physics: expected an object, got {}", v.kindName()));
+        problems.error(v.position(), fmt::format("physics: expected an object, got {}", v.kindName()));
         return std::nullopt;
     }
     PhysicsManifest read;
@@ -88,12 +94,13 @@ std::optional<PhysicsManifest> readPhysics(const Value& v, FileProblems& problem
             if (member.isBool())
                 read.settings.queriesHitTriggers = member.asBool();
             else
-                problems.error(fmt::format("physics.queriesHitTriggers: expected true or false, got {}",
+                problems.error(member.position(),
+                               fmt::format("physics.queriesHitTriggers: expected true or false, got {}",
                                            member.kindName()));
         } else if (key == "ignoreLayerCollisions") {
             readIgnoredLayerPairs(member, read.ignoredLayerPairs, problems);
         } else {
-            problems.error(fmt::format("physics.{}: unknown member", printable(key)));
+            problems.error(member.keyPosition(), fmt::format("physics.{}: unknown member", printable(key)));
         }
     }
     return read;
@@ -110,7 +117,8 @@ void resolveIgnoredLayerPairs(PhysicsManifest& physics,
         for (std::size_t side = 0; side < 2; ++side) {
             index[side] = known.layer(pair.names[side]);
             if (index[side] < 0)
-                problems.error(fmt::format("{}[{}]: layer '{}' is not defined by the project", pair.where,
+                problems.error(pair.positions[side],
+                               fmt::format("{}[{}]: layer '{}' is not defined by the project", pair.where,
                                            side, printable(pair.names[side])));
         }
         if (index[0] >= 0 && index[1] >= 0)
@@ -121,8 +129,8 @@ void resolveIgnoredLayerPairs(PhysicsManifest& physics,
 std::optional<float> readFixedTimestep(const Value& v, FileProblems& problems) {
     if (!v.isNumber() || !std::isfinite(v.asNumber()) || v.asNumber() < kMinFixedStep ||
         v.asNumber() > kMaxFixedStep) {
-        problems.error(fmt::format("fixedTimestep: expected seconds in {}..{}, got {}", kMinFixedStep,
-                                   kMaxFixedStep, numberOrKind(v)));
+        problems.error(v.position(), fmt::format("fixedTimestep: expected seconds in {}..{}, got {}",
+                                                 kMinFixedStep, kMaxFixedStep, numberOrKind(v)));
         return std::nullopt;
     }
     return static_cast<float>(v.asNumber());

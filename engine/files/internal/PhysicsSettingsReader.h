@@ -16,7 +16,8 @@ namespace lantern {
 struct PhysicsManifest {
     struct LayerPair {
         std::string names[2];
-        std::string where; // "physics.ignoreLayerCollisions[1]"
+        std::string where;         // "physics.ignoreLayerCollisions[1]"
+        TextPosition positions[2]; // of the names, for messages
     };
     PhysicsSettings settings;
     std::vector<LayerPair> ignoredLayerPairs;

@@ -66,14 +66,16 @@ bool SceneDocument::takeObjects(std::string_view text, const ProblemSink& report
     return true;
 }
 
-void SceneDocument::layoutProblem(std::string text) {
-    layoutProblems_.push_back(Problem{Problem::Severity::Error, fmt::format("{}: {}", file_, text)});
+void SceneDocument::layoutProblem(TextPosition at, std::string text) {
+    layoutProblems_.push_back(
+        Problem{Problem::Severity::Error, fmt::format("{}: {}", located(file_, at), text)});
 }
 
 // The file's top level, the templates' names and the ids: what every build relies on.
 void SceneDocument::readLayout() {
     if (!root_.isObject()) {
         layoutProblem(
+            root_.position(),
             fmt::format("expected an object with \"objects\" and \"templates\", got {}", root_.kindName()));
         return;
     }
@@ -83,7 +85,8 @@ void SceneDocument::readLayout() {
         const auto& [key, value] = root_.asObject()[member];
         if (key == "objects") {
             if (!value.isArray()) {
-                layoutProblem(fmt::format("objects: expected a list, got {}", value.kindName()));
+                layoutProblem(value.position(),
+                              fmt::format("objects: expected a list, got {}", value.kindName()));
                 continue;
             }
             objects_ = &value;
@@ -92,7 +95,8 @@ void SceneDocument::readLayout() {
                 collectIds(object, "", false, "", true);
         } else if (key == "templates") {
             if (!value.isArray()) {
-                layoutProblem(fmt::format("templates: expected a list, got {}", value.kindName()));
+                layoutProblem(value.position(),
+                              fmt::format("templates: expected a list, got {}", value.kindName()));
                 continue;
             }
             readTemplates(value);
@@ -105,7 +109,7 @@ void SceneDocument::readLayout() {
             // the scene's objects.
             lighting_ = value;
         } else {
-            layoutProblem(fmt::format("{}: unknown member", key));
+            layoutProblem(value.keyPosition(), fmt::format("{}: unknown member", key));
         }
     }
 }
@@ -114,12 +118,14 @@ void SceneDocument::readTemplates(const Value& list) {
     for (std::size_t i = 0; i < list.asArray().size(); ++i) {
         const Value& entry = list.asArray()[i];
         if (!entry.isObject()) {
-            layoutProblem(fmt::format("templates[{}]: expected an object, got {}", i, entry.kindName()));
+            layoutProblem(entry.position(),
+                          fmt::format("templates[{}]: expected an object, got {}", i, entry.kindName()));
             continue;
         }
         const Value* name = entry.find("name");
         if (!name || !name->isString() || name->asString().empty()) {
             layoutProblem(
+                name ? name->position() : entry.position(),
                 fmt::format("templates[{}]: name: {}; the template is left out", i,
                             name ? fmt::format("expected a non-empty string, got {}", name->kindName())
                                  : std::string("missing")));
@@ -127,6 +133,7 @@ void SceneDocument::readTemplates(const Value& list) {
         }
         if (findTemplate(name->asString())) {
             layoutProblem(
+                name->position(),
                 fmt::format("templates[{}]: name: template '{}' is defined twice; the first one counts", i,
                             name->asString()));
             continue;
@@ -180,6 +187,7 @@ void SceneDocument::collectIds(const Value& object, const std::string& path, boo
         auto [it, fresh] = ids_.emplace(id->asInt(), IdOwner{&object, label, inTemplate});
         if (!fresh && reportRepeats)
             layoutProblem(
+                id->position(),
                 fmt::format("{}: id: duplicate id {} (already on '{}'); this object goes without it", label,
                             id->asInt(), it->second.label));
     }

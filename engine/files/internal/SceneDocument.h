@@ -99,7 +99,7 @@ private:
     void collectTargets(const Value& value);
     void keepBuiltTargets(std::vector<SceneObject> table);
     void releaseObjects();
-    void layoutProblem(std::string text);
+    void layoutProblem(TextPosition at, std::string text);
 
     std::string file_;
     std::size_t textSize_;

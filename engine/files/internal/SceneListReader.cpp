@@ -23,6 +23,7 @@ SceneListEntry readEntry(const Value& v, std::size_t index, std::unordered_set<s
                          const fs::path& folder, FileProblems& problems) {
     SceneListEntry entry;
     entry.where = fmt::format("scenes[{}]", index);
+    entry.at = v.position();
     const Value* sceneName = &v;
     const Value* file = nullptr;
     if (v.isObject()) {
@@ -31,17 +32,19 @@ SceneListEntry readEntry(const Value& v, std::size_t index, std::unordered_set<s
             if (key == "file")
                 file = &member;
             else if (key != "name")
-                problems.error(fmt::format("{}.{}: unknown member", entry.where, key));
+                problems.error(member.keyPosition(), fmt::format("{}.{}: unknown member", entry.where, key));
     }
     if (!sceneName || !sceneName->isString() || sceneName->asString().empty()) {
         // The entry keeps its place, so the build indices of the scenes after it hold.
         std::string got = !sceneName ? "no \"name\"" : std::string(sceneName->kindName());
         if (sceneName && sceneName->isString())
             got = "an empty name";
-        problems.error(fmt::format(
-            "{}: expected a scene name or {{\"name\": ..., \"file\": ...}}, got {}; the scene starts "
-            "empty",
-            entry.where, got));
+        problems.error(
+            sceneName ? sceneName->position() : v.position(),
+            fmt::format(
+                "{}: expected a scene name or {{\"name\": ..., \"file\": ...}}, got {}; the scene starts "
+                "empty",
+                entry.where, got));
         entry.refused = true;
         entry.problem = fmt::format("{}: the scene entry is unusable", entry.where);
         return entry;
@@ -49,13 +52,17 @@ SceneListEntry readEntry(const Value& v, std::size_t index, std::unordered_set<s
     entry.name = sceneName->asString();
     if (!namesSoFar.insert(entry.name).second)
         problems.error(
+            sceneName->position(),
             fmt::format("{}: scene name '{}' is listed twice; loading it by name reaches the first",
                         entry.where, printable(entry.name)));
     if (file && !file->isString()) {
-        problems.error(fmt::format("{}.file: expected a path string, got {}", entry.where, file->kindName()));
+        problems.error(file->position(),
+                       fmt::format("{}.file: expected a path string, got {}", entry.where, file->kindName()));
         file = nullptr;
     }
     entry.file = file ? file->asString() : "scenes/" + entry.name + ".json";
+    if (file)
+        entry.at = file->position();
 
     // Checked here to report it when the project opens; each load checks the file it opens again.
     if (auto why = relativePathProblem(entry.file)) {
@@ -66,12 +73,12 @@ SceneListEntry readEntry(const Value& v, std::size_t index, std::unordered_set<s
         entry.problem = refusal(entry, "it resolves outside the project folder");
     }
     if (entry.refused) {
-        problems.error(entry.problem);
+        problems.error(entry.at, entry.problem);
     } else {
         std::error_code ec;
         entry.foundAtOpen = fs::is_regular_file(folder / entry.file, ec);
         if (!entry.foundAtOpen)
-            problems.error(sceneFileNotFound(entry));
+            problems.error(entry.at, sceneFileNotFound(entry));
     }
     return entry;
 }
@@ -81,14 +88,14 @@ SceneListEntry readEntry(const Value& v, std::size_t index, std::unordered_set<s
 std::vector<SceneListEntry> readSceneList(const Value& v, const fs::path& folder, FileProblems& problems) {
     std::vector<SceneListEntry> scenes;
     if (!v.isArray()) {
-        problems.error(fmt::format("scenes: expected a list, got {}", v.kindName()));
+        problems.error(v.position(), fmt::format("scenes: expected a list, got {}", v.kindName()));
         return scenes;
     }
     std::unordered_set<std::string> names;
     for (std::size_t i = 0; i < v.asArray().size(); ++i)
         scenes.push_back(readEntry(v.asArray()[i], i, names, folder, problems));
     if (scenes.empty())
-        problems.error("scenes: the list is empty; the project needs at least one scene");
+        problems.error(v.position(), "scenes: the list is empty; the project needs at least one scene");
     return scenes;
 }
 
@@ -100,7 +107,7 @@ std::optional<std::string> readSceneFile(const SceneListEntry& entry, const fs::
                                          std::uintmax_t maxBytes, const ProblemSink& sink) {
     FileProblems manifest(kManifestFile, sink);
     if (entry.refused) {
-        manifest.error(entry.problem);
+        manifest.error(entry.at, entry.problem);
         return std::nullopt;
     }
     FileRead read = readProjectFile(folder, {}, entry.file, maxBytes);
@@ -108,10 +115,10 @@ std::optional<std::string> readSceneFile(const SceneListEntry& entry, const fs::
     case FileRead::Status::Read:
         return std::move(read.bytes);
     case FileRead::Status::Missing:
-        manifest.error(sceneFileNotFound(entry));
+        manifest.error(entry.at, sceneFileNotFound(entry));
         break;
     case FileRead::Status::Refused:
-        manifest.error(refusal(entry, read.problem));
+        manifest.error(entry.at, refusal(entry, read.problem));
         break;
     case FileRead::Status::TooLarge:
         FileProblems(entry.file, sink).error(read.problem);

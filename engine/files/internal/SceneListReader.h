@@ -20,6 +20,7 @@ struct SceneListEntry {
     std::string name;
     std::string file;     // relative to the project folder, '/'-separated
     std::string where;    // "scenes[2]", for messages
+    TextPosition at;      // where the entry (or its "file", when given) is in the manifest
     bool refused = false; // the file path is unusable: the scene always starts empty
     bool foundAtOpen = false;
     std::string problem; // why it was refused, for the load: "scenes[2]: scene file ... is refused: ..."

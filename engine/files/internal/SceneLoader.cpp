@@ -43,16 +43,17 @@ std::string SceneLoader::labelOf(const std::string& path) const {
 
 void SceneLoader::create(const Value& data, GameObject* parent, int parentNode, const std::string& where) {
     if (!data.isObject()) {
-        problem(where, "", fmt::format("expected an object, got {}; it is left out", shown(data)));
+        problem(data.position(), where, "",
+                fmt::format("expected an object, got {}; it is left out", shown(data)));
         return;
     }
     const Value* name = data.find("name");
     if (!name) {
-        problem(where, "name", "missing; the object is left out");
+        problem(data.position(), where, "name", "missing; the object is left out");
         return;
     }
     if (!name->isString() || name->asString().empty()) {
-        problem(where, "name",
+        problem(name->position(), where, "name",
                 fmt::format("expected a non-empty string, got {}; the object is left out", shown(*name)));
         return;
     }
@@ -68,8 +69,8 @@ void SceneLoader::create(const Value& data, GameObject* parent, int parentNode, 
     node.label = labelOf(node.path);
     node.object = world_->createObject(name->asString(), parent ? nullptr : scene_, parent, /*awake*/ false);
     if (name->asString().find('/') != std::string::npos)
-        problem(node.label, "name", "a name holding '/' cannot be reached by a path reference",
-                Problem::Severity::Warning);
+        problem(name->position(), node.label, "name",
+                "a name holding '/' cannot be reached by a path reference", Problem::Severity::Warning);
 
     const std::size_t index = nodes_.size();
     byPath_.emplace(node.path, index);
@@ -84,7 +85,7 @@ void SceneLoader::create(const Value& data, GameObject* parent, int parentNode, 
 
     if (const Value* children = data.find("children")) {
         if (!children->isArray()) {
-            problem(nodes_[index].label, "children",
+            problem(children->position(), nodes_[index].label, "children",
                     fmt::format("expected a list, got {}", shown(*children)));
             return;
         }
@@ -99,6 +100,7 @@ template <class T>
 bool SceneLoader::readValue(T& out, const Value& value, const std::string& label, const std::string& what) {
     label_ = label;
     what_ = what;
+    readingAt(value.position());
     return FieldCodec<T>::read(out, value, *this);
 }
 
@@ -106,15 +108,17 @@ void SceneLoader::readMember(Node& node, const Value& data, const std::string& k
     GameObject& object = *node.object;
     if (key == "id") {
         if (!value.isInt())
-            problem(node.label, key, fmt::format("expected an integer, got {}", shown(value)));
+            problem(value.position(), node.label, key,
+                    fmt::format("expected an integer, got {}", shown(value)));
         else if (document_->ownsId(data, value.asInt()))
             node.id = value.asInt();
         // A repeated id was reported when the file was read.
     } else if (key == "tag") {
         if (!value.isString()) {
-            problem(node.label, key, fmt::format("expected a tag name, got {}", shown(value)));
+            problem(value.position(), node.label, key,
+                    fmt::format("expected a tag name, got {}", shown(value)));
         } else if (!world_->tags().tagId(value.asString())) {
-            problem(node.label, key,
+            problem(value.position(), node.label, key,
                     fmt::format("tag '{}' is not defined by the project{}; the object keeps 'Untagged'",
                                 clipped(value.asString()),
                                 NearestName::hint(value.asString(), world_->tags().tagNames())));
@@ -125,7 +129,7 @@ void SceneLoader::readMember(Node& node, const Value& data, const std::string& k
         if (value.isString()) {
             const int layer = world_->tags().layer(value.asString());
             if (layer < 0)
-                problem(node.label, key,
+                problem(value.position(), node.label, key,
                         fmt::format("unknown layer '{}'{}; the object stays on layer 0 (Default)",
                                     clipped(value.asString()),
                                     NearestName::hint(value.asString(), world_->tags().layerNames())));
@@ -133,20 +137,21 @@ void SceneLoader::readMember(Node& node, const Value& data, const std::string& k
                 object.setLayer(layer);
         } else if (value.isInt()) {
             if (value.asInt() < 0 || value.asInt() >= TagsAndLayers::kLayerCount)
-                problem(node.label, key,
+                problem(value.position(), node.label, key,
                         fmt::format("layer {} is out of range 0..31; the object stays on layer 0",
                                     value.asInt()));
             else
                 object.setLayer(static_cast<int>(value.asInt()));
         } else {
-            problem(node.label, key,
+            problem(value.position(), node.label, key,
                     fmt::format("expected a layer name or a number 0..31, got {}", shown(value)));
         }
     } else if (key == "active") {
         if (value.isBool())
             object.setActive(value.asBool());
         else
-            problem(node.label, key, fmt::format("expected true or false, got {}", shown(value)));
+            problem(value.position(), node.label, key,
+                    fmt::format("expected true or false, got {}", shown(value)));
     } else if (key == "position") {
         Vec3 p;
         if (readValue(p, value, node.label, key))
@@ -160,7 +165,7 @@ void SceneLoader::readMember(Node& node, const Value& data, const std::string& k
         if (readValue(s, value, node.label, key))
             object.transform().setLocalScale(s);
     } else {
-        problem(node.label, key,
+        problem(value.keyPosition(), node.label, key,
                 "unknown member" + NearestName::hint(key, {"id", "name", "tag", "layer", "active", "position",
                                                            "rotation", "scale", "components", "children"}));
     }
@@ -169,30 +174,31 @@ void SceneLoader::readMember(Node& node, const Value& data, const std::string& k
 void SceneLoader::readComponents(std::size_t nodeIndex, const Value& list) {
     const std::string label = nodes_[nodeIndex].label;
     if (!list.isArray()) {
-        problem(label, "components", fmt::format("expected a list, got {}", shown(list)));
+        problem(list.position(), label, "components", fmt::format("expected a list, got {}", shown(list)));
         return;
     }
     for (std::size_t i = 0; i < list.asArray().size(); ++i) {
         const Value& entry = list.asArray()[i];
         const std::string where = fmt::format("components[{}]", i);
         if (!entry.isObject()) {
-            problem(label, where, fmt::format("expected a component (an object), got {}", shown(entry)));
+            problem(entry.position(), label, where,
+                    fmt::format("expected a component (an object), got {}", shown(entry)));
             continue;
         }
         const Value* typeName = entry.find("type");
         if (!typeName || !typeName->isString()) {
-            problem(label, where,
+            problem(typeName ? typeName->position() : entry.position(), label, where,
                     typeName ? fmt::format("type: expected a component type name, got {}", shown(*typeName))
                              : std::string("type: missing; the component is left out"));
             continue;
         }
         const TypeInfo* type = world_->types().find(typeName->asString());
         if (!type) {
-            problem(label, where, world_->types().unknownType(typeName->asString()));
+            problem(typeName->position(), label, where, world_->types().unknownType(typeName->asString()));
             continue;
         }
         if (!type->create) {
-            problem(label, where,
+            problem(typeName->position(), label, where,
                     fmt::format("component type '{}' cannot be added by scene data", type->name));
             continue;
         }
@@ -207,12 +213,12 @@ void SceneLoader::readComponents(std::size_t nodeIndex, const Value& list) {
                 fields = &value;
             } else if (key == "enabled") {
                 if (!value.isBool())
-                    problem(label, type->name + ".enabled",
+                    problem(value.position(), label, type->name + ".enabled",
                             fmt::format("expected true or false, got {}", shown(value)));
                 else if (!value.asBool())
                     component->setEnabled(false);
             } else {
-                problem(label, type->name + "." + key,
+                problem(value.keyPosition(), label, type->name + "." + key,
                         "unknown member of a component entry" +
                             NearestName::hint(key, {"type", "enabled", "fields"}));
             }
@@ -229,18 +235,19 @@ void SceneLoader::setFields() {
         for (const PendingFields& pending : node.components) {
             const TypeInfo& type = *pending.type;
             if (!pending.fields->isObject()) {
-                problem(node.label, type.name + ".fields",
+                problem(pending.fields->position(), node.label, type.name + ".fields",
                         fmt::format("expected an object, got {}", shown(*pending.fields)));
                 continue;
             }
             for (const auto& [key, value] : pending.fields->asObject()) {
                 const FieldInfo* field = type.field(key);
                 if (!field) {
-                    problem(node.label, type.name + "." + key, type.unknownField(key));
+                    problem(value.keyPosition(), node.label, type.name + "." + key, type.unknownField(key));
                     continue;
                 }
                 label_ = node.label;
                 what_ = type.name + "." + key;
+                readingAt(value.position());
                 const std::size_t before = errors_;
                 if (!field->read(static_cast<void*>(pending.component), value, *this) && errors_ == before)
                     error(fmt::format("{} does not fit a {} field", shown(value), field->typeName));
@@ -269,20 +276,21 @@ std::optional<SceneLoader::Target> SceneLoader::readTarget(const Value& ref, boo
     for (const auto& [key, value] : ref.asObject()) {
         if (key == "ref") {
             if (!value.isString() || value.asString().empty()) {
-                error(fmt::format("\"ref\" takes a path such as \"Root/Child\", got {}", shown(value)));
+                errorAt(value.position(),
+                        fmt::format("\"ref\" takes a path such as \"Root/Child\", got {}", shown(value)));
                 return std::nullopt;
             }
             target.path = value.asString();
         } else if (key == "id") {
             if (!value.isInt()) {
-                error(fmt::format("\"id\" takes an integer, got {}", shown(value)));
+                errorAt(value.position(), fmt::format("\"id\" takes an integer, got {}", shown(value)));
                 return std::nullopt;
             }
             target.id = value.asInt();
         } else if (key == "component" && allowComponent) {
             target.component = &value;
         } else {
-            error(fmt::format("unknown member '{}' in a reference", clipped(key)));
+            errorAt(value.keyPosition(), fmt::format("unknown member '{}' in a reference", clipped(key)));
             return std::nullopt;
         }
     }
@@ -347,13 +355,15 @@ Component* SceneLoader::resolveComponent(const Value& ref, const std::function<b
     const TypeInfo* named = nullptr;
     if (target->component) {
         if (!target->component->isString()) {
-            error(
+            errorAt(
+                target->component->position(),
                 fmt::format("\"component\" takes a component type name, got {}", shown(*target->component)));
             return nullptr;
         }
         named = world_->types().find(target->component->asString());
         if (!named) {
-            error(world_->types().unknownType(target->component->asString()));
+            errorAt(target->component->position(),
+                    world_->types().unknownType(target->component->asString()));
             return nullptr;
         }
     }
@@ -392,7 +402,7 @@ const Prefab* SceneLoader::resolvePrefab(const Value& ref) {
 // ---- problems ----
 
 void SceneLoader::error(std::string message) {
-    problem(label_, what_ + path(), std::move(message));
+    problem(position(), label_, what_ + path(), std::move(message));
 }
 
 const TypeRegistry& SceneLoader::types() const {
@@ -407,12 +417,13 @@ std::shared_ptr<Material> SceneLoader::material(std::string_view name) const {
     return world_->engine().graphics().findMaterial(name);
 }
 
-void SceneLoader::problem(const std::string& label, const std::string& what, std::string message,
-                          Problem::Severity severity) {
+void SceneLoader::problem(TextPosition at, const std::string& label, const std::string& what,
+                          std::string message, Problem::Severity severity) {
     if (severity == Problem::Severity::Error)
         ++errors_;
-    std::string text = what.empty() ? fmt::format("{}: {}: {}", document_->file(), label, message)
-                                    : fmt::format("{}: {}: {}: {}", document_->file(), label, what, message);
+    const std::string where = located(document_->file(), at);
+    std::string text = what.empty() ? fmt::format("{}: {}: {}", where, label, message)
+                                    : fmt::format("{}: {}: {}: {}", where, label, what, message);
     (*report_)(Problem{severity, std::move(text)});
 }
 

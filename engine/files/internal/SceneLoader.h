@@ -68,7 +68,8 @@ private:
     std::string labelOf(const std::string& path) const;
     std::optional<Target> readTarget(const Value& ref, bool allowComponent);
     GameObject* find(const Target& target) const;
-    void problem(const std::string& label, const std::string& what, std::string message,
+    // "FILE:LINE:COLUMN: label: what: message", the position where it is known.
+    void problem(TextPosition at, const std::string& label, const std::string& what, std::string message,
                  Problem::Severity severity = Problem::Severity::Error);
     template <class T>
     bool readValue(T& out, const Value& value, const std::string& label, const std::string& what);

@@ -52,11 +52,11 @@ TEST(AdSettings, LoadOutcomesInOrder) {
     ASSERT_TRUE(opened.project);
     EXPECT_EQ(opened.problems,
               (std::vector<std::string>{
-                  "project.json: ads.loads[4]: expected \"fill\", \"noFill\", \"noAd\" or {\"error\": "
+                  "project.json:2:46: ads.loads[4]: expected \"fill\", \"noFill\", \"noAd\" or {\"error\": "
                   "DESCRIPTION}, got 'maybe'",
-                  "project.json: ads.loads[5]: expected \"fill\", \"noFill\", \"noAd\" or {\"error\": "
+                  "project.json:2:55: ads.loads[5]: expected \"fill\", \"noFill\", \"noAd\" or {\"error\": "
                   "DESCRIPTION}, got object",
-                  "project.json: ads.loads[6]: expected \"fill\", \"noFill\", \"noAd\" or {\"error\": "
+                  "project.json:2:69: ads.loads[6]: expected \"fill\", \"noFill\", \"noAd\" or {\"error\": "
                   "DESCRIPTION}, got 7",
               }));
     test::TestEngine t;
@@ -75,15 +75,15 @@ TEST(AdSettings, ProblemsNameTheMemberAndBadMembersKeepTheirDefaults) {
     ASSERT_TRUE(opened.project);
     EXPECT_EQ(opened.problems,
               (std::vector<std::string>{
-                  "project.json: ads.fill: expected true or false, got string",
-                  "project.json: ads.loadDelayFrames: expected a whole number of frames "
+                  "project.json:1:48: ads.fill: expected true or false, got string",
+                  "project.json:1:74: ads.loadDelayFrames: expected a whole number of frames "
                   "0..100000, got -1",
-                  "project.json: ads.canShow: expected true or false, got 1",
-                  "project.json: ads.rewardType: expected a non-empty string, got an empty string",
-                  "project.json: ads.rewardAmount: expected a number 0 or more, got -5",
-                  "project.json: ads.rewardBeforeClose: expected true or false, got null",
-                  "project.json: ads.rewardedAdUnitId: expected a non-empty string, got 7",
-                  "project.json: ads.colour: unknown member",
+                  "project.json:1:89: ads.canShow: expected true or false, got 1",
+                  "project.json:1:106: ads.rewardType: expected a non-empty string, got an empty string",
+                  "project.json:2:25: ads.rewardAmount: expected a number 0 or more, got -5",
+                  "project.json:2:50: ads.rewardBeforeClose: expected true or false, got null",
+                  "project.json:2:76: ads.rewardedAdUnitId: expected a non-empty string, got 7",
+                  "project.json:2:79: ads.colour: unknown member",
               }));
     test::TestEngine t;
     opened.project->apply(t.engine);
@@ -95,10 +95,11 @@ TEST(AdSettings, ProblemsNameTheMemberAndBadMembersKeepTheirDefaults) {
     EXPECT_EQ(s.rewardAmount, defaults.rewardAmount);
 
     const std::pair<std::string, std::string> more[] = {
-        {R"([])", "project.json: ads: expected an object, got array"},
+        {R"([])", "project.json:1:39: ads: expected an object, got array"},
         {R"({"loadDelayFrames": 1.5, "rewardAmount": "ten"})",
-         "project.json: ads.loadDelayFrames: expected a whole number of frames 0..100000, got 1.5"},
-        {R"({})", "project.json: ads.rewardedAdUnitId: missing; the game's loads go out with no ad unit id"},
+         "project.json:1:59: ads.loadDelayFrames: expected a whole number of frames 0..100000, got 1.5"},
+        {R"({})",
+         "project.json:1:39: ads.rewardedAdUnitId: missing; the game's loads go out with no ad unit id"},
     };
     for (const auto& [ads, first] : more) {
         SCOPED_TRACE(ads);

@@ -97,8 +97,8 @@ TEST(ProjectAssets, SizesRectanglesMeshesAndLengthsComeFromTheFiles) {
     EXPECT_EQ(assets.find(AssetKind::Font, "ui")->file, (p.root / "assets/fonts/ui.ttf").string());
 }
 
-// Each line names the member, the file and the asset. File problems are warnings that say what
-// stands in at run time; malformed members are errors.
+// Each line names the member (with its line and column), the file and the asset. File problems are warnings
+// that say what stands in at run time; malformed members are errors.
 TEST(ProjectAssets, BadFilesAndMembersAreReportedWithTheAssetAndTheFile) {
     AssetProject p(R"({
         "textures": {"gone": "textures/gone.png", "bmp": "textures/a.bmp", "huge": "broken/huge.png",
@@ -120,62 +120,63 @@ TEST(ProjectAssets, BadFilesAndMembersAreReportedWithTheAssetAndTheFile) {
     using S = Problem::Severity;
     const std::string checker = "; it is drawn as a checker pattern";
     const std::vector<std::pair<S, std::string>> expected = {
-        {S::Warning, "assets.textures.gone.file: 'assets/textures/gone.png' is not found" + checker},
+        {S::Warning, "2:30: assets.textures.gone.file: 'assets/textures/gone.png' is not found" + checker},
         {S::Warning,
-         "assets.textures.bmp.file: 'assets/textures/a.bmp' is not supported: textures and sprites are "
+         "2:58: assets.textures.bmp.file: 'assets/textures/a.bmp' is not supported: textures and sprites are "
          "PNG or JPEG files (.png, .jpg or .jpeg)" +
              checker},
         {S::Warning,
-         "assets.textures.huge.file: 'assets/broken/huge.png' is 10000 x 100 pixels, over the limit of "
+         "2:84: assets.textures.huge.file: 'assets/broken/huge.png' is 10000 x 100 pixels, over the limit of "
          "8192 x 8192" +
              checker},
         {S::Warning,
-         "assets.textures.text.file: 'assets/broken/not-an-image.png' is not a PNG or JPEG image that "
+         "3:30: assets.textures.text.file: 'assets/broken/not-an-image.png' is not a PNG or JPEG image that "
          "can be read (unknown image type)" +
              checker},
+        {S::Warning, "3:106: assets.textures.photo.width: 10 is written, but 'assets/textures/photo.jpg' "
+                     "gives 16; using the "
+                     "file's"},
+        {S::Error, "4:28: assets.textures.up.file: file 'assets/../outside.png' is refused: the path must "
+                   "not hold a '..' "
+                   "component"},
+        {S::Error, "4:54: assets.textures.link.file: file 'assets/textures/link.png' is refused: it resolves "
+                   "outside the "
+                   "project folder"},
+        {S::Error, "4:83: assets.textures.bare.height: missing"},
+        {S::Error, "5:62: assets.sprites.wide.rect: [40, 0, 32, 32] reaches past the image "
+                   "'assets/ui/atlas.png' (64 x 32); "
+                   "the whole image is used"},
+        {S::Error, "6:88: assets.sprites.fat.border: [20, 0, 20, 0] is wider than the sprite (32 x 32); the "
+                   "sprite has no "
+                   "border"},
+        {S::Error,
+         "7:61: assets.sprites.odd.rect: expected [x, y, width, height] in whole pixels, got [0, 0, 0, 32]"},
+        {S::Error, "8:20: assets.meshes.Cube: the name is that of a mesh preset, which a mesh filter naming "
+                   "'Cube' shows; "
+                   "rename the asset to reach it"},
+        {S::Error, "8:58: assets.meshes.broken.file: file 'assets/models/../broken/truncated.glb' is "
+                   "refused: the path must "
+                   "not hold a '..' component"},
+        {S::Error, "8:100: assets.meshes.none.file: missing; a mesh is read from a glTF file, and without "
+                   "one a cube is "
+                   "drawn in its place"},
+        {S::Error, "9:58: assets.meshes.crate.scale: unknown member (the members are file and node)"},
         {S::Warning,
-         "assets.textures.photo.width: 10 is written, but 'assets/textures/photo.jpg' gives 16; using the "
-         "file's"},
-        {S::Error,
-         "assets.textures.up.file: file 'assets/../outside.png' is refused: the path must not hold a '..' "
-         "component"},
-        {S::Error,
-         "assets.textures.link.file: file 'assets/textures/link.png' is refused: it resolves outside the "
-         "project folder"},
-        {S::Error, "assets.textures.bare.height: missing"},
-        {S::Error,
-         "assets.sprites.wide.rect: [40, 0, 32, 32] reaches past the image 'assets/ui/atlas.png' (64 x 32); "
-         "the whole image is used"},
-        {S::Error,
-         "assets.sprites.fat.border: [20, 0, 20, 0] is wider than the sprite (32 x 32); the sprite has no "
-         "border"},
-        {S::Error,
-         "assets.sprites.odd.rect: expected [x, y, width, height] in whole pixels, got [0, 0, 0, 32]"},
-        {S::Error,
-         "assets.meshes.Cube: the name is that of a mesh preset, which a mesh filter naming 'Cube' shows; "
-         "rename the asset to reach it"},
-        {S::Error,
-         "assets.meshes.broken.file: file 'assets/models/../broken/truncated.glb' is refused: the path must "
-         "not hold a '..' component"},
-        {S::Error,
-         "assets.meshes.none.file: missing; a mesh is read from a glTF file, and without one a cube is "
+         "9:90: assets.meshes.window.file: 'assets/models/two-parts.gltf' has no node 'Window'; a cube is "
          "drawn in its place"},
-        {S::Error, "assets.meshes.crate.scale: unknown member (the members are file and node)"},
         {S::Warning,
-         "assets.meshes.window.file: 'assets/models/two-parts.gltf' has no node 'Window'; a cube is "
-         "drawn in its place"},
-        {S::Warning, "assets.clips.quiet.file: 'assets/sounds/none.ogg' is not found; it stays silent"},
+         "10:28: assets.clips.quiet.file: 'assets/sounds/none.ogg' is not found; it stays silent"},
+        {S::Warning, "10:93: assets.clips.long.length: 3 is written, but 'assets/sounds/tone.ogg' gives 1.5; "
+                     "using the file's"},
         {S::Warning,
-         "assets.clips.long.length: 3 is written, but 'assets/sounds/tone.ogg' gives 1.5; using the file's"},
-        {S::Warning,
-         "assets.fonts.notes.file: 'assets/fonts/notes.ttf' is not supported: fonts are TrueType or "
+         "11:28: assets.fonts.notes.file: 'assets/fonts/notes.ttf' is not supported: fonts are TrueType or "
          "OpenType files (.ttf, .otf or .ttc); the default font is used in its place"},
         {S::Error,
-         "assets.models: unknown member (the kinds are textures, sprites, meshes, clips and fonts)"},
+         "12:9: assets.models: unknown member (the kinds are textures, sprites, meshes, clips and fonts)"},
     };
     ASSERT_EQ(problems.size(), expected.size()) << testing::PrintToString(test::texts(problems));
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(problems[i].text, "project.json: " + expected[i].second);
+        EXPECT_EQ(problems[i].text, "project.json:" + expected[i].second);
         EXPECT_EQ(problems[i].severity, expected[i].first) << problems[i].text;
     }
 }
@@ -189,9 +190,9 @@ TEST(ProjectAssets, AssetsWithUnusableFilesStayListed) {
     auto project = Project::open(p.root, problems);
     ASSERT_TRUE(project);
     ASSERT_EQ(problems.size(), 2u);
-    EXPECT_TRUE(
-        problems[1].text.starts_with("project.json: assets.meshes.broken.file: 'assets/broken/truncated.glb' "
-                                     "is not a glTF 2.0 model that can be read ("))
+    EXPECT_TRUE(problems[1].text.starts_with(
+        "project.json:2:45: assets.meshes.broken.file: 'assets/broken/truncated.glb' "
+        "is not a glTF 2.0 model that can be read ("))
         << problems[1].text;
     test::TestEngine t;
     project->apply(t.engine);
@@ -219,7 +220,7 @@ TEST(ProjectAssets, MeshFiltersNameAPresetOrAMeshAsset) {
     project->apply(t.engine);
     ASSERT_TRUE(t.engine.scenes().loadNow(0));
     EXPECT_EQ(t.log.texts(LogLevel::Error),
-              std::vector<std::string>{"scenes/S.json: Typo: MeshFilter.mesh: unknown mesh 'dor'"});
+              std::vector<std::string>{"scenes/S.json:4:83: Typo: MeshFilter.mesh: unknown mesh 'dor'"});
 
     const auto* door = t.world().findByPath("Door")->getComponent<MeshFilter>();
     EXPECT_EQ(door->meshData()->positions.size(), 4u);

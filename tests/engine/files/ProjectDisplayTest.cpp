@@ -92,32 +92,38 @@ TEST(ProjectDisplayAndQuality, ProblemsNameTheMember) {
     };
     const std::vector<Case> cases = {
         {R"("display": [], "quality": 3)",
-         {"project.json: display: expected an object, got array",
-          "project.json: quality: expected an object, got integer"}},
+         {"project.json:1:43: display: expected an object, got array",
+          "project.json:1:58: quality: expected an object, got integer"}},
         {R"("display": {"modes": [[1280, 720, 60], [0, 720, 60], [1280, 720], "x", [1.5, 2, 3]], "current": 9, "hz": 1})",
-         {"project.json: display.hz: unknown member",
-          "project.json: display.modes[1]: expected [width, height, refresh rate] with positive integers",
-          "project.json: display.modes[2]: expected [width, height, refresh rate] with positive integers",
-          "project.json: display.modes[3]: expected [width, height, refresh rate] with positive integers",
-          "project.json: display.modes[4]: expected [width, height, refresh rate] with positive integers",
-          "project.json: display.current: expected an index 0..4 into display.modes or a mode [width, "
+         {"project.json:1:131: display.hz: unknown member",
+          "project.json:1:71: display.modes[1]: expected [width, height, refresh rate] with positive "
+          "integers",
+          "project.json:1:85: display.modes[2]: expected [width, height, refresh rate] with positive "
+          "integers",
+          "project.json:1:98: display.modes[3]: expected [width, height, refresh rate] with positive "
+          "integers",
+          "project.json:1:103: display.modes[4]: expected [width, height, refresh rate] with positive "
+          "integers",
+          "project.json:1:128: display.current: expected an index 0..4 into display.modes or a mode [width, "
           "height, refresh rate], got 9; using the first mode"}},
         {R"("display": {"modes": [[1280, 720, 60]], "current": [1080, 0, 60]})",
-         {"project.json: display.current: expected [width, height, refresh rate] with positive integers; "
+         {"project.json:1:83: display.current: expected [width, height, refresh rate] with positive "
+          "integers; "
           "using the first mode"}},
         {R"("display": {"modes": []})",
-         {"project.json: display.modes: expected a non-empty list of [width, height, refresh rate], got an "
+         {"project.json:1:53: display.modes: expected a non-empty list of [width, height, refresh rate], got "
+          "an "
           "empty "
           "list"}},
         {R"("display": {"current": 0})",
-         {"project.json: display.modes: missing; the display keeps its own modes"}},
+         {"project.json:1:43: display.modes: missing; the display keeps its own modes"}},
         {R"("quality": {"levels": ["Low", 2, ""], "default": 3, "vsync": true})",
-         {"project.json: quality.vsync: unknown member",
-          "project.json: quality.levels[1]: expected a non-empty level name, got integer",
-          "project.json: quality.levels[2]: expected a non-empty level name, got an empty string",
-          "project.json: quality.default: expected a level index 0..2, got 3; using the highest level"}},
+         {"project.json:1:84: quality.vsync: unknown member",
+          "project.json:1:62: quality.levels[1]: expected a non-empty level name, got integer",
+          "project.json:1:65: quality.levels[2]: expected a non-empty level name, got an empty string",
+          "project.json:1:81: quality.default: expected a level index 0..2, got 3; using the highest level"}},
         {R"("quality": {"levels": "High"})",
-         {"project.json: quality.levels: expected a non-empty list of level names, got string"}},
+         {"project.json:1:54: quality.levels: expected a non-empty list of level names, got string"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.members);

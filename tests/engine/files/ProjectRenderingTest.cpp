@@ -131,27 +131,33 @@ TEST(ProjectRendering, BadMaterialAndDataAssetEntriesAreReported) {
     EXPECT_EQ(
         texts(problems),
         (std::vector<std::string>{
-            "project.json: dataAssets.NoType.type: missing; the asset is left out",
-            "project.json: dataAssets.BadFields.fields: expected an object of field: value, got integer; the "
+            "project.json:8:32: dataAssets.NoType.type: missing; the asset is left out",
+            "project.json:8:90: dataAssets.BadFields.fields: expected an object of field: value, got "
+            "integer; the "
             "asset is left out",
-            "project.json: dataAssets.Odd.colour: unknown member (the members are type and fields)",
-            "project.json: dataAssets.Plain: expected {\"type\": ..., \"fields\": ...}, got integer; the "
+            "project.json:9:48: dataAssets.Odd.colour: unknown member (the members are type and fields)",
+            "project.json:9:71: dataAssets.Plain: expected {\"type\": ..., \"fields\": ...}, got integer; "
+            "the "
             "asset "
             "is left out",
-            "project.json: materials.Bad.shader: expected a non-empty string, got an empty string",
-            "project.json: materials.Bad.color: expected [r, g, b] or [r, g, b, a] of finite numbers, got a "
+            "project.json:4:27: materials.Bad.shader: expected a non-empty string, got an empty string",
+            "project.json:4:40: materials.Bad.color: expected [r, g, b] or [r, g, b, a] of finite numbers, "
+            "got a "
             "list of 2",
-            "project.json: materials.Bad.properties[1]: expected a non-empty property name, got integer",
-            "project.json: materials.Bad.textures._MainTex: unknown texture 'nope' (textures are listed "
+            "project.json:4:69: materials.Bad.properties[1]: expected a non-empty property name, got integer",
+            "project.json:4:98: materials.Bad.textures._MainTex: unknown texture 'nope' (textures are listed "
             "under "
             "assets.textures)",
-            "project.json: materials.Bad.textures._B: expected a texture name or null, got integer",
-            "project.json: materials.Bad.matrices._M: expected a list of 16 finite numbers (row by row), got "
+            "project.json:4:112: materials.Bad.textures._B: expected a texture name or null, got integer",
+            "project.json:5:36: materials.Bad.matrices._M: expected a list of 16 finite numbers (row by "
+            "row), got "
             "a "
             "list of 3",
-            "project.json: materials.Bad.glow: unknown member (the members are shader, color, properties, "
+            "project.json:5:48: materials.Bad.glow: unknown member (the members are shader, color, "
+            "properties, "
             "textures and matrices)",
-            "project.json: materials.NotAnObject: expected an object, got integer; the material is left out",
+            "project.json:6:24: materials.NotAnObject: expected an object, got integer; the material is left "
+            "out",
         }));
     test::TestEngine t;
     project->apply(t.engine);
@@ -177,9 +183,9 @@ TEST(ProjectRendering, CheckReportsUnknownMaterialsAndBadLightingOfEachScene) {
     auto project = test::openCleanly(folder.path());
     ASSERT_TRUE(project);
     const std::vector<std::string> expected{
-        "scenes/S.json: Pond: Renderer.materials[1]: unknown material 'Watr'",
-        "scenes/S.json: lighting.fog: expected true or false, got string; fog stays off",
-        "scenes/S.json: lighting.sun: 'Lamp' has no Light; the scene has no sun",
+        "scenes/S.json:5:96: Pond: Renderer.materials[1]: unknown material 'Watr'",
+        "scenes/S.json:2:27: lighting.fog: expected true or false, got string; fog stays off",
+        "scenes/S.json:2:41: lighting.sun: 'Lamp' has no Light; the scene has no sun",
     };
     const std::vector<Problem> found = project->checkScenes();
     EXPECT_EQ(texts(found), expected);

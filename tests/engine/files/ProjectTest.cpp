@@ -93,51 +93,60 @@ TEST(ProjectManifest, ProblemsNameTheMember) {
     const std::string scenes = R"("scenes": ["A"])";
     const std::vector<Case> cases = {
         {R"({"name": "X", "scenes": ["A"], "layers": {"40": "Far", "x": "Bad", "9": 3, "5": "Mine", "10": "UI", "8": "Ok"}})",
-         {"project.json: layers.40: layer index out of range 0..31",
-          "project.json: layers.x: expected a layer index 0..31 as the key",
-          "project.json: layers.9: expected a non-empty layer name, got integer",
-          "project.json: layers.5: layer 5 is built in as 'UI' and cannot be renamed",
-          "project.json: layers.10: layer name 'UI' is already layer 5"}},
+         {"project.json:1:43: layers.40: layer index out of range 0..31",
+          "project.json:1:56: layers.x: expected a layer index 0..31 as the key",
+          "project.json:1:73: layers.9: expected a non-empty layer name, got integer",
+          "project.json:1:81: layers.5: layer 5 is built in as 'UI' and cannot be renamed",
+          "project.json:1:95: layers.10: layer name 'UI' is already layer 5"}},
         {R"({"name": "X", "scenes": ["A", "Scene 9", "A"]})",
-         {"project.json: scenes[1]: scene file 'scenes/Scene 9.json' not found",
-          "project.json: scenes[2]: scene name 'A' is listed twice; loading it by name reaches the first"}},
+         {"project.json:1:31: scenes[1]: scene file 'scenes/Scene 9.json' not found",
+          "project.json:1:42: scenes[2]: scene name 'A' is listed twice; loading it by name reaches the "
+          "first"}},
         {R"({"name": "X", "scenes": ["A", {"name": "B", "file": "../outside.json"}, {"name": "C", "file": "/etc/passwd"},
                                      {"name": "../../x"}, {"name": "D", "file": "scenes\\d.json"}, 5, {"file": "a.json"}]})",
-         {"project.json: scenes[1]: scene file '../outside.json' is refused: the path must not hold a '..' "
+         {"project.json:1:53: scenes[1]: scene file '../outside.json' is refused: the path must not hold a "
+          "'..' "
           "component",
-          "project.json: scenes[2]: scene file '/etc/passwd' is refused: the path must be relative to the "
+          "project.json:1:95: scenes[2]: scene file '/etc/passwd' is refused: the path must be relative to "
+          "the "
           "project folder",
-          "project.json: scenes[3]: scene file 'scenes/../../x.json' is refused: the path must not hold a "
+          "project.json:2:38: scenes[3]: scene file 'scenes/../../x.json' is refused: the path must not hold "
+          "a "
           "'..' component",
-          "project.json: scenes[4]: scene file 'scenes\\d.json' is refused: the path holds a '\\'; use '/' "
+          "project.json:2:81: scenes[4]: scene file 'scenes\\d.json' is refused: the path holds a '\\'; use "
+          "'/' "
           "between folders",
-          "project.json: scenes[5]: expected a scene name or {\"name\": ..., \"file\": ...}, got integer; "
+          "project.json:2:100: scenes[5]: expected a scene name or {\"name\": ..., \"file\": ...}, got "
+          "integer; "
           "the scene starts empty",
-          "project.json: scenes[6]: expected a scene name or {\"name\": ..., \"file\": ...}, got no "
+          "project.json:2:103: scenes[6]: expected a scene name or {\"name\": ..., \"file\": ...}, got no "
           "\"name\"; the scene "
           "starts empty"}},
         {R"({"name": "X", "scenes": []})",
-         {"project.json: scenes: the list is empty; the project needs at least one scene"}},
-        {R"({"name": "X"})", {"project.json: scenes: missing; the project needs at least one scene"}},
+         {"project.json:1:25: scenes: the list is empty; the project needs at least one scene"}},
+        {R"({"name": "X"})", {"project.json:1:1: scenes: missing; the project needs at least one scene"}},
         {R"({"scenes": ["A"], "name": 3})",
-         {"project.json: name: expected a non-empty string, got integer; using the folder name '" +
+         {"project.json:1:27: name: expected a non-empty string, got integer; using the folder name '" +
           std::string("F") + "'"}},
         {R"({"name": "X", "scenes": ["A"], "tags": ["Door", 4, "Door", ""], "fixedTimestep": 0})",
-         {"project.json: tags[1]: expected a non-empty string, got integer",
-          "project.json: tags[2]: tag 'Door' is listed twice",
-          "project.json: tags[3]: expected a non-empty string, got string",
-          "project.json: fixedTimestep: expected seconds in 0.001..1, got 0"}},
+         {"project.json:1:49: tags[1]: expected a non-empty string, got integer",
+          "project.json:1:52: tags[2]: tag 'Door' is listed twice",
+          "project.json:1:60: tags[3]: expected a non-empty string, got string",
+          "project.json:1:82: fixedTimestep: expected seconds in 0.001..1, got 0"}},
         {R"({"name": "X", "scenes": ["A"], "input": {"buttons": {"Fire3": ["LeftShfit"]}}, "settings": [], "colour": 1})",
-         {"project.json: input.buttons.Fire3: unknown key 'LeftShfit'; did you mean 'LeftShift'?",
-          "project.json: settings: expected an object, got array", "project.json: colour: unknown member"}},
+         {"project.json:1:64: input.buttons.Fire3: unknown key 'LeftShfit'; did you mean 'LeftShift'?",
+          "project.json:1:92: settings: expected an object, got array",
+          "project.json:1:96: colour: unknown member"}},
         {R"({"name": "X", "scenes": ["A"], "assets": {"textures": {"a": {"width": 0, "height": 2.5}, "b": {"height": 4, "depth": 1}},
              "clips": {"c": {"length": -1}}, "models": {}}})",
-         {"project.json: assets.textures.a.width: expected a size in pixels 1..65536, got 0",
-          "project.json: assets.textures.a.height: expected a size in pixels 1..65536, got 2.5",
-          "project.json: assets.textures.b.depth: unknown member (the members are file, width and height)",
-          "project.json: assets.textures.b.width: missing",
-          "project.json: assets.clips.c.length: expected seconds >= 0, got -1",
-          "project.json: assets.models: unknown member (the kinds are textures, sprites, meshes, clips and "
+         {"project.json:1:71: assets.textures.a.width: expected a size in pixels 1..65536, got 0",
+          "project.json:1:84: assets.textures.a.height: expected a size in pixels 1..65536, got 2.5",
+          "project.json:1:109: assets.textures.b.depth: unknown member (the members are file, width and "
+          "height)",
+          "project.json:1:95: assets.textures.b.width: missing",
+          "project.json:2:40: assets.clips.c.length: expected seconds >= 0, got -1",
+          "project.json:2:46: assets.models: unknown member (the kinds are textures, sprites, meshes, clips "
+          "and "
           "fonts)"}},
     };
     for (const auto& c : cases) {
@@ -168,9 +177,9 @@ TEST(ProjectManifest, EveryRepeatInALongSceneListIsReported) {
     for (const std::string& text : texts(problems))
         if (text.find("listed twice") != std::string::npos)
             repeats.push_back(text);
-    EXPECT_EQ(repeats,
-              std::vector<std::string>{"project.json: scenes[199999]: scene name 'S0' is listed twice; "
-                                       "loading it by name reaches the first"});
+    EXPECT_EQ(repeats, std::vector<std::string>{
+                           "project.json:1:7888885: scenes[199999]: scene name 'S0' is listed twice; "
+                           "loading it by name reaches the first"});
     EXPECT_EQ(problems.size(), kEntries + 1u) << "and each refused file";
 }
 
@@ -182,7 +191,7 @@ TEST(ProjectManifest, UnusableManifestGivesNoProject) {
     const Case cases[] = {
         {"{\n  \"name\": \"X\",\n  \"scenes\" [\"A\"]\n}",
          "project.json:3:12: syntax error while parsing object separator - unexpected '['; expected ':'"},
-        {"[1]", "project.json: expected an object, got array"},
+        {"[1]", "project.json:1:1: expected an object, got array"},
     };
     for (const auto& c : cases) {
         TempFolder folder;
@@ -212,15 +221,17 @@ TEST(ProjectManifest, ScenesThatCannotBeReadStartEmptyAndKeepTheirIndex) {
     project->apply(t.engine);
     EXPECT_EQ(t.engine.scenes().buildIndexOf("Ok"), 2);
     ASSERT_TRUE(t.engine.scenes().loadNow(0));
-    EXPECT_EQ(t.log.texts(LogLevel::Error),
-              (std::vector<std::string>{"project.json: scenes[0]: scene file '../x.json' is refused: the "
-                                        "path must not hold a '..' component",
-                                        "Scene 'Out' could not be read; it starts empty."}));
+    EXPECT_EQ(
+        t.log.texts(LogLevel::Error),
+        (std::vector<std::string>{"project.json:1:50: scenes[0]: scene file '../x.json' is refused: the "
+                                  "path must not hold a '..' component",
+                                  "Scene 'Out' could not be read; it starts empty."}));
     t.log.clear();
     ASSERT_TRUE(t.engine.scenes().loadNow(1));
-    EXPECT_EQ(t.log.texts(LogLevel::Error),
-              (std::vector<std::string>{"project.json: scenes[1]: scene file 'scenes/Later.json' not found",
-                                        "Scene 'Later' could not be read; it starts empty."}));
+    EXPECT_EQ(
+        t.log.texts(LogLevel::Error),
+        (std::vector<std::string>{"project.json:1:64: scenes[1]: scene file 'scenes/Later.json' not found",
+                                  "Scene 'Later' could not be read; it starts empty."}));
     // A file written after the project was opened is found at the next load.
     folder.write("scenes/Later.json", R"({"objects": [{"name": "Late"}]})");
     t.log.clear();
@@ -238,9 +249,9 @@ TEST(ProjectManifest, SceneFileLinkedOutsideTheFolderIsRefused) {
                                     folder.path() / "project" / "scenes" / "A.json");
     std::vector<Problem> problems;
     ASSERT_TRUE(Project::open(folder.path() / "project", problems));
-    EXPECT_EQ(texts(problems),
-              std::vector<std::string>{"project.json: scenes[0]: scene file 'scenes/A.json' is refused: it "
-                                       "resolves outside the project folder"});
+    EXPECT_EQ(texts(problems), std::vector<std::string>{
+                                   "project.json:1:26: scenes[0]: scene file 'scenes/A.json' is refused: it "
+                                   "resolves outside the project folder"});
 }
 
 // The file is checked as it is opened at every load, not only when the project opens: a scene
@@ -261,10 +272,11 @@ TEST(ProjectManifest, SceneFileLinkedOutsideDuringTheRunIsRefusedAtItsNextLoad) 
     std::filesystem::create_symlink(folder.path() / "elsewhere.json", scene);
     ASSERT_TRUE(t.engine.scenes().loadNow(0));
     EXPECT_FALSE(t.engine.world().find("Outside"));
-    EXPECT_EQ(t.log.texts(LogLevel::Error),
-              (std::vector<std::string>{"project.json: scenes[0]: scene file 'scenes/A.json' is refused: it "
-                                        "resolves outside the project folder",
-                                        "Scene 'A' could not be read; it starts empty."}));
+    EXPECT_EQ(
+        t.log.texts(LogLevel::Error),
+        (std::vector<std::string>{"project.json:1:26: scenes[0]: scene file 'scenes/A.json' is refused: it "
+                                  "resolves outside the project folder",
+                                  "Scene 'A' could not be read; it starts empty."}));
 }
 
 // A resources/ folder that is itself a link out of the project is refused as a scene file would
@@ -303,7 +315,7 @@ TEST(ProjectAssets, AFolderLinkedOutOfTheProjectIsRefused) {
     std::filesystem::create_symlink(folder.path() / "away" / "assets", folder.path() / "project" / "assets");
     std::vector<Problem> problems;
     ASSERT_TRUE(Project::open(folder.path() / "project", problems));
-    EXPECT_EQ(texts(problems), std::vector<std::string>{"project.json: assets.textures.stone.file: file "
+    EXPECT_EQ(texts(problems), std::vector<std::string>{"project.json:1:65: assets.textures.stone.file: file "
                                                         "'assets/textures/corners.png' is refused: it "
                                                         "resolves outside the project folder"});
 }
@@ -354,23 +366,25 @@ TEST(ProjectCheck, ReportsEveryProblemOfEveryScene) {
     std::vector<Problem> problems;
     auto project = Project::open(folder.path(), problems);
     ASSERT_TRUE(project);
-    EXPECT_EQ(texts(problems), std::vector<std::string>{
-                                   "project.json: scenes[3]: scene file 'scenes/Missing.json' not found"});
+    EXPECT_EQ(
+        texts(problems),
+        std::vector<std::string>{"project.json:1:53: scenes[3]: scene file 'scenes/Missing.json' not found"});
 
     const std::vector<std::string> common = {
         "scenes/Broken.json:3:1: syntax error while parsing object - unexpected ']'; expected '}'",
-        "scenes/Typed.json: B: tag: tag 'Nope' is not defined by the project (one of: Untagged, MainCamera, "
+        "scenes/Typed.json:1:35: B: tag: tag 'Nope' is not defined by the project (one of: Untagged, "
+        "MainCamera, "
         "Player); the object keeps 'Untagged'",
     };
     auto expected = common;
-    expected.push_back("scenes/Typed.json: B: components[0]: unknown component type 'Custom'");
-    expected.push_back("scenes/Typed.json: template T: Button.onClick[0]: dangling reference 'Lid'");
+    expected.push_back("scenes/Typed.json:1:67: B: components[0]: unknown component type 'Custom'");
+    expected.push_back("scenes/Typed.json:3:13: template T: Button.onClick[0]: dangling reference 'Lid'");
     EXPECT_EQ(texts(project->checkScenes()), expected);
 
     // With the game's types registered, the custom component is known.
     struct Custom : Component {};
     expected = common;
-    expected.push_back("scenes/Typed.json: template T: Button.onClick[0]: dangling reference 'Lid'");
+    expected.push_back("scenes/Typed.json:3:13: template T: Button.onClick[0]: dangling reference 'Lid'");
     EXPECT_EQ(texts(project->checkScenes([](TypeRegistry& types) { types.add<Custom>("Custom"); })),
               expected);
     for (const auto& p : project->checkScenes())

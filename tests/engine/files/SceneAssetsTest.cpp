@@ -31,9 +31,9 @@ TEST(SceneAssets, NamesResolveAgainstTheManifestAndUnknownOnesAreReportedWithFil
     auto project = test::loadFirstScene(folder.path(), t);
     ASSERT_TRUE(project);
 
-    EXPECT_EQ(
-        t.log.texts(LogLevel::Error),
-        std::vector<std::string>{"scenes/S.json: Canvas/Empty: Image.sprite: unknown sprite 'battery-ful'"});
+    EXPECT_EQ(t.log.texts(LogLevel::Error),
+              std::vector<std::string>{
+                  "scenes/S.json:6:85: Canvas/Empty: Image.sprite: unknown sprite 'battery-ful'"});
     World& world = t.world();
     auto* image = world.findByPath("Canvas/Battery")->getComponent<Image>();
     EXPECT_EQ(image->sprite.name(), "battery-full");
@@ -49,5 +49,5 @@ TEST(SceneAssets, NamesResolveAgainstTheManifestAndUnknownOnesAreReportedWithFil
     // `lantern check` reports the same line.
     const auto checked = test::texts(project->checkScenes());
     EXPECT_EQ(checked, std::vector<std::string>{
-                           "scenes/S.json: Canvas/Empty: Image.sprite: unknown sprite 'battery-ful'"});
+                           "scenes/S.json:6:85: Canvas/Empty: Image.sprite: unknown sprite 'battery-ful'"});
 }

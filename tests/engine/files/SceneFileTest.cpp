@@ -302,7 +302,7 @@ TEST_F(SceneFile, TemplateProblemsAreLoggedOncePerText) {
     ASSERT_TRUE(t.engine.world().instantiate(prefab, {}, identityRotation()));
     ASSERT_TRUE(t.engine.world().instantiate(prefab, {}, identityRotation()));
     EXPECT_EQ(errors(), (std::vector<std::string>{
-                            "scenes/S.json: template T: Probe.target: dangling reference 'Gone'"}));
+                            "scenes/S.json:2:102: template T: Probe.target: dangling reference 'Gone'"}));
 }
 
 TEST_F(SceneFile, EditsShowOnTheNextLoad) {
@@ -324,139 +324,149 @@ TEST_F(SceneFile, BadDataGivesOneErrorAndTheRestLoads) {
     };
     const std::vector<Case> cases = {
         {R"({"name": "A", "components": [{"type": "Nope"}, {"type": "Probe", "fields": {"count": 1}}]})",
-         "scenes/S.json: A: components[0]: unknown component type 'Nope'",
+         "scenes/S.json:1:52: A: components[0]: unknown component type 'Nope'",
          [](LoadedScene& f) { EXPECT_EQ(f.probe("A")->count, 1); }},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"nope": 1, "count": 5}}]})",
-         "scenes/S.json: A: Probe.nope: unknown field 'nope'",
+         "scenes/S.json:1:72: A: Probe.nope: unknown field 'nope'",
          [](LoadedScene& f) { EXPECT_EQ(f.probe("A")->count, 5); }},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"count": "five", "speed": 2}}]})",
-         "scenes/S.json: A: Probe.count: expected int, got string",
+         "scenes/S.json:1:81: A: Probe.count: expected int, got string",
          [](LoadedScene& f) {
              EXPECT_EQ(f.probe("A")->count, 3);
              EXPECT_FLOAT_EQ(f.probe("A")->speed, 2.0f);
          }},
         {R"({"name": "Canvas", "children": [{"name": "Panel", "components": [{"type": "Probe", "fields": {"target": {"ref": "Canvas/Nope"}}}]}]})",
-         "scenes/S.json: Canvas/Panel: Probe.target: dangling reference 'Canvas/Nope'",
+         "scenes/S.json:1:118: Canvas/Panel: Probe.target: dangling reference 'Canvas/Nope'",
          [](LoadedScene& f) { EXPECT_FALSE(f.probe("Canvas/Panel")->target.assigned()); }},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"peer": {"id": 99}}}]})",
-         "scenes/S.json: A: Probe.peer: dangling reference id 99", nullptr},
+         "scenes/S.json:1:80: A: Probe.peer: dangling reference id 99", nullptr},
         {R"({"name": "A", "id": 7}, {"name": "B", "id": 7}, {"name": "C", "components": [{"type": "Probe", "fields": {"target": {"id": 7}}}]})",
-         "scenes/S.json: B: id: duplicate id 7 (already on 'A'); this object goes without it",
+         "scenes/S.json:1:58: B: id: duplicate id 7 (already on 'A'); this object goes without it",
          [](LoadedScene& f) { EXPECT_EQ(f.probe("C")->target.get(), f.object("A")); }},
         {R"({"name": "A", "tag": "Boss"})",
-         "scenes/S.json: A: tag: tag 'Boss' is not defined by the project (one of: Untagged, MainCamera, "
+         "scenes/S.json:1:35: A: tag: tag 'Boss' is not defined by the project (one of: Untagged, "
+         "MainCamera, "
          "Player, Enemy); the object keeps 'Untagged'",
          [](LoadedScene& f) { EXPECT_EQ(f.object("A")->tag(), "Untagged"); }},
         {R"({"name": "A", "layer": "Nope", "active": false})",
-         "scenes/S.json: A: layer: unknown layer 'Nope' (one of: Default, TransparentFX, Ignore Raycast, "
+         "scenes/S.json:1:37: A: layer: unknown layer 'Nope' (one of: Default, TransparentFX, Ignore "
+         "Raycast, "
          "Water, UI, SettingsManager); the object stays on layer 0 (Default)",
          [](LoadedScene& f) {
              EXPECT_EQ(f.object("A")->layer(), 0);
              EXPECT_FALSE(f.object("A")->activeSelf());
          }},
         {R"({"name": "A", "layer": 40})",
-         "scenes/S.json: A: layer: layer 40 is out of range 0..31; the object stays on layer 0", nullptr},
+         "scenes/S.json:1:37: A: layer: layer 40 is out of range 0..31; the object stays on layer 0",
+         nullptr},
         {R"({"name": "A", "layer": 2.5})",
-         "scenes/S.json: A: layer: expected a layer name or a number 0..31, got 2.5", nullptr},
-        {R"({"name": "A", "active": "yes"})", "scenes/S.json: A: active: expected true or false, got \"yes\"",
+         "scenes/S.json:1:37: A: layer: expected a layer name or a number 0..31, got 2.5", nullptr},
+        {R"({"name": "A", "active": "yes"})",
+         "scenes/S.json:1:38: A: active: expected true or false, got \"yes\"",
          [](LoadedScene& f) { EXPECT_TRUE(f.object("A")->activeSelf()); }},
         {R"({"name": "A", "children": {"name": "B"}, "components": [{"type": "Probe"}]})",
-         "scenes/S.json: A: children: expected a list, got object",
+         "scenes/S.json:1:40: A: children: expected a list, got object",
          [](LoadedScene& f) { EXPECT_TRUE(f.probe("A")); }},
         {R"({"name": "A", "components": {"type": "Probe"}})",
-         "scenes/S.json: A: components: expected a list, got object",
+         "scenes/S.json:1:42: A: components: expected a list, got object",
          [](LoadedScene& f) { EXPECT_TRUE(f.object("A")); }},
         {R"({"components": [], "children": [{"name": "Lost"}]})",
-         "scenes/S.json: objects[0]: name: missing; the object is left out",
+         "scenes/S.json:1:14: objects[0]: name: missing; the object is left out",
          [](LoadedScene& f) { EXPECT_FALSE(f.object("Lost")); }},
         {R"({"name": "A", "children": [{"name": ""}, {"name": "B"}]})",
-         "scenes/S.json: A/children[0]: name: expected a non-empty string, got \"\"; the object is left out",
+         "scenes/S.json:1:50: A/children[0]: name: expected a non-empty string, got \"\"; the object is left "
+         "out",
          [](LoadedScene& f) { EXPECT_TRUE(f.object("A/B")); }},
-        {R"(7)", "scenes/S.json: objects[0]: expected an object, got 7; it is left out", nullptr},
+        {R"(7)", "scenes/S.json:1:14: objects[0]: expected an object, got 7; it is left out", nullptr},
         {R"({"name": "A", "postion": [1, 2, 3]})",
-         "scenes/S.json: A: postion: unknown member; did you mean 'position'?", nullptr},
+         "scenes/S.json:1:28: A: postion: unknown member; did you mean 'position'?", nullptr},
         {R"({"name": "A", "position": [1, 2], "scale": [3, 3, 3]})",
-         "scenes/S.json: A: position: expected vector3 (a list of 3 numbers), got [1, 2]",
+         "scenes/S.json:1:40: A: position: expected vector3 (a list of 3 numbers), got [1, 2]",
          [](LoadedScene& f) {
              expectNear(f.object("A")->transform().localScale(), {3, 3, 3});
          }},
         {R"({"name": "A", "rotation": [0, 0, 0, 0]})",
-         "scenes/S.json: A: rotation: a rotation quaternion cannot be zero", nullptr},
+         "scenes/S.json:1:40: A: rotation: a rotation quaternion cannot be zero", nullptr},
         // Past the float range a part would become infinite: refused as in a float field, and the
         // largest float still counts.
         {R"({"name": "A", "position": [1e39, 0, 0], "scale": [3.4028234663852886e38, 1, 1]})",
-         "scenes/S.json: A: position: float out of range: 1e+39",
+         "scenes/S.json:1:41: A: position: float out of range: 1e+39",
          [](LoadedScene& f) {
              EXPECT_EQ(f.object("A")->transform().localPosition(), Vec3(0.0f));
              EXPECT_EQ(f.object("A")->transform().localScale().x, std::numeric_limits<float>::max());
          }},
         {R"({"name": "A", "rotation": [0, -1e39, 0]})",
-         "scenes/S.json: A: rotation: float out of range: -1e+39",
+         "scenes/S.json:1:44: A: rotation: float out of range: -1e+39",
          [](LoadedScene& f) {
              expectSameRotation(f.object("A")->transform().localRotation(), identityRotation());
          }},
         {R"({"name": "A", "rotation": [1e39, 0, 0, 1]})",
-         "scenes/S.json: A: rotation: float out of range: 1e+39", nullptr},
-        {R"({"name": "A", "scale": {"y": 5e38}})", "scenes/S.json: A: scale: float out of range: 5e+38",
+         "scenes/S.json:1:41: A: rotation: float out of range: 1e+39", nullptr},
+        {R"({"name": "A", "scale": {"y": 5e38}})", "scenes/S.json:1:43: A: scale: float out of range: 5e+38",
          nullptr},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"v3": [0, 0, 1e39]}}]})",
-         "scenes/S.json: A: Probe.v3: float out of range: 1e+39", nullptr},
-        {R"({"name": "A", "id": "seven"})", "scenes/S.json: A: id: expected an integer, got \"seven\"",
+         "scenes/S.json:1:85: A: Probe.v3: float out of range: 1e+39", nullptr},
+        {R"({"name": "A", "id": "seven"})", "scenes/S.json:1:34: A: id: expected an integer, got \"seven\"",
          nullptr},
         {R"({"name": "A", "components": [{"type": "Probe", "enabled": 0}]})",
-         "scenes/S.json: A: Probe.enabled: expected true or false, got 0",
+         "scenes/S.json:1:72: A: Probe.enabled: expected true or false, got 0",
          [](LoadedScene& f) { EXPECT_TRUE(f.probe("A")->enabled()); }},
         {R"({"name": "A", "components": [{"type": "Probe", "feilds": {}}]})",
-         "scenes/S.json: A: Probe.feilds: unknown member of a component entry; did you mean 'fields'? (one "
+         "scenes/S.json:1:61: A: Probe.feilds: unknown member of a component entry; did you mean 'fields'? "
+         "(one "
          "of: type, enabled, fields)",
          nullptr},
         {R"({"name": "A", "components": [{"fields": {}}]})",
-         "scenes/S.json: A: components[0]: type: missing; the component is left out", nullptr},
+         "scenes/S.json:1:43: A: components[0]: type: missing; the component is left out", nullptr},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": [1]}]})",
-         "scenes/S.json: A: Probe.fields: expected an object, got array", nullptr},
+         "scenes/S.json:1:71: A: Probe.fields: expected an object, got array", nullptr},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"numbers": [1, "x", 3]}}]})",
-         "scenes/S.json: A: Probe.numbers[1]: expected int, got string",
+         "scenes/S.json:1:87: A: Probe.numbers[1]: expected int, got string",
          [](LoadedScene& f) {
              EXPECT_EQ(f.probe("A")->numbers, (std::vector<int>{1, 0, 3}));
          }},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"profile": {"distanc": 2, "count": 4}}}]})",
-         "scenes/S.json: A: Probe.profile: unknown field 'distanc' of Profile; did you mean 'distance'? (one "
+         "scenes/S.json:1:84: A: Probe.profile: unknown field 'distanc' of Profile; did you mean 'distance'? "
+         "(one "
          "of: distance, count)",
          [](LoadedScene& f) { EXPECT_EQ(f.probe("A")->profile.count, 4); }},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"profiles": [{}, {"distance": "far"}]}}]})",
-         "scenes/S.json: A: Probe.profiles[1].distance: expected float, got string", nullptr},
+         "scenes/S.json:1:102: A: Probe.profiles[1].distance: expected float, got string", nullptr},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"mood": "Sad"}}]})",
-         "scenes/S.json: A: Probe.mood: unknown Mood 'Sad' (one of: Calm, Angry)", nullptr},
+         "scenes/S.json:1:80: A: Probe.mood: unknown Mood 'Sad' (one of: Calm, Angry)", nullptr},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"button": {"ref": "A"}}}]})",
-         "scenes/S.json: A: Probe.button: no component on 'A' fits this field", nullptr},
+         "scenes/S.json:1:82: A: Probe.button: no component on 'A' fits this field", nullptr},
         {R"({"name": "A", "components": [{"type": "EventLog"}, {"type": "Button"}, {"type": "Probe", "fields": {"button": {"ref": "A", "component": "EventLog"}}}]})",
-         "scenes/S.json: A: Probe.button: the EventLog on 'A' does not fit this field", nullptr},
+         "scenes/S.json:1:124: A: Probe.button: the EventLog on 'A' does not fit this field", nullptr},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"button": {"ref": "A", "component": "Button"}}}]})",
-         "scenes/S.json: A: Probe.button: no Button component on 'A'", nullptr},
+         "scenes/S.json:1:82: A: Probe.button: no Button component on 'A'", nullptr},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"peer": {"ref": "A", "component": "Probee"}}}]})",
-         "scenes/S.json: A: Probe.peer: unknown component type 'Probee'; did you mean 'Probe'?", nullptr},
+         "scenes/S.json:1:106: A: Probe.peer: unknown component type 'Probee'; did you mean 'Probe'?",
+         nullptr},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"target": "A"}}]})",
-         "scenes/S.json: A: Probe.target: expected a reference ({\"ref\": \"Root/Child\"} or {\"id\": N}) or "
+         "scenes/S.json:1:82: A: Probe.target: expected a reference ({\"ref\": \"Root/Child\"} or {\"id\": "
+         "N}) or "
          "null, got \"A\"",
          nullptr},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"target": {"ref": "A", "id": 1}}}]})",
-         "scenes/S.json: A: Probe.target: a reference takes \"ref\" or \"id\", not both", nullptr},
+         "scenes/S.json:1:82: A: Probe.target: a reference takes \"ref\" or \"id\", not both", nullptr},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"target": {"ref": "A", "component": "Probe"}}}]})",
-         "scenes/S.json: A: Probe.target: unknown member 'component' in a reference", nullptr},
+         "scenes/S.json:1:95: A: Probe.target: unknown member 'component' in a reference", nullptr},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"spawn": {"template": "Nope"}}}]})",
-         "scenes/S.json: A: Probe.spawn: unknown template 'Nope'", nullptr},
+         "scenes/S.json:1:81: A: Probe.spawn: unknown template 'Nope'", nullptr},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"spawn": "Crate"}}]})",
-         "scenes/S.json: A: Probe.spawn: expected a template reference ({\"template\": \"Name\"}) or null, "
+         "scenes/S.json:1:81: A: Probe.spawn: expected a template reference ({\"template\": \"Name\"}) or "
+         "null, "
          "got \"Crate\"",
          nullptr},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"onHit": [
              {"target": {"ref": "A"}, "component": "Probe", "operation": "Nope"},
              {"target": {"ref": "A"}, "component": "Probe", "operation": "Ping"}]}}]})",
-         "scenes/S.json: A: Probe.onHit[0]: Probe has no operation 'Nope' (one of: Ping, Score, Say)",
+         "scenes/S.json:2:14: A: Probe.onHit[0]: Probe has no operation 'Nope' (one of: Ping, Score, Say)",
          [](LoadedScene& f) { EXPECT_EQ(f.probe("A")->onHit.entries().size(), 1u); }},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"onScore": [
              {"target": {"ref": "Gone"}, "component": "Probe", "operation": "Score", "arg": 1}]}}]})",
-         "scenes/S.json: A: Probe.onScore[0]: dangling reference 'Gone'", nullptr},
+         "scenes/S.json:2:14: A: Probe.onScore[0]: dangling reference 'Gone'", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.objects);
@@ -478,14 +488,18 @@ TEST_F(SceneFile, LayoutProblemsAndUnreadableFiles) {
         bool loaded; // the Good object is there
     };
     const Case cases[] = {
-        {R"({"objects": [{"name": "Good"}], "extra": 1})", {"scenes/S.json: extra: unknown member"}, true},
-        {R"({"objects": {"name": "Good"}})", {"scenes/S.json: objects: expected a list, got object"}, false},
+        {R"({"objects": [{"name": "Good"}], "extra": 1})",
+         {"scenes/S.json:1:33: extra: unknown member"},
+         true},
+        {R"({"objects": {"name": "Good"}})",
+         {"scenes/S.json:1:13: objects: expected a list, got object"},
+         false},
         {R"({"objects": [{"name": "Good"}], "templates": [{"name": "T"}, {"name": "T"}, {"scale": 1}]})",
-         {"scenes/S.json: templates[1]: name: template 'T' is defined twice; the first one counts",
-          "scenes/S.json: templates[2]: name: missing; the template is left out"},
+         {"scenes/S.json:1:71: templates[1]: name: template 'T' is defined twice; the first one counts",
+          "scenes/S.json:1:77: templates[2]: name: missing; the template is left out"},
          true},
         {R"([{"name": "Good"}])",
-         {"scenes/S.json: expected an object with \"objects\" and \"templates\", got array",
+         {"scenes/S.json:1:1: expected an object with \"objects\" and \"templates\", got array",
           "Scene 'S' could not be read; it starts empty."},
          false},
         {"{\"objects\": [\n  {\"name\": \"Good\",}\n]}",

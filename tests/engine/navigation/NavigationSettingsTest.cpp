@@ -62,16 +62,16 @@ TEST(NavigationSettings, ProblemsNameTheMemberAndTheRestApplies) {
         std::vector<std::string> problems;
     };
     const std::vector<Case> cases = {
-        {R"([1])", {"project.json: navigation: expected an object, got array"}},
+        {R"([1])", {"project.json:1:46: navigation: expected an object, got array"}},
         {R"({"agentRadius": 0, "agentHeight": "tall", "maxClimb": -0.1, "maxSlope": 91, "stepHeight": 1})",
-         {"project.json: navigation.agentRadius: expected a positive number, got 0",
-          "project.json: navigation.agentHeight: expected a positive number, got string",
-          "project.json: navigation.maxClimb: expected a number 0 or more, got -0.1",
-          "project.json: navigation.maxSlope: expected a number of degrees from 0 to 90, got 91",
-          "project.json: navigation.stepHeight: unknown member"}},
+         {"project.json:1:62: navigation.agentRadius: expected a positive number, got 0",
+          "project.json:1:80: navigation.agentHeight: expected a positive number, got string",
+          "project.json:1:100: navigation.maxClimb: expected a number 0 or more, got -0.1",
+          "project.json:1:118: navigation.maxSlope: expected a number of degrees from 0 to 90, got 91",
+          "project.json:1:122: navigation.stepHeight: unknown member"}},
         {R"({"agentRadius": 1e300, "maxClimb": null})",
-         {"project.json: navigation.agentRadius: expected a positive number, got 1e+300",
-          "project.json: navigation.maxClimb: expected a number 0 or more, got null"}},
+         {"project.json:1:62: navigation.agentRadius: expected a positive number, got 1e+300",
+          "project.json:1:81: navigation.maxClimb: expected a number 0 or more, got null"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.navigation);
@@ -132,7 +132,7 @@ TEST(NavigationSettings, EachLoadedSceneIsBakedWithItsOwnSettingsOrTheProjects) 
     t.engine.scenes().loadScene("Bad");
     t.run(1);
     EXPECT_EQ(t.log.texts(LogLevel::Error),
-              std::vector<std::string>{"scenes/Bad.json: navigation.agentRadius: "
+              std::vector<std::string>{"scenes/Bad.json:1:32: navigation.agentRadius: "
                                        "expected a positive number, got string"});
     EXPECT_NEAR(meshStartPastTheWall(0.0f), 0.6f, 0.2f); // the defaults stand in
 }

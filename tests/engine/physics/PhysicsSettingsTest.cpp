@@ -61,25 +61,28 @@ TEST(PhysicsManifest, ProblemsNameTheMemberAndTheRestApplies) {
         std::vector<std::string> problems;
     };
     const std::vector<Case> cases = {
-        {R"([1])", {"project.json: physics: expected an object, got array"}},
+        {R"([1])", {"project.json:2:52: physics: expected an object, got array"}},
         {R"({"gravity": [0, -9.81], "queriesHitTriggers": 1, "drag": 2})",
-         {"project.json: physics.gravity: expected a list of 3 numbers [x, y, z], got a list of 2",
-          "project.json: physics.queriesHitTriggers: expected true or false, got integer",
-          "project.json: physics.drag: unknown member"}},
+         {"project.json:2:64: physics.gravity: expected a list of 3 numbers [x, y, z], got a list of 2",
+          "project.json:2:98: physics.queriesHitTriggers: expected true or false, got integer",
+          "project.json:2:101: physics.drag: unknown member"}},
         {R"({"gravity": [0, "down", 1e300]})",
-         {"project.json: physics.gravity[1]: expected a finite number, got string",
-          "project.json: physics.gravity[2]: expected a finite number, got 1e+300"}},
+         {"project.json:2:68: physics.gravity[1]: expected a finite number, got string",
+          "project.json:2:76: physics.gravity[2]: expected a finite number, got 1e+300"}},
         {R"({"gravity": {"y": -9.81}})",
-         {"project.json: physics.gravity: expected a list of 3 numbers [x, y, z], got object"}},
+         {"project.json:2:64: physics.gravity: expected a list of 3 numbers [x, y, z], got object"}},
         {R"({"ignoreLayerCollisions": {"Player": "Props"}})",
-         {"project.json: physics.ignoreLayerCollisions: expected a list of [layer, layer] pairs, got "
+         {"project.json:2:78: physics.ignoreLayerCollisions: expected a list of [layer, layer] pairs, got "
           "object"}},
         {R"({"ignoreLayerCollisions": [["Player"], "Props", [3, ""], ["Nope", "Player"], ["Props", "Player"]]})",
-         {"project.json: physics.ignoreLayerCollisions[0]: expected a pair of layer names, got a list of 1",
-          "project.json: physics.ignoreLayerCollisions[1]: expected a pair of layer names, got string",
-          "project.json: physics.ignoreLayerCollisions[2][0]: expected a layer name, got integer",
-          "project.json: physics.ignoreLayerCollisions[2][1]: expected a layer name, got an empty string",
-          "project.json: physics.ignoreLayerCollisions[3][0]: layer 'Nope' is not defined by the project"}},
+         {"project.json:2:79: physics.ignoreLayerCollisions[0]: expected a pair of layer names, got a list "
+          "of 1",
+          "project.json:2:91: physics.ignoreLayerCollisions[1]: expected a pair of layer names, got string",
+          "project.json:2:101: physics.ignoreLayerCollisions[2][0]: expected a layer name, got integer",
+          "project.json:2:104: physics.ignoreLayerCollisions[2][1]: expected a layer name, got an empty "
+          "string",
+          "project.json:2:110: physics.ignoreLayerCollisions[3][0]: layer 'Nope' is not defined by the "
+          "project"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.physics);

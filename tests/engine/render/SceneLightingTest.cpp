@@ -59,22 +59,25 @@ TEST_F(SceneLightingTest, BadMembersAreLoggedWithFileAndMemberAndKeepTheirDefaul
         std::string warning;
     };
     const Case cases[] = {
-        {R"([1, 2])",
-         "scenes/Night.json: lighting: expected an object, got array; the scene uses the default lighting"},
+        {R"([1, 2])", "scenes/Night.json:1:1: lighting: expected an object, got array; the scene uses the "
+                      "default lighting"},
         {R"({"ambientColor": [1, 0]})",
-         "scenes/Night.json: lighting.ambientColor: expected a colour [r, g, b] or "
+         "scenes/Night.json:1:18: lighting.ambientColor: expected a colour [r, g, b] or "
          "[r, g, b, a] of finite numbers, got a list of 2; using the default"},
-        {R"({"fogColor": "grey"})", "scenes/Night.json: lighting.fogColor: expected a colour [r, g, b] or "
-                                    "[r, g, b, a] of finite numbers, got string; using the default"},
+        {R"({"fogColor": "grey"})",
+         "scenes/Night.json:1:14: lighting.fogColor: expected a colour [r, g, b] or "
+         "[r, g, b, a] of finite numbers, got string; using the default"},
         {R"({"fog": 1})",
-         "scenes/Night.json: lighting.fog: expected true or false, got integer; fog stays off"},
+         "scenes/Night.json:1:9: lighting.fog: expected true or false, got integer; fog stays off"},
         {R"({"sun": "Moon"})",
-         "scenes/Night.json: lighting.sun: no object 'Moon' in the scene; the scene has no sun"},
-        {R"({"sun": "Rock"})", "scenes/Night.json: lighting.sun: 'Rock' has no Light; the scene has no sun"},
-        {R"({"sun": 3})", "scenes/Night.json: lighting.sun: expected the path of an object with a Light, got "
-                          "integer; the scene has no sun"},
+         "scenes/Night.json:1:9: lighting.sun: no object 'Moon' in the scene; the scene has no sun"},
+        {R"({"sun": "Rock"})",
+         "scenes/Night.json:1:9: lighting.sun: 'Rock' has no Light; the scene has no sun"},
+        {R"({"sun": 3})",
+         "scenes/Night.json:1:9: lighting.sun: expected the path of an object with a Light, got "
+         "integer; the scene has no sun"},
         {R"({"haze": 0.3})",
-         "scenes/Night.json: lighting.haze: unknown member (the members are ambientColor, fog, "
+         "scenes/Night.json:1:2: lighting.haze: unknown member (the members are ambientColor, fog, "
          "fogColor and sun)"},
     };
     const RenderSettings defaults;
