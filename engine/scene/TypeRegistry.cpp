@@ -34,8 +34,10 @@ ArgKind argKindOf(const OpArg& arg) {
 }
 
 void FieldContext::push(std::string name, const Value& value, bool elsewhere) {
-    path_.push_back(Part{std::move(name), value.position(), elsewhere});
-    elsewhere_ += elsewhere ? 1 : 0;
+    // Inside data from another file, every message points where this file names that data.
+    const bool inside = elsewhere || elsewhere_ > 0;
+    path_.push_back(Part{std::move(name), inside ? position() : value.position(), inside});
+    elsewhere_ += inside ? 1 : 0;
 }
 
 void FieldContext::pop() {
@@ -58,9 +60,7 @@ void FieldContext::errorAt(TextPosition at, std::string message) {
 }
 
 TextPosition FieldContext::position() const {
-    if (elsewhere_ > 0)
-        return {};
-    if (pinned_.known())
+    if (elsewhere_ == 0 && pinned_.known())
         return pinned_;
     return path_.empty() ? reading_ : path_.back().at;
 }

@@ -53,7 +53,8 @@ public:
 
     // Nested field names ("profiles[1].grabDistance") for messages, each with the value it names.
     // A value kept from another file (a data asset's record, from the manifest) is pushed with
-    // `elsewhere`: positions inside it are not in the file being read, so none is given there.
+    // `elsewhere`: positions inside it are not in the file being read, so messages about it
+    // point at the value that names it.
     void push(std::string name, const Value& value, bool elsewhere = false);
     void pop();
     std::string path() const;

@@ -48,9 +48,10 @@ std::vector<Problem> checkSceneFiles(const std::filesystem::path& folder,
         log.clear();
         Scene& scene = world.createScene(entry.name, static_cast<int>(i));
         world.setActiveScene(&scene);
-        document->buildScene(world, scene, collect);
+        std::vector<SceneDocument::NamingField> namingFields;
+        document->buildScene(world, scene, collect, &namingFields);
         std::vector<Problem> needs;
-        SceneNeedsCheck::check(scene, world, entry.file, needs);
+        SceneNeedsCheck::check(scene, world, entry.file, namingFields, needs);
         // The lighting's problems keep their place among the logged lines: after those of the
         // scene's build, before those of its templates.
         const std::size_t loggedByBuild = log.lines().size();

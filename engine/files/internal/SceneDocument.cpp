@@ -196,7 +196,8 @@ void SceneDocument::collectIds(const Value& object, const std::string& path, boo
             collectIds(child, own, inTemplate, templateName, reportRepeats);
 }
 
-bool SceneDocument::buildScene(World& world, Scene& scene, const ProblemSink& report) {
+bool SceneDocument::buildScene(World& world, Scene& scene, const ProblemSink& report,
+                               std::vector<NamingField>* namingFields) {
     for (const Problem& problem : layoutProblems_)
         report(problem);
     if (!usable_)
@@ -205,6 +206,7 @@ bool SceneDocument::buildScene(World& world, Scene& scene, const ProblemSink& re
     scene.lighting = lighting_;
     scene.file = file_;
     SceneLoader loader(world, scene, *this, report);
+    loader.keepNamingFields(namingFields);
     if (objects_)
         loader.buildObjects(*objects_);
     keepBuiltTargets(loader.objectTable());

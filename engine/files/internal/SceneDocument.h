@@ -19,8 +19,10 @@
 
 namespace lantern {
 
+class Component;
 class GameObject;
 class Prefab;
+struct FieldInfo;
 class ScenePrefab;
 class World;
 struct Scene;
@@ -39,6 +41,12 @@ public:
         std::string path;
         std::optional<std::int64_t> id;
         Ref<GameObject> object;
+    };
+    // Where a field that names tags or layers is written, for the check's lines about those names.
+    struct NamingField {
+        const Component* component;
+        const FieldInfo* field;
+        TextPosition at;
     };
 
     // `file` names the file in messages ("scenes/Scene 1.json"). A syntax error (or a list longer
@@ -61,8 +69,10 @@ public:
 
     // Creates the scene's objects and components and sets their fields; nothing is brought up.
     // Returns false when the file holds no usable scene at all. The objects' data is let go
-    // after: building again needs takeObjects first.
-    bool buildScene(World& world, Scene& scene, const ProblemSink& report);
+    // after: building again needs takeObjects first. `namingFields`, when given, receives where
+    // the fields naming tags or layers are written.
+    bool buildScene(World& world, Scene& scene, const ProblemSink& report,
+                    std::vector<NamingField>* namingFields = nullptr);
     // Builds template `index` (file order) the way instantiating it does, without bringing it
     // up. Returns the root, or nullptr.
     GameObject* buildTemplate(std::size_t index, World& world, Scene& scene, GameObject* parent,

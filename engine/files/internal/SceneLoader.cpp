@@ -248,6 +248,8 @@ void SceneLoader::setFields() {
                 label_ = node.label;
                 what_ = type.name + "." + key;
                 readingAt(value.position());
+                if (namingFields_ && field->namedValues)
+                    namingFields_->push_back({pending.component, field, value.position()});
                 const std::size_t before = errors_;
                 if (!field->read(static_cast<void*>(pending.component), value, *this) && errors_ == before)
                     error(fmt::format("{} does not fit a {} field", shown(value), field->typeName));
@@ -336,7 +338,7 @@ GameObject* SceneLoader::resolveObject(const Value& ref) {
         return nullptr;
     GameObject* object = find(*target);
     if (!object)
-        error(fmt::format("dangling reference {}", target->shown));
+        errorAt(ref.position(), fmt::format("dangling reference {}", target->shown));
     return object;
 }
 
@@ -349,7 +351,7 @@ Component* SceneLoader::resolveComponent(const Value& ref, const std::function<b
         return nullptr;
     GameObject* object = find(*target);
     if (!object) {
-        error(fmt::format("dangling reference {}", target->shown));
+        errorAt(ref.position(), fmt::format("dangling reference {}", target->shown));
         return nullptr;
     }
     const TypeInfo* named = nullptr;
@@ -376,11 +378,12 @@ Component* SceneLoader::resolveComponent(const Value& ref, const std::function<b
             return component.get();
     }
     if (!named)
-        error(fmt::format("no component on {} fits this field", target->shown));
+        errorAt(ref.position(), fmt::format("no component on {} fits this field", target->shown));
     else if (sawNamed)
-        error(fmt::format("the {} on {} does not fit this field", named->name, target->shown));
+        errorAt(ref.position(),
+                fmt::format("the {} on {} does not fit this field", named->name, target->shown));
     else
-        error(fmt::format("no {} component on {}", named->name, target->shown));
+        errorAt(ref.position(), fmt::format("no {} component on {}", named->name, target->shown));
     return nullptr;
 }
 

@@ -31,6 +31,8 @@ public:
     GameObject* buildTemplate(const std::string& name, const Value& data, GameObject* parent);
     // What the last build made, for references from templates into the scene.
     std::vector<SceneDocument::SceneObject> objectTable() const;
+    // Where to note the fields naming tags or layers that the build sets; none by default.
+    void keepNamingFields(std::vector<SceneDocument::NamingField>* out) { namingFields_ = out; }
 
     GameObject* resolveObject(const Value& ref) override;
     Component* resolveComponent(const Value& ref, const std::function<bool(Component&)>& accepts,
@@ -83,6 +85,7 @@ private:
     // First node of each path and the node of each id, for references.
     std::unordered_map<std::string, std::size_t> byPath_;
     std::unordered_map<std::int64_t, std::size_t> byId_;
+    std::vector<SceneDocument::NamingField>* namingFields_ = nullptr;
     std::string label_; // where problems reported through FieldContext::error apply
     std::string what_;
     std::size_t errors_ = 0;

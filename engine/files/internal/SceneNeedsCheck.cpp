@@ -43,8 +43,9 @@ bool hasMovingCollider(const GameObject& object) {
 
 class Checker {
 public:
-    Checker(const World& world, const std::string& file, std::vector<Problem>& problems)
-        : world_(world), file_(file), problems_(problems) {}
+    Checker(const World& world, const std::string& file,
+            const std::vector<SceneDocument::NamingField>& namingFields, std::vector<Problem>& problems)
+        : world_(world), file_(file), namingFields_(namingFields), problems_(problems) {}
 
     void check(const Scene& scene, const GameObject& object, const Component& c) {
         const TypeInfo& type = c.type();
@@ -54,7 +55,7 @@ public:
             if (field.namedValues)
                 field.namedValues(&c, named);
             for (const auto& [kind, name] : named)
-                checkName(object, type, field.name, kind, name);
+                checkName(object, type, field, c, kind, name);
         }
         for (const std::string& tag : type.needs.tags)
             if (!world_.tags().tagId(tag))
@@ -72,25 +73,36 @@ public:
     }
 
 private:
-    void warn(const GameObject& object, const TypeInfo& type, const std::string& text) {
+    void warn(const GameObject& object, const TypeInfo& type, const std::string& text, TextPosition at = {}) {
         problems_.push_back(
-            Problem{Problem::Severity::Warning,
-                    fmt::format("{}: {} on '{}': {}.", file_, type.name, clipped(object.path()), text)});
+            Problem{Problem::Severity::Warning, fmt::format("{}: {} on '{}': {}.", located(file_, at),
+                                                            type.name, clipped(object.path()), text)});
     }
 
-    void checkName(const GameObject& object, const TypeInfo& type, const std::string& field, FieldNames kind,
-                   const std::string& name) {
+    TextPosition positionOf(const Component& c, const FieldInfo& field) const {
+        for (const SceneDocument::NamingField& written : namingFields_)
+            if (written.component == &c && written.field == &field)
+                return written.at;
+        return {};
+    }
+
+    void checkName(const GameObject& object, const TypeInfo& type, const FieldInfo& info, const Component& c,
+                   FieldNames kind, const std::string& name) {
+        const std::string& field = info.name;
+        const TextPosition at = positionOf(c, info);
         if (name.empty())
             return; // an empty name is each field's own "none"
         const TagsAndLayers& tags = world_.tags();
         if (kind == FieldNames::Tag && !tags.tagId(name))
             warn(object, type,
                  fmt::format("field '{}' names the tag '{}', which the project does not define{}", field,
-                             clipped(name), NearestName::hint(name, tags.tagNames())));
+                             clipped(name), NearestName::hint(name, tags.tagNames())),
+                 at);
         if (kind == FieldNames::Layer && tags.layer(name) < 0)
             warn(object, type,
                  fmt::format("field '{}' names the layer '{}', which the project does not define{}", field,
-                             clipped(name), NearestName::hint(name, tags.layerNames())));
+                             clipped(name), NearestName::hint(name, tags.layerNames())),
+                 at);
     }
 
     bool hasComponent(const GameObject& object, const std::string& typeName) const {
@@ -128,14 +140,16 @@ private:
 
     const World& world_;
     const std::string& file_;
+    const std::vector<SceneDocument::NamingField>& namingFields_;
     std::vector<Problem>& problems_;
 };
 
 } // namespace
 
 void SceneNeedsCheck::check(const Scene& scene, const World& world, const std::string& file,
+                            const std::vector<SceneDocument::NamingField>& namingFields,
                             std::vector<Problem>& problems) {
-    Checker checker(world, file, problems);
+    Checker checker(world, file, namingFields, problems);
     forEachIn(scene, [&](const GameObject& object) {
         for (const auto& c : object.components())
             if (!c->destroyed())

@@ -65,6 +65,43 @@ TEST(JsonParse, ErrorsGiveLineAndColumn) {
     }
 }
 
+std::string shownAt(TextPosition at) {
+    return std::to_string(at.line) + ":" + std::to_string(at.column);
+}
+
+// Where each value starts, and each member's key: past comments, escaped quotes and two-byte
+// characters (one column each), with a key on the line above its value, after a byte order mark.
+TEST(JsonParse, ValuesAndKeysKeepWhereTheyStart) {
+    std::string error;
+    auto v = parseJson("\xEF\xBB\xBF{ /* \"x\": [ */ \"s\": \"a\\\"b}\",  // \"y\": 1\n"
+                       "  \"\xC3\xA9t\xC3\xA9\": [-1.5e3, {\"k\": null}],\n"
+                       "  \"far\":\n\n    true}",
+                       error);
+    ASSERT_TRUE(v) << error;
+    const Value& s = *v->find("s");
+    const Value& list = *v->find("\xC3\xA9t\xC3\xA9");
+    const Value& inner = list.asArray()[1];
+    const Value& far = *v->find("far");
+    const std::pair<TextPosition, std::string> cases[] = {
+        {v->position(), "1:2"}, // after the mark, which counts as a character, as in syntax errors
+        {s.keyPosition(), "1:17"},
+        {s.position(), "1:22"},
+        {list.keyPosition(), "2:3"},
+        {list.position(), "2:10"},
+        {list.asArray()[0].position(), "2:11"},
+        {inner.position(), "2:19"},
+        {inner.find("k")->keyPosition(), "2:20"},
+        {inner.find("k")->position(), "2:25"},
+        {far.keyPosition(), "3:3"},
+        {far.position(), "5:5"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(shownAt(cases[i].first), cases[i].second) << "case " << i;
+    // A value made in code has no position; an element's key position is its own.
+    EXPECT_FALSE(Value(3).position().known());
+    EXPECT_EQ(shownAt(list.asArray()[0].keyPosition()), "2:11");
+}
+
 TEST(JsonParse, NestingIsBounded) {
     std::string error;
     const std::string ok = std::string(256, '[') + std::string(256, ']');

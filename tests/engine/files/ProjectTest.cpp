@@ -378,13 +378,13 @@ TEST(ProjectCheck, ReportsEveryProblemOfEveryScene) {
     };
     auto expected = common;
     expected.push_back("scenes/Typed.json:1:67: B: components[0]: unknown component type 'Custom'");
-    expected.push_back("scenes/Typed.json:3:13: template T: Button.onClick[0]: dangling reference 'Lid'");
+    expected.push_back("scenes/Typed.json:3:24: template T: Button.onClick[0]: dangling reference 'Lid'");
     EXPECT_EQ(texts(project->checkScenes()), expected);
 
     // With the game's types registered, the custom component is known.
     struct Custom : Component {};
     expected = common;
-    expected.push_back("scenes/Typed.json:3:13: template T: Button.onClick[0]: dangling reference 'Lid'");
+    expected.push_back("scenes/Typed.json:3:24: template T: Button.onClick[0]: dangling reference 'Lid'");
     EXPECT_EQ(texts(project->checkScenes([](TypeRegistry& types) { types.add<Custom>("Custom"); })),
               expected);
     for (const auto& p : project->checkScenes())

@@ -466,7 +466,7 @@ TEST_F(SceneFile, BadDataGivesOneErrorAndTheRestLoads) {
          [](LoadedScene& f) { EXPECT_EQ(f.probe("A")->onHit.entries().size(), 1u); }},
         {R"({"name": "A", "components": [{"type": "Probe", "fields": {"onScore": [
              {"target": {"ref": "Gone"}, "component": "Probe", "operation": "Score", "arg": 1}]}}]})",
-         "scenes/S.json:2:14: A: Probe.onScore[0]: dangling reference 'Gone'", nullptr},
+         "scenes/S.json:2:25: A: Probe.onScore[0]: dangling reference 'Gone'", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.objects);

@@ -46,9 +46,11 @@ TEST(SceneNeedsCheck, TagFieldsAndEnteringBodiesAreHeldToTheScene) {
     ASSERT_TRUE(project);
     const auto found =
         texts(project->checkScenes([](TypeRegistry& types) { types.add<PlayerZone>("PlayerZone"); }));
-    const std::string badTag = ": PlayerZone on 'Zone': field 'hunted' names the tag 'Enemey', which the "
-                               "project does not define; did "
-                               "you mean 'Enemy'? (one of: Untagged, MainCamera, Player, Enemy).";
+    // At the field's value, "Enemey", on the zone's second line.
+    const std::string badTag =
+        ":2:53: PlayerZone on 'Zone': field 'hunted' names the tag 'Enemey', which the "
+        "project does not define; did "
+        "you mean 'Enemy'? (one of: Untagged, MainCamera, Player, Enemy).";
     // A static collider tagged "Player" cannot enter a static trigger; a character controller can.
     EXPECT_EQ(found,
               (std::vector<std::string>{
