@@ -62,6 +62,15 @@ struct Opened {
     }
 };
 
+// The generated project opened for one iteration, or nothing with the benchmark skipped.
+std::unique_ptr<Opened> openOrSkip(benchmark::State& state, const std::filesystem::path& folder) {
+    auto opened = std::make_unique<Opened>(folder);
+    if (opened->project)
+        return opened;
+    state.SkipWithError("cannot open the generated project");
+    return nullptr;
+}
+
 void sceneMemory(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::filesystem::path folder = benchFolder("scene_memory");
@@ -70,11 +79,9 @@ void sceneMemory(benchmark::State& state) {
     double kept = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto opened = std::make_unique<Opened>(folder);
-        if (!opened->project) {
-            state.SkipWithError("cannot open the generated project");
+        auto opened = openOrSkip(state, folder);
+        if (!opened)
             return;
-        }
         opened->load(0);
         const double empty = heapInUse();
         state.ResumeTiming();
@@ -99,11 +106,9 @@ void sceneReload(benchmark::State& state) {
     writeProject(folder, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        auto opened = std::make_unique<Opened>(folder);
-        if (!opened->project) {
-            state.SkipWithError("cannot open the generated project");
+        auto opened = openOrSkip(state, folder);
+        if (!opened)
             return;
-        }
         opened->load(1);
         opened->load(0);
         state.ResumeTiming();
